@@ -1,0 +1,90 @@
+#include "app/RunTimeError.h"
+
+#include <cctype>
+#include <cerrno>
+
+namespace torquel {
+
+IoError::IoError(int code) : RunTimeError(IoErrorText(code)), code_(code) {}
+
+FloatError::FloatError(FloatFault fault) : RunTimeError(FloatFaultText(fault)), fault_(fault) {}
+
+std::string IoErrorText(int code) {
+    switch (code) {
+    case 2:
+        return "File not found";
+    case 3:
+        return "Invalid filename";
+    case 4:
+        return "Too many open files";
+    case 5:
+        return "File access denied";
+    case 100:
+        return "Read beyond end of file";
+    case 101:
+        return "Disk full";
+    case 106:
+        return "Invalid numeric input";
+    default:
+        return "I/O error " + std::to_string(code);
+    }
+}
+
+std::string FloatFaultText(FloatFault fault) {
+    switch (fault) {
+    case FloatFault::Invalid:
+        return "Invalid floating point operation";
+    case FloatFault::DivisionByZero:
+        return "Floating point division by zero";
+    case FloatFault::Overflow:
+        return "Floating point overflow";
+    }
+    return "Invalid floating point operation";
+}
+
+int IoCodeFromErrno(int errnoValue) {
+    switch (errnoValue) {
+    case ENOENT:
+        return 2;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case EINVAL:
+        return 3;
+    case EMFILE:
+    case ENFILE:
+        return 4;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case EBUSY:
+    case ETXTBSY:
+        return 5;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return 101;
+    default:
+        return errnoValue;
+    }
+}
+
+std::string ErrorBoxText(const std::string& errorText) {
+    if (!errorText.empty() && static_cast<unsigned char>(errorText.back()) > '.') {
+        return errorText + ".";
+    }
+    return errorText;
+}
+
+std::string ApplicationTitle(const std::string& executableFileName) {
+    std::string title = executableFileName.substr(0, executableFileName.find('.'));
+    if (!title.empty()) {
+        title[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(title[0])));
+    }
+    for (std::size_t i = 1; i < title.size(); ++i) {
+        title[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(title[i])));
+    }
+    return title;
+}
+
+} // namespace torquel

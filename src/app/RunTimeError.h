@@ -1,0 +1,63 @@
+// Run-time errors: the one exception family that the windows' top-level guard
+// catches and shows in the error box. The program's own entry checks never
+// raise these; they come from file input/output, printing and floating-point
+// faults.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace torquel {
+
+class RunTimeError : public std::runtime_error {
+public:
+    explicit RunTimeError(const std::string& text) : std::runtime_error(text) {}
+    std::string Text() const { return what(); }
+};
+
+// An input/output error, identified by its code; its text comes from the code.
+class IoError : public RunTimeError {
+public:
+    explicit IoError(int code);
+    int Code() const { return code_; }
+
+private:
+    int code_;
+};
+
+enum class FloatFault { Invalid, DivisionByZero, Overflow };
+
+class FloatError : public RunTimeError {
+public:
+    explicit FloatError(FloatFault fault);
+    FloatFault Fault() const { return fault_; }
+
+private:
+    FloatFault fault_;
+};
+
+// A fault of the printing layer, carrying its text.
+class PrintError : public RunTimeError {
+public:
+    using RunTimeError::RunTimeError;
+};
+
+// "File not found" for 2, ..., "I/O error N" for a code without a text of its own.
+std::string IoErrorText(int code);
+
+std::string FloatFaultText(FloatFault fault);
+
+// Maps a POSIX errno value onto the I/O error code the user sees.
+int IoCodeFromErrno(int errnoValue);
+
+// The error box's text: the error's text with a full stop added when its last
+// character's code lies above that of the full stop.
+std::string ErrorBoxText(const std::string& errorText);
+
+// The error box's caption from the executable's file name: the name up to its
+// first full stop, every letter after the first in lower case. The first
+// letter is written in upper case, so that the lower-case file names of Linux
+// give the same caption as "TORQUEL.EXE": "Torquel".
+std::string ApplicationTitle(const std::string& executableFileName);
+
+} // namespace torquel

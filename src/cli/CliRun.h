@@ -1,0 +1,20 @@
+// The command-line front: one scaled difference test from six entry texts,
+// printed as the report the results window would receive first.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace torquel {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitRunTimeError = 1;
+inline constexpr int kExitRejected = 2;
+
+// Runs the tool on its arguments (without the program name). The decimal
+// separator is the user's locale's. Returns the exit status.
+int RunCli(const std::vector<std::string>& args, const std::string& decimalSeparator,
+           std::ostream& out, std::ostream& err);
+
+} // namespace torquel

@@ -1,0 +1,40 @@
+// Text files with the run time's I/O results: every open, write, read and
+// close is checked, and a failure raises IoError with the code for its errno.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace torquel {
+
+bool FileExists(const std::string& path);
+
+// Deletes the file if it exists; the result of the deletion is not looked at.
+void DeleteFileIfExists(const std::string& path);
+
+// Creates (or truncates) the file and writes the pieces one by one.
+class TextFileWriter {
+public:
+    explicit TextFileWriter(const std::string& path);
+    ~TextFileWriter();
+    TextFileWriter(const TextFileWriter&) = delete;
+    TextFileWriter& operator=(const TextFileWriter&) = delete;
+
+    void Write(std::string_view text);
+    void Close();
+
+private:
+    int fd_ = -1;
+};
+
+// Opens the file for reading and closes it again, reading nothing.
+void OpenAndCloseForReading(const std::string& path);
+
+// Replaces the file's whole content with `content`. A regular (or new) file is
+// written to a temporary file beside it and renamed over it, so that a failed
+// save leaves the earlier file whole; a device or other non-regular target is
+// written in place. An existing target that the user may not write is refused
+// with "File access denied", as an in-place write would be.
+void ReplaceFileContent(const std::string& path, std::string_view content);
+
+} // namespace torquel

@@ -1,0 +1,15 @@
+#include "stats/Pause.h"
+
+#include "app/RunTimeError.h"
+
+namespace torquel {
+
+namespace {
+constexpr int kStandardOutputNotOpen = 103;
+}
+
+void NoConsolePause::Pause(const std::string& /*diagnostic*/) const {
+    throw IoError(kStandardOutputNotOpen);
+}
+
+} // namespace torquel

@@ -1,0 +1,99 @@
+#include "worksheet/Report.h"
+
+#include "app/Format.h"
+#include "app/Settings.h"
+
+namespace torquel {
+
+namespace {
+
+const std::vector<std::string> kCitationHeader = {
+    " If using this computer program to obtain results for a research article please cite the "
+    "following",
+    " paper which describes its development:",
+    kCitationLine1,
+    kCitationLine2,
+    "",
+    " The paper developing the statistical method should also be cited: ",
+    " Satorra, A. & Bentler, P. M. (2001). A scaled difference chi-square test statistic for "
+    "moment",
+    " structure analysis. Psychometrika, 66, 507-514.",
+    "",
+};
+
+const std::vector<std::string> kNegativeWarning = {
+    "",
+    " WARNING: If both models have very poor fit then the Sattorra & Bentler test can",
+    " generate NEGATIVE scaled difference statistics; obviously when this occurs a significance",
+    " test can not be performed. This is not normally a problem as one would rarely wish to",
+    " to test for a difference when both models are clearly highly misspecified.",
+};
+
+constexpr const char* kNotesIndent = "               "; // 15 blanks
+
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+std::string Trim(const std::string& text) {
+    std::size_t first = 0;
+    std::size_t last = text.size();
+    while (first < last && IsBlank(text[first])) {
+        ++first;
+    }
+    while (last > first && IsBlank(text[last - 1])) {
+        --last;
+    }
+    return text.substr(first, last - first);
+}
+
+void Append(std::vector<std::string>& lines, const std::vector<std::string>& more) {
+    lines.insert(lines.end(), more.begin(), more.end());
+}
+
+} // namespace
+
+std::string FormatInputLine(const std::string& caption, const std::string& entryText) {
+    std::string name = Trim(caption);
+    const std::size_t colon = name.rfind(':');
+    if (colon != std::string::npos) {
+        name.resize(colon);
+    }
+    return " " + name + "= " + entryText;
+}
+
+std::vector<std::string> BuildReportLines(const ReportInput& input) {
+    std::vector<std::string> lines;
+    if (input.memoHasLines) {
+        lines.emplace_back(kSeparatorRule);
+    }
+    lines.emplace_back("");
+    lines.push_back(input.programTitle);
+    lines.emplace_back("");
+    Append(lines, kCitationHeader);
+    if (!input.notesLines.empty()) {
+        lines.push_back(" " + input.notesCaption + " " + input.notesLines.front());
+        for (std::size_t i = 1; i < input.notesLines.size(); ++i) {
+            lines.push_back(kNotesIndent + input.notesLines[i]);
+        }
+        lines.emplace_back(" ");
+    }
+    lines.emplace_back(" INPUTS:");
+    for (const EntryRow& row : input.rows) {
+        lines.push_back(FormatInputLine(row.caption, row.text));
+    }
+    lines.emplace_back("");
+    lines.emplace_back("");
+    lines.emplace_back(" OUTPUTS:");
+    const ScaledDifferenceResult& r = input.result;
+    const std::string& sep = input.decimalSeparator;
+    lines.push_back(" Satorra-Bentler Scaled Difference = " + FormatFixed(r.ScaledDifference, 3, 4, sep) +
+                    "  df = " + FormatFixed(r.DifferenceDf, 2, 0, sep));
+    if (r.HasProbability) {
+        lines.push_back(" Chi Square probability = " + FormatFixed(r.Probability, 2, 6, sep));
+        lines.emplace_back("");
+    } else {
+        Append(lines, kNegativeWarning);
+    }
+    return lines;
+}
+
+} // namespace torquel

@@ -1,0 +1,32 @@
+// The report that each successful Compute appends to the results memo.
+#pragma once
+
+#include "stats/ScaledDifference.h"
+#include "worksheet/EntryRows.h"
+
+#include <string>
+#include <vector>
+
+namespace torquel {
+
+struct ReportInput {
+    bool memoHasLines = false;  // the results memo already holds a line
+    std::string programTitle;   // ProgramTitle
+    std::string notesCaption;   // the notes label's caption, "User's Notes:"
+    std::vector<std::string> notesLines; // the notes box's lines as it shows them
+    EntryRows rows;             // captions and entry texts of the rows in use
+    ScaledDifferenceResult result;
+    std::string decimalSeparator = ".";
+};
+
+// One input line: " " + the caption trimmed and cut before its last colon +
+// "= " + the entry text unchanged.
+std::string FormatInputLine(const std::string& caption, const std::string& entryText);
+
+// The report's lines, in order, without line ends.
+std::vector<std::string> BuildReportLines(const ReportInput& input);
+
+inline constexpr const char* kNotesCaption = "User's Notes:";
+inline constexpr const char* kSeparatorRule = "------------------------------------";
+
+} // namespace torquel

@@ -1,0 +1,25 @@
+// The saved-inputs file: the entry texts of the last computation whose
+// entries passed every check, each followed by one blank, with no line break.
+// It is written, replaced and deleted, and looked at on start; never parsed.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace torquel {
+
+inline constexpr int kTemplateRowCount = 8;
+using TemplateEntryTexts = std::array<std::string, kTemplateRowCount>;
+
+// Deletes any earlier file, creates it anew and writes the eight texts, each
+// write and the close checked. Raises IoError on failure.
+void WriteSavedInputs(const std::string& path, const TemplateEntryTexts& texts);
+
+// Opens an existing file for reading and closes it, reading nothing; a
+// missing file is no error. Raises IoError when it cannot be opened or closed.
+void LookAtSavedInputs(const std::string& path);
+
+// Joins the program folder and the file name.
+std::string SavedInputsPath(const std::string& folder, const std::string& fileName);
+
+} // namespace torquel

@@ -1,0 +1,147 @@
+// torquel-cli end to end: the real executable, its output streams and status.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct CliRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string Quote(const std::string& arg) {
+    std::string quoted = "'";
+    for (char c : arg) {
+        quoted += (c == '\'') ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+CliRun RunTool(const std::vector<std::string>& args, const std::string& environment = "LC_ALL=C") {
+    const std::string base = "/tmp/torquel-cli-test-" + std::to_string(::getpid());
+    std::string command = "env " + environment + " " + Quote(TORQUEL_CLI_PATH);
+    for (const std::string& arg : args) {
+        command += " " + Quote(arg);
+    }
+    command += " >" + base + ".out 2>" + base + ".err </dev/null";
+    CliRun run;
+    const int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = Slurp(base + ".out");
+    run.err = Slurp(base + ".err");
+    std::remove((base + ".out").c_str());
+    std::remove((base + ".err").c_str());
+    return run;
+}
+
+TEST(Cli, WorkedExamplePrintsTheReportAndExitsZero) {
+    const CliRun run = RunTool({"40", "50", "10", "20", "24", "8"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(run.out.starts_with("\nTORQUEL.EXE: Computes significance test")) << run.out;
+    EXPECT_TRUE(run.out.ends_with(" OUTPUTS:\n"
+                                  " Satorra-Bentler Scaled Difference = 17.9310  df =  2\n"
+                                  " Chi Square probability = 0.000128\n"
+                                  "\n"))
+        << run.out;
+    EXPECT_EQ(run.out.find('\r'), std::string::npos);
+}
+
+TEST(Cli, CrlfGivesTheBytesOfASavedResultsFile) {
+    const CliRun lf = RunTool({"40", "50", "10", "20", "24", "8"});
+    const CliRun crlf = RunTool({"--crlf", "40", "50", "10", "20", "24", "8"});
+    std::string expected;
+    for (char c : lf.out) {
+        expected += (c == '\n') ? std::string("\r\n") : std::string(1, c);
+    }
+    EXPECT_EQ(crlf.out, expected);
+}
+
+TEST(Cli, NotesAreSplitAtLineBreaks) {
+    const CliRun run = RunTool({"--notes", "first\nsecond", "40", "50", "10", "20", "24", "8"});
+    EXPECT_NE(run.out.find(" User's Notes: first\n               second\n \n INPUTS:\n"),
+              std::string::npos)
+        << run.out;
+}
+
+TEST(Cli, RejectedEntryPrintsTheWarningAndExitsTwo) {
+    const CliRun run = RunTool({"40", "50", "1.2.3", "20", "24", "8"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "INPUT ERROR\n(  Degrees of freedom for the MORE constrained model:  1.2.3  )"
+                       "\n\nEnter numeric data only.\n");
+}
+
+TEST(Cli, ZeroScalingFactorIsADivisionByZeroRunTimeError) {
+    const CliRun run = RunTool({"10", "15", "2", "4", "12", "1"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "torquel-cli: Floating point division by zero.\n");
+}
+
+TEST(Cli, NegativeStatisticPrintsTheWarningParagraph) {
+    const CliRun run = RunTool({"10", "15", "2", "3", "12", "1"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.out.ends_with(" Satorra-Bentler Scaled Difference = -3.0000  df =  1\n\n"
+                                  " WARNING: If both models have very poor fit then the Sattorra "
+                                  "& Bentler test can\n"
+                                  " generate NEGATIVE scaled difference statistics; obviously when "
+                                  "this occurs a significance\n"
+                                  " test can not be performed. This is not normally a problem as "
+                                  "one would rarely wish to\n"
+                                  " to test for a difference when both models are clearly highly "
+                                  "misspecified.\n"))
+        << run.out;
+}
+
+TEST(Cli, EntriesAfterDoubleDashMayBeginWithMinus) {
+    const CliRun run = RunTool({"--", "-40", "50", "10", "20", "24", "8"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("-40.000  )\nValue must be positive."), std::string::npos) << run.err;
+}
+
+TEST(Cli, DecimalSeparatorFollowsTheLocale) {
+    const CliRun run = RunTool({"40", "50", "10", "20", "24", "8"}, "LC_ALL=de_DE.UTF-8");
+    EXPECT_NE(run.out.find("= 17,9310  df =  2\n Chi Square probability = 0,000128\n"),
+              std::string::npos)
+        << run.out;
+}
+
+TEST(Cli, IterationLimitReportsThePauseAndStops) {
+    // c0 = c1 = cd = 2: the statistic equals its df of 150000.
+    const CliRun run = RunTool({"300000", "600000", "300000", "150000", "300000", "150000"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "pause in GSER - a too large, itmax too small\n"
+                       "torquel-cli: The computation was stopped.\n");
+}
+
+TEST(Cli, UsageErrorsHelpAndVersion) {
+    const CliRun tooFew = RunTool({"40", "50"});
+    EXPECT_EQ(tooFew.status, 2);
+    EXPECT_NE(tooFew.err.find("Usage: torquel-cli"), std::string::npos);
+    const CliRun unknown = RunTool({"--bogus", "40", "50", "10", "20", "24", "8"});
+    EXPECT_EQ(unknown.status, 2);
+    const CliRun help = RunTool({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--crlf"), std::string::npos);
+    const CliRun version = RunTool({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "torquel-cli 1.0.0\n");
+}
+
+} // namespace

@@ -1,0 +1,213 @@
+// The incomplete gamma routines, the chi-square probability and the scaled
+// difference test, against published chi-square tables and Boost.Math.
+#include "app/Format.h"
+#include "app/RunTimeError.h"
+#include "stats/ChiSquare.h"
+#include "stats/ScaledDifference.h"
+
+#include <boost/math/special_functions/gamma.hpp>
+#include "CaseName.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace torquel {
+namespace {
+
+// Records each pause and lets the routine carry on, as a console build would
+// after its line of input.
+class RecordingPause : public PauseHandler {
+public:
+    void Pause(const std::string& diagnostic) const override { pauses.push_back(diagnostic); }
+    mutable std::vector<std::string> pauses;
+};
+
+std::string Six(double p) { return FormatFixed(p, 2, 6, "."); }
+
+struct ProbabilityCase {
+    const char* says;
+    double statistic;
+    double df;
+    const char* printed; // six decimals, from published upper-tail tables
+};
+
+class TableProbability : public ::testing::TestWithParam<ProbabilityCase> {};
+
+TEST_P(TableProbability, PrintsTheTabledValue) {
+    const ProbabilityCase& c = GetParam();
+    RecordingPause pause;
+    EXPECT_EQ(Six(ChiSquareProbability(c.statistic, c.df, pause)), c.printed) << c.says;
+    EXPECT_TRUE(pause.pauses.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PublishedTables, TableProbability,
+    ::testing::Values(
+        ProbabilityCase{"the 5% critical value with 1 df gives 0.05 (continued fraction)",
+                        3.841458820694124, 1, "0.050000"},
+        ProbabilityCase{"the 5% critical value with 2 df gives 0.05 (continued fraction)",
+                        5.991464547107979, 2, "0.050000"},
+        ProbabilityCase{"a statistic of 1 with 1 df takes the series", 1, 1, "0.317311"},
+        ProbabilityCase{"10 with 3 df", 10, 3, "0.018566"},
+        ProbabilityCase{"20 with 10 df", 20, 10, "0.029253"},
+        ProbabilityCase{"12 with 12 df (series)", 12, 12, "0.445680"},
+        ProbabilityCase{"the 1% critical value with 5 df", 15.08627246938899, 5, "0.010000"},
+        ProbabilityCase{"a huge statistic prints as zero", 5000, 2, "0.000000"}), test::CaseName());
+
+TEST(ChiSquareProbability, TwoDfEqualsExpOfMinusHalfTheStatisticInBothBranches) {
+    RecordingPause pause;
+    // x < a + 1 = 2 takes the series, x >= 2 the continued fraction.
+    for (double statistic : {0.3, 1.0, 2.5, 3.9, 4.0, 4.1, 7.0, 15.0, 40.0}) {
+        EXPECT_EQ(Six(ChiSquareProbability(statistic, 2, pause)), Six(std::exp(-statistic / 2)))
+            << statistic;
+    }
+}
+
+TEST(ChiSquareProbability, BoundEqualToShapePlusOneTakesTheContinuedFraction) {
+    RecordingPause pause;
+    // Statistic 4, df 2: x = 2 = a + 1.
+    EXPECT_EQ(GAMMq(2.0, 1.0, pause), GCF(1.0, 2.0, pause).value);
+    EXPECT_NEAR(ChiSquareProbability(4, 2, pause), std::exp(-2.0), 3e-7 * std::exp(-2.0));
+}
+
+TEST(GammaRoutines, SeriesAtZeroIsZeroWithoutDiagnostic) {
+    RecordingPause pause;
+    EXPECT_EQ(GSER(1.5, 0.0, pause).value, 0.0);
+    EXPECT_EQ(GAMMq(0.0, 1.5, pause), 1.0);
+    EXPECT_TRUE(pause.pauses.empty());
+}
+
+TEST(GammaRoutines, InvalidArgumentsPauseWithTheirDiagnostics) {
+    RecordingPause pause;
+    EXPECT_EQ(GAMMq(-1.0, 2.0, pause), 1.0); // GSER gives 0 for x < 0 after its own pause
+    ASSERT_EQ(pause.pauses.size(), 2u);
+    EXPECT_EQ(pause.pauses[0], "pause in GAMMq - invalid arguments");
+    EXPECT_EQ(pause.pauses[1], "pause in GSER - x less than 0");
+}
+
+TEST(LnGamma, OneAndTwoAreNearZeroButNotZero) {
+    for (double x : {1.0, 2.0}) {
+        const double g = LnGamma(x);
+        EXPECT_NE(g, 0.0) << x;
+        EXPECT_LT(std::fabs(g), 1e-9) << x;
+        EXPECT_GT(std::fabs(g), 1e-13) << x;
+    }
+}
+
+TEST(LnGamma, AgreesWithBoostWithinTheApproximationsError) {
+    for (double x : {0.5, 1.5, 3.0, 7.25, 10.0, 55.5, 1000.0, 75000.0}) {
+        EXPECT_NEAR(LnGamma(x), boost::math::lgamma(x), 1e-9 * std::max(1.0, std::fabs(std::log(x))))
+            << x;
+    }
+}
+
+TEST(ChiSquareProbability, StatisticEqualToDfAt150000ReachesTheIterationLimit) {
+    RecordingPause pause;
+    const double p = ChiSquareProbability(150000, 150000, pause);
+    ASSERT_EQ(pause.pauses.size(), 1u);
+    EXPECT_EQ(pause.pauses[0], "pause in GSER - a too large, itmax too small");
+    EXPECT_GT(p, 0.0); // carried on with the last partial sum
+    EXPECT_THROW(
+        {
+            try {
+                ChiSquareProbability(150000, 150000, NoConsolePause());
+            } catch (const IoError& e) {
+                EXPECT_EQ(e.Code(), 103);
+                EXPECT_EQ(e.Text(), "I/O error 103");
+                throw;
+            }
+        },
+        IoError);
+}
+
+TEST(ChiSquareProbability, ContinuedFractionReachesItsLimitOnlyBeyondSixCharacterEntries) {
+    RecordingPause pause;
+    ChiSquareProbability(999999 * 1.2, 999999, pause); // x well above a + 1
+    EXPECT_TRUE(pause.pauses.empty());
+}
+
+// Boost.Math's gamma_q as the independent reference over a grid of statistics
+// and dfs in both branches. The routines stop at a relative step of 3e-7 and
+// the Lanczos set is good to about 2e-10, so the series branch (1 - P) is held
+// to an absolute 1e-6 and the continued fraction (Q itself) to a relative 1e-6.
+TEST(ChiSquareProbability, AgreesWithBoostGammaQOnAGrid) {
+    RecordingPause pause;
+    const std::vector<double> statistics = {0.01, 0.1, 0.5, 1,  2,   3.84, 5,   7.5,  10,
+                                            15,   20,  30,  50, 100, 150,  300, 1000, 5000};
+    const std::vector<double> dfs = {1, 2, 3, 4, 5, 6, 8, 10, 15, 20, 30, 50, 100, 250, 1000, 10000};
+    for (double statistic : statistics) {
+        for (double df : dfs) {
+            const double ours = ChiSquareProbability(statistic, df, pause);
+            const double reference = boost::math::gamma_q(df / 2, statistic / 2);
+            if (statistic / 2 < df / 2 + 1) {
+                EXPECT_NEAR(ours, reference, 1e-6) << statistic << " " << df;
+            } else {
+                EXPECT_NEAR(ours, reference, 1e-6 * reference + 1e-300) << statistic << " " << df;
+            }
+        }
+    }
+    EXPECT_TRUE(pause.pauses.empty());
+}
+
+ModelValues Values(double sbMore, double more, double dfMore, double sbLess, double less,
+                   double dfLess) {
+    return ModelValues{sbMore, more, dfMore, sbLess, less, dfLess};
+}
+
+TEST(ScaledDifferenceTest, WorkedExample) {
+    RecordingPause pause;
+    const ScaledDifferenceResult r = ScaledDifferenceTest(Values(40, 50, 10, 20, 24, 8), pause);
+    EXPECT_EQ(r.ScalingFactorMore, 1.25);
+    EXPECT_EQ(r.ScalingFactorLess, 1.2);
+    EXPECT_EQ(r.ChiSquareDifference, 26.0);
+    // One step above the double nearest to 1.45, from the extended-precision step.
+    EXPECT_EQ(r.DifferenceScaling, std::nextafter(1.45, 2.0));
+    EXPECT_EQ(r.ScaledDifference, 26.0 / std::nextafter(1.45, 2.0));
+    EXPECT_EQ(r.DifferenceDf, 2.0);
+    ASSERT_TRUE(r.HasProbability);
+    EXPECT_EQ(FormatFixed(r.ScaledDifference, 3, 4, "."), "17.9310");
+    EXPECT_EQ(FormatFixed(r.DifferenceDf, 2, 0, "."), " 2");
+    EXPECT_EQ(Six(r.Probability), "0.000128");
+    EXPECT_NEAR(r.Probability, std::exp(-r.ScaledDifference / 2), 1e-12);
+}
+
+TEST(ScaledDifferenceTest, NegativeScalingGivesNegativeStatisticAndNoProbability) {
+    RecordingPause pause;
+    const ScaledDifferenceResult r = ScaledDifferenceTest(Values(10, 15, 2, 3, 12, 1), pause);
+    EXPECT_EQ(r.DifferenceScaling, -1.0);
+    EXPECT_EQ(r.ScaledDifference, -3.0);
+    EXPECT_FALSE(r.HasProbability);
+}
+
+TEST(ScaledDifferenceTest, ZeroScalingRaisesDivisionByZero) {
+    RecordingPause pause;
+    try {
+        ScaledDifferenceTest(Values(10, 15, 2, 4, 12, 1), pause);
+        FAIL() << "no error raised";
+    } catch (const FloatError& e) {
+        EXPECT_EQ(e.Fault(), FloatFault::DivisionByZero);
+        EXPECT_EQ(e.Text(), "Floating point division by zero");
+    }
+}
+
+TEST(ScaledDifferenceTest, TinyPositiveScalingGivesHugeStatisticPrintedAsZeroProbability) {
+    RecordingPause pause;
+    // cd = (2 * 1.5 - 1 * 2.999...) / 1, a tiny positive number.
+    const ScaledDifferenceResult r =
+        ScaledDifferenceTest(Values(10, 15, 2, 4.00001, 12, 1), pause);
+    ASSERT_TRUE(r.HasProbability);
+    EXPECT_GT(r.ScaledDifference, 1e4);
+    EXPECT_EQ(Six(r.Probability), "0.000000");
+}
+
+TEST(ScaledDifferenceTest, LargeDfWithStatisticNearItPassesThePauseOn) {
+    // c0 = c1 = cd = 2 and T = 2 x the df difference: the statistic equals its df.
+    const ModelValues v = Values(300000, 300000 * 2.0, 300000, 150000, 150000 * 2.0, 150000);
+    EXPECT_THROW(ScaledDifferenceTest(v, NoConsolePause()), IoError);
+}
+
+} // namespace
+} // namespace torquel

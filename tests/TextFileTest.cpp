@@ -1,0 +1,129 @@
+// The saved-inputs file and the replacing save of a results file, with the
+// I/O error each failure gives.
+#include "Unprivileged.h"
+#include "app/RunTimeError.h"
+#include "platform/TextFile.h"
+#include "worksheet/SavedInputs.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace torquel {
+namespace {
+
+namespace fs = std::filesystem;
+using test::MakeSharedTempFolder;
+using test::RunUnprivileged;
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The I/O code a failing call raises, 0 when it succeeds.
+int IoCodeOf(const std::function<void()>& call) {
+    try {
+        call();
+        return 0;
+    } catch (const IoError& e) {
+        return e.Code();
+    }
+}
+
+class Files : public ::testing::Test {
+protected:
+    void SetUp() override { folder_ = MakeSharedTempFolder(); }
+    void TearDown() override {
+        fs::permissions(folder_, fs::perms::all);
+        fs::remove_all(folder_);
+    }
+    std::string Path(const std::string& name) const { return folder_ + "/" + name; }
+    std::string folder_;
+};
+
+TEST_F(Files, SavedInputsHoldTheEightTextsEachWithOneBlankAndNoLineBreak) {
+    const std::string path = SavedInputsPath(folder_, "torquel.txt");
+    WriteSavedInputs(path, {"45.2", "50.1", "20", "30.5", "33.8", "18", "", ""});
+    EXPECT_EQ(ReadAll(path), "45.2 50.1 20 30.5 33.8 18   ");
+    EXPECT_EQ(fs::file_size(path), 28u);
+    WriteSavedInputs(path, {"1", "", "", "", "", "", "", ""});
+    EXPECT_EQ(ReadAll(path), "1        ") << "a new file replaces the old, never appends";
+}
+
+TEST_F(Files, LookingAtTheSavedInputsReadsNothingAndAMissingFileIsNoError) {
+    EXPECT_EQ(IoCodeOf([&] { LookAtSavedInputs(Path("absent.txt")); }), 0);
+    std::ofstream(Path("junk.txt")) << "not numbers at all\n\n";
+    EXPECT_EQ(IoCodeOf([&] { LookAtSavedInputs(Path("junk.txt")); }), 0);
+}
+
+TEST_F(Files, UnreadableSavedInputsGiveAccessDenied) {
+    const std::string path = Path("torquel.txt");
+    std::ofstream(path) << "1 2 3 ";
+    fs::permissions(path, fs::perms::none);
+    EXPECT_EQ(RunUnprivileged([&] { return IoCodeOf([&] { LookAtSavedInputs(path); }); }), 5);
+}
+
+TEST_F(Files, SavedInputsInAnUnwritableFolderGiveAccessDenied) {
+    fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec |
+                                 fs::perms::others_read | fs::perms::others_exec);
+    const std::string path = Path("torquel.txt");
+    EXPECT_EQ(RunUnprivileged([&] {
+                  return IoCodeOf([&] { WriteSavedInputs(path, {"1", "2", "3", "4", "5", "6"}); });
+              }),
+              5);
+}
+
+TEST_F(Files, ReplacingAFileWritesExactlyTheTextAndKeepsItsMode) {
+    const std::string path = Path("results.txt");
+    std::ofstream(path) << "an older and much longer content that must go entirely";
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ReplaceFileContent(path, "a\r\nb\r\n");
+    EXPECT_EQ(ReadAll(path), "a\r\nb\r\n");
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ReplaceFileContent(path, "");
+    EXPECT_EQ(fs::file_size(path), 0u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1)
+        << "no temporary file is left behind";
+}
+
+TEST_F(Files, ReplacingThroughALinkReplacesTheFileItPointsTo) {
+    std::ofstream(Path("real.txt")) << "old";
+    fs::create_symlink(Path("real.txt"), Path("link.txt"));
+    ReplaceFileContent(Path("link.txt"), "new");
+    EXPECT_TRUE(fs::is_symlink(Path("link.txt")));
+    EXPECT_EQ(ReadAll(Path("real.txt")), "new");
+}
+
+TEST_F(Files, FailedSavesNameTheirCauseAndLeaveTheOldFileWhole) {
+    const std::string readOnly = Path("readonly.txt");
+    std::ofstream(readOnly) << "keep me";
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::others_read);
+    EXPECT_EQ(RunUnprivileged([&] { return IoCodeOf([&] { ReplaceFileContent(readOnly, "x"); }); }),
+              5)
+        << "a write-protected file: File access denied";
+    EXPECT_EQ(ReadAll(readOnly), "keep me");
+
+    EXPECT_EQ(IoCodeOf([&] { ReplaceFileContent(Path("no/such/folder/r.txt"), "x"); }), 2)
+        << "a folder that does not exist: File not found";
+
+    EXPECT_EQ(IoCodeOf([&] { ReplaceFileContent("/dev/full", "x"); }), 101)
+        << "a full device is written in place: Disk full";
+
+    fs::create_directory(Path("locked"));
+    fs::permissions(Path("locked"), fs::perms::owner_read | fs::perms::owner_exec |
+                                        fs::perms::others_read | fs::perms::others_exec);
+    const std::string inLocked = Path("locked") + "/r.txt";
+    EXPECT_EQ(RunUnprivileged([&] { return IoCodeOf([&] { ReplaceFileContent(inLocked, "x"); }); }),
+              5)
+        << "a folder without write permission: File access denied";
+}
+
+} // namespace
+} // namespace torquel

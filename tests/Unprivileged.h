@@ -1,0 +1,17 @@
+// Runs a piece of a test as an unprivileged user, so that file permissions
+// hold even when the suite runs as root.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace torquel::test {
+
+// Runs `body` in a child process that has given up root (as "nobody") where the
+// suite runs as root; returns the body's result, or -1 when the child failed.
+int RunUnprivileged(const std::function<int()>& body);
+
+// A fresh folder under the system's temporary folder that every user may use.
+std::string MakeSharedTempFolder();
+
+} // namespace torquel::test
