@@ -1,4 +1,5 @@
 // The report's text, line by line, against reports written out by hand.
+#include "Golden.h"
 #include "app/Settings.h"
 #include "results/MemoText.h"
 #include "stats/ScaledDifference.h"
@@ -9,38 +10,10 @@
 namespace torquel {
 namespace {
 
-const std::string kHeader =
-    "\r\n"
-    "TORQUEL.EXE: Computes significance test on the difference between Satorra-Bentler scaled "
-    "chi square statistics \r\n"
-    "\r\n"
-    " If using this computer program to obtain results for a research article please cite the "
-    "following\r\n"
-    " paper which describes its development:\r\n"
-    " The Torquel developers (2026). Torquel: a calculator for the Satorra-Bentler scaled\r\n"
-    " difference chi-square test, version 1.0 [Computer program and program manual].\r\n"
-    "\r\n"
-    " The paper developing the statistical method should also be cited: \r\n"
-    " Satorra, A. & Bentler, P. M. (2001). A scaled difference chi-square test statistic for "
-    "moment\r\n"
-    " structure analysis. Psychometrika, 66, 507-514.\r\n"
-    "\r\n";
-
-std::string Inputs(const char* a, const char* b, const char* c, const char* d, const char* e,
-                   const char* f) {
-    return std::string(" INPUTS:\r\n") +
-           " Satorra-Bentler chi square for the MORE constrained model= " + a + "\r\n" +
-           " Normal chi square for the MORE constrained model= " + b + "\r\n" +
-           " Degrees of freedom for the MORE constrained model= " + c + "\r\n" +
-           " Satorra-Bentler chi square for the LESS constrained model= " + d + "\r\n" +
-           " Normal chi square for the LESS constrained model= " + e + "\r\n" +
-           " Degrees of freedom for the LESS constrained model= " + f + "\r\n" + "\r\n" + "\r\n";
-}
-
-const std::string kWorkedOutputs = " OUTPUTS:\r\n"
-                                   " Satorra-Bentler Scaled Difference = 17.9310  df =  2\r\n"
-                                   " Chi Square probability = 0.000128\r\n"
-                                   "\r\n";
+using test::kReportHeader;
+using test::kWorkedOutputs;
+using test::kNegativeOutputs;
+using test::ReportInputs;
 
 class ReportText : public ::testing::Test {
 protected:
@@ -70,44 +43,34 @@ protected:
 
 TEST_F(ReportText, WorkedExampleIntoAnEmptyMemo) {
     EXPECT_EQ(Report("", {"40", "50", "10", "20", "24", "8"}),
-              kHeader + Inputs("40", "50", "10", "20", "24", "8") + kWorkedOutputs);
+              kReportHeader + ReportInputs("40", "50", "10", "20", "24", "8") + kWorkedOutputs);
 }
 
 TEST_F(ReportText, NegativeStatisticEndsWithTheWarningParagraph) {
     EXPECT_EQ(Report("", {"10", "15", "2", "3", "12", "1"}),
-              kHeader + Inputs("10", "15", "2", "3", "12", "1") +
-                  " OUTPUTS:\r\n"
-                  " Satorra-Bentler Scaled Difference = -3.0000  df =  1\r\n"
-                  "\r\n"
-                  " WARNING: If both models have very poor fit then the Sattorra & Bentler test "
-                  "can\r\n"
-                  " generate NEGATIVE scaled difference statistics; obviously when this occurs a "
-                  "significance\r\n"
-                  " test can not be performed. This is not normally a problem as one would rarely "
-                  "wish to\r\n"
-                  " to test for a difference when both models are clearly highly "
-                  "misspecified.\r\n");
+              kReportHeader + ReportInputs("10", "15", "2", "3", "12", "1") +
+                  kNegativeOutputs);
 }
 
 TEST_F(ReportText, OneNotesLineGivesTheNotesLineAndABlankLine) {
     const std::string report = Report("", {"40", "50", "10", "20", "24", "8"}, {"Study 1"});
-    EXPECT_EQ(report, kHeader + " User's Notes: Study 1\r\n \r\n" +
-                          Inputs("40", "50", "10", "20", "24", "8") + kWorkedOutputs);
+    EXPECT_EQ(report, kReportHeader + " User's Notes: Study 1\r\n \r\n" +
+                          ReportInputs("40", "50", "10", "20", "24", "8") + kWorkedOutputs);
 }
 
 TEST_F(ReportText, ThreeNotesLinesIndentTheLaterOnesBy15Blanks) {
     const std::string report =
         Report("", {"40", "50", "10", "20", "24", "8"}, {"first", "second", "third"});
-    EXPECT_EQ(report, kHeader + " User's Notes: first\r\n" + "               second\r\n" +
+    EXPECT_EQ(report, kReportHeader + " User's Notes: first\r\n" + "               second\r\n" +
                           "               third\r\n \r\n" +
-                          Inputs("40", "50", "10", "20", "24", "8") + kWorkedOutputs);
+                          ReportInputs("40", "50", "10", "20", "24", "8") + kWorkedOutputs);
 }
 
 TEST_F(ReportText, SecondReportStartsWithTheDashedRule) {
     const std::string first = Report("", {"40", "50", "10", "20", "24", "8"});
     const std::string second = Report(first, {"40", "50", "10", "20", "24", "8."});
-    EXPECT_EQ(second, "------------------------------------\r\n" + kHeader +
-                          Inputs("40", "50", "10", "20", "24", "8.") + kWorkedOutputs);
+    EXPECT_EQ(second, "------------------------------------\r\n" + kReportHeader +
+                          ReportInputs("40", "50", "10", "20", "24", "8.") + kWorkedOutputs);
 }
 
 TEST_F(ReportText, EditedMemoWithoutFinalLineBreakGetsTheBreakBeforeTheRule) {

@@ -1,0 +1,20 @@
+# Window tests: the real widgets on Qt's offscreen platform.
+find_package(Qt6 REQUIRED COMPONENTS Test)
+add_executable(gui_tests
+    GuiMain.cpp
+    ResultsWindowTest.cpp
+    WorksheetTest.cpp
+    Unprivileged.cpp
+)
+target_link_libraries(gui_tests PRIVATE torquel_gui Qt6::Test GTest::gtest)
+target_include_directories(gui_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+gtest_discover_tests(gui_tests
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C")
+
+# The tests that need an ordinary user (permissions that root would bypass).
+add_test(NAME gui_tests_as_user
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/run-as-user.sh $<TARGET_FILE:gui_tests>
+            --gtest_filter=*AsUser*)
+set_tests_properties(gui_tests_as_user PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C")

@@ -1,0 +1,24 @@
+// Everything the windows ask of the user or tell the user: the beep, the
+// warning, confirmation and error boxes, and the save dialog. The program uses
+// one Qt implementation; the tests record and answer through another.
+#pragma once
+
+#include "entry/Messages.h"
+
+#include <optional>
+#include <string>
+
+namespace torquel {
+
+class Dialogs : public Messages {
+public:
+    // Question icon, caption "Confirm", Yes (default) and No (Escape); true for Yes.
+    virtual bool Confirm(const std::string& text) = 0;
+    // Stop icon, the application's title as caption, one OK button.
+    virtual void ErrorBox(const std::string& caption, const std::string& text) = 0;
+    // The save dialog: "*.txt" filter, asks before overwriting; proposes
+    // `proposed`. Empty when the user cancels.
+    virtual std::optional<std::string> AskSaveFileName(const std::string& proposed) = 0;
+};
+
+} // namespace torquel

@@ -1,0 +1,60 @@
+#include "platform/MemoView.h"
+
+#include "results/MemoText.h"
+
+#include <QPlainTextDocumentLayout>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+
+namespace torquel {
+
+namespace {
+
+// Text left after the last line break: the last block is not empty.
+bool EndsOpen(const QPlainTextEdit& memo) {
+    return !memo.document()->lastBlock().text().isEmpty();
+}
+
+} // namespace
+
+std::string MemoText(const QPlainTextEdit& memo) {
+    return LfToCrLf(memo.toPlainText().toStdString());
+}
+
+bool MemoHasLines(const QPlainTextEdit& memo) { return !memo.document()->isEmpty(); }
+
+void MemoAddLines(QPlainTextEdit& memo, const std::vector<std::string>& lines) {
+    const std::string added = MemoAddedText(EndsOpen(memo), lines);
+    QTextCursor end(memo.document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(QString::fromStdString(CrLfToLf(added)));
+}
+
+std::vector<std::string> VisualLines(const QPlainTextEdit& memo) {
+    std::vector<std::string> lines;
+    auto* layout = qobject_cast<QPlainTextDocumentLayout*>(memo.document()->documentLayout());
+    for (QTextBlock block = memo.document()->begin(); block.isValid(); block = block.next()) {
+        if (layout != nullptr) {
+            layout->ensureBlockLayout(block);
+        }
+        const QTextLayout* text = block.layout();
+        const int count = text != nullptr ? text->lineCount() : 0;
+        if (count == 0) {
+            lines.push_back(block.text().toStdString());
+        }
+        for (int i = 0; i < count; ++i) {
+            const QTextLine line = text->lineAt(i);
+            QString shown = block.text().mid(line.textStart(), line.textLength());
+            lines.push_back(shown.remove(QChar::LineSeparator).toStdString());
+        }
+    }
+    if (!lines.empty() && lines.back().empty()) {
+        lines.pop_back();
+    }
+    return lines;
+}
+
+} // namespace torquel

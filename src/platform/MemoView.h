@@ -1,0 +1,25 @@
+// Qt's plain-text edits as views of the memo text model.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class QPlainTextEdit;
+
+namespace torquel {
+
+// The memo's text in its CR LF form.
+std::string MemoText(const QPlainTextEdit& memo);
+
+// The memo holds at least one line (an emptied memo holds none).
+bool MemoHasLines(const QPlainTextEdit& memo);
+
+// Adds the lines after the memo's last line by the add-a-line rules, leaving
+// the rest of the text, the selection and the undo history alone.
+void MemoAddLines(QPlainTextEdit& memo, const std::vector<std::string>& lines);
+
+// The lines as the box shows them: wrapped lines count one each, and an empty
+// last line does not count.
+std::vector<std::string> VisualLines(const QPlainTextEdit& memo);
+
+} // namespace torquel

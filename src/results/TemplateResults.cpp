@@ -1,0 +1,167 @@
+#include "results/TemplateResults.h"
+
+#include "platform/Dialogs.h"
+#include "platform/ErrorGuard.h"
+#include "platform/MemoView.h"
+#include "platform/TextFile.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+
+namespace torquel {
+
+namespace {
+
+constexpr int kClientWidth = 792;
+constexpr int kClientHeight = 554;
+constexpr int kSystemFontPixels = 13;
+constexpr int kMemoFontPixels = 12; // 9 points
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, int left) {
+    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(kSystemFontPixels);
+    font.setBold(true);
+    button->setFont(font);
+    button->setGeometry(left, 488, 161, 37);
+    return button;
+}
+
+} // namespace
+
+TfrmTemplateResults::TfrmTemplateResults(Dialogs& dialogs, std::function<void()> terminate)
+    : dialogs_(dialogs), terminate_(std::move(terminate)) {
+    setObjectName(QStringLiteral("frmTemplateResults"));
+    // No title-bar buttons at all: the window is left through its own buttons.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowTitle(QStringLiteral("Output"));
+    CreateMenu();
+    auto* client = new QWidget(this);
+    client->setFixedSize(kClientWidth, kClientHeight);
+    setCentralWidget(client);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    CreateControls(client);
+    SetTabOrder();
+    ConnectHandlers();
+    FormCreate();
+}
+
+void TfrmTemplateResults::CreateMenu() {
+    menuBar()->setObjectName(QStringLiteral("MainMenu1"));
+    File1 = menuBar()->addMenu(QStringLiteral("Printer options..."));
+    File1->setObjectName(QStringLiteral("File1"));
+    mnuPrint = File1->addAction(QStringLiteral("Print All"));
+    mnuPrint->setObjectName(QStringLiteral("mnuPrint"));
+    mnuPrintSelection = File1->addAction(QStringLiteral("Print Selection"));
+    mnuPrintSelection->setObjectName(QStringLiteral("mnuPrintSelection"));
+    // Printing is not available in this version.
+    mnuPrint->setEnabled(false);
+    mnuPrintSelection->setEnabled(false);
+}
+
+void TfrmTemplateResults::CreateControls(QWidget* client) {
+    Panel1 = new QFrame(client);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setGeometry(12, 2, 765, 468);
+
+    memoResults = new QPlainTextEdit(Panel1);
+    memoResults->setObjectName(QStringLiteral("memoResults"));
+    memoResults->setGeometry(8, 8, 749, 452);
+    QFont memoFont(QStringLiteral("Courier New"));
+    memoFont.setPixelSize(kMemoFontPixels);
+    memoResults->setFont(memoFont);
+    memoResults->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    memoResults->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memoResults->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memoResults->setTabChangesFocus(true);
+    // The selection stays highlighted when the memo loses the focus.
+    QPalette palette = memoResults->palette();
+    for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText}) {
+        palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
+    }
+    palette.setColor(QPalette::Text, Qt::black);
+    memoResults->setPalette(palette);
+
+    Panel2 = new QFrame(client);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Panel2->setGeometry(12, 482, 765, 49);
+
+    cmdSaveOutput = MakeButton(client, "cmdSaveOutput", "Save Output", 28);
+    cmdClearResults = MakeButton(client, "cmdClearResults", "Clear Results", 220);
+    cmdReturn = MakeButton(client, "cmdReturn", "Return to Worksheet", 411);
+    cmdExit = MakeButton(client, "cmdExit", "Exit", 603);
+}
+
+void TfrmTemplateResults::SetTabOrder() {
+    setTabOrder(memoResults, cmdSaveOutput);
+    setTabOrder(cmdSaveOutput, cmdClearResults);
+    setTabOrder(cmdClearResults, cmdReturn);
+    setTabOrder(cmdReturn, cmdExit);
+    cmdReturn->setFocus();
+}
+
+void TfrmTemplateResults::ConnectHandlers() {
+    connect(cmdSaveOutput, &QPushButton::clicked, this, &TfrmTemplateResults::cmdSaveOutputClick);
+    connect(cmdClearResults, &QPushButton::clicked, this,
+            &TfrmTemplateResults::cmdClearResultsClick);
+    connect(cmdReturn, &QPushButton::clicked, this, &TfrmTemplateResults::cmdReturnClick);
+    connect(cmdExit, &QPushButton::clicked, this, &TfrmTemplateResults::cmdExitClick);
+}
+
+void TfrmTemplateResults::FormCreate() { memoResults->clear(); }
+
+void TfrmTemplateResults::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    FormShow();
+}
+
+void TfrmTemplateResults::FormShow() {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+    raise();
+    activateWindow();
+}
+
+void TfrmTemplateResults::closeEvent(QCloseEvent* event) {
+    // The title bar offers no way out; a window manager's close is ignored.
+    event->ignore();
+}
+
+void TfrmTemplateResults::cmdSaveOutputClick() {
+    RunGuarded(dialogs_, [this] {
+        const std::optional<std::string> path = dialogs_.AskSaveFileName(saveDialogFileName_);
+        if (!path) {
+            return;
+        }
+        saveDialogFileName_ = *path;
+        ReplaceFileContent(*path, MemoText(*memoResults));
+    });
+}
+
+void TfrmTemplateResults::cmdClearResultsClick() { memoResults->clear(); }
+
+void TfrmTemplateResults::cmdReturnClick() {
+    hide();
+    if (frmTemplate_ != nullptr) {
+        frmTemplate_->show();
+    }
+}
+
+void TfrmTemplateResults::cmdExitClick() {
+    if (dialogs_.Confirm("Exit from program?")) {
+        terminate_();
+    }
+}
+
+} // namespace torquel

@@ -1,0 +1,67 @@
+// The results window: the accumulated reports in an editable memo, with Save
+// Output, Clear Results, Return to Worksheet, Exit and the printer menu.
+#pragma once
+
+#include <QMainWindow>
+
+#include <functional>
+#include <string>
+
+class QAction;
+class QFrame;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace torquel {
+
+class Dialogs;
+
+class TfrmTemplateResults : public QMainWindow {
+    Q_OBJECT
+
+public:
+    TfrmTemplateResults(Dialogs& dialogs, std::function<void()> terminate);
+
+    void SetWorksheet(QWidget* worksheet) { frmTemplate_ = worksheet; }
+
+    // The path the save dialog proposes next.
+    const std::string& SaveDialogFileName() const { return saveDialogFileName_; }
+
+    // Controls, named as on the form.
+    QMenu* File1 = nullptr;
+    QAction* mnuPrint = nullptr;
+    QAction* mnuPrintSelection = nullptr;
+    QFrame* Panel1 = nullptr;
+    QPlainTextEdit* memoResults = nullptr;
+    QFrame* Panel2 = nullptr;
+    QPushButton* cmdSaveOutput = nullptr;
+    QPushButton* cmdClearResults = nullptr;
+    QPushButton* cmdReturn = nullptr;
+    QPushButton* cmdExit = nullptr;
+
+public slots:
+    void cmdSaveOutputClick();
+    void cmdClearResultsClick();
+    void cmdReturnClick();
+    void cmdExitClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateMenu();
+    void CreateControls(QWidget* client);
+    void SetTabOrder();
+    void ConnectHandlers();
+    void FormCreate();
+    void FormShow();
+
+    Dialogs& dialogs_;
+    std::function<void()> terminate_;
+    QWidget* frmTemplate_ = nullptr;
+    std::string saveDialogFileName_ = "results.txt";
+};
+
+} // namespace torquel

@@ -1,0 +1,438 @@
+#include "worksheet/TemplateForm.h"
+
+#include "app/Settings.h"
+#include "entry/NumericEntry.h"
+#include "platform/Dialogs.h"
+#include "platform/ErrorGuard.h"
+#include "platform/KeyEvents.h"
+#include "platform/MemoView.h"
+#include "platform/TextFile.h"
+#include "results/TemplateResults.h"
+#include "worksheet/Report.h"
+
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+
+namespace torquel {
+
+namespace {
+
+constexpr int kClientWidth = 792;
+constexpr int kClientHeight = 573;
+constexpr int kSystemFontPixels = 13;
+constexpr int kNotesFontPixels = 12;
+constexpr int kNotesMaxLength = 250;
+constexpr int kNotesLow = 25;
+constexpr int kNotesHigh = 70;
+constexpr int kDescriptionScrollLength = 550;
+constexpr int kRowPitch = 40;
+
+constexpr const char* kDescription =
+    "This program implements a method developed by Satorra & Bentler (2001).  It carries out a "
+    "significance test on the difference between the Satorra-Bentler scaled chi square "
+    "statistics for nested confirmatory factor analytic models. The Satorra-Bentler scaled chi "
+    "square statistic is recommended for evaluating the fit of models when the data depart "
+    "markedly from multivariate normality. However, when comparing models, it is not legitimate "
+    "to carry out the standard chi square difference test and simply replace chi square with "
+    "the Satorra-Bentler chi square. Satorra & Bentler (2001) have devised correction factors "
+    "that permit testing for a significant difference between nested models; the program "
+    "applies these and performs the significance test. The program incorporates checks on "
+    "whether the data entered are valid (e.g. it will throw up an error message if the chi "
+    "square value entered for the more constrained model is smaller than chi square for the "
+    "less constrained model etc). The results can be printed or saved to a file.";
+
+using KeyPressHandler = bool (TfrmTemplate::*)(QKeyEvent*);
+using KeyUpHandler = void (TfrmTemplate::*)();
+
+std::string DecimalSeparator() { return QLocale::system().decimalPoint().toStdString(); }
+
+QFont SystemFont(bool bold) {
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(kSystemFontPixels);
+    font.setBold(bold);
+    return font;
+}
+
+QFrame* MakePanel(QWidget* parent, QFrame::Shadow shadow, const char* name, const QRect& geometry) {
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(QString::fromLatin1(name));
+    panel->setFrameStyle(QFrame::Panel | shadow);
+    panel->setGeometry(geometry);
+    return panel;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption,
+                        const QRect& geometry) {
+    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setFont(SystemFont(true));
+    button->setGeometry(geometry);
+    return button;
+}
+
+// The notes caption must be read in full before the notes box begins; where
+// the platform's UI font is wider than the old system font, it steps down.
+void FitLabelFont(QLabel& label) {
+    constexpr int kRoomBeforeNotes = 94;
+    constexpr int kSmallestPixels = 9;
+    QFont font = label.font();
+    while (QFontMetrics(font).horizontalAdvance(label.text()) > kRoomBeforeNotes &&
+           font.pixelSize() > kSmallestPixels) {
+        font.setPixelSize(font.pixelSize() - 1);
+    }
+    label.setFont(font);
+    label.resize(std::max(label.width(), QFontMetrics(font).horizontalAdvance(label.text()) + 1),
+                 label.height());
+}
+
+} // namespace
+
+TfrmTemplate::TfrmTemplate(Dialogs& dialogs, std::function<std::string()> programFolder,
+                           std::function<void()> terminate)
+    : dialogs_(dialogs), programFolder_(std::move(programFolder)),
+      terminate_(std::move(terminate)) {
+    setObjectName(QStringLiteral("frmTemplate"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(kClientWidth, kClientHeight);
+    setFont(SystemFont(false));
+    setAutoFillBackground(true);
+    CreateControls();
+    SetTabOrder();
+    ConnectHandlers();
+    FormCreate();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+}
+
+void TfrmTemplate::CreateControls() {
+    DescripFld = new QPlainTextEdit(this);
+    DescripFld->setObjectName(QStringLiteral("DescripFld"));
+    DescripFld->setGeometry(12, 7, 768, 94);
+    DescripFld->setReadOnly(true);
+    DescripFld->setFocusPolicy(Qt::ClickFocus);
+    DescripFld->setBackgroundRole(QPalette::Button);
+    QPalette descriptionPalette = DescripFld->palette();
+    descriptionPalette.setColor(QPalette::Base, descriptionPalette.color(QPalette::Button));
+    DescripFld->setPalette(descriptionPalette);
+    DescripFld->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    Panel3 = MakePanel(this, QFrame::Raised, "Panel3", QRect(12, 106, 768, 33));
+    lblComments = new QLabel(Panel3);
+    lblComments->setObjectName(QStringLiteral("lblComments"));
+    lblComments->setGeometry(6, 8, 89, 16);
+    lblComments->setFont(SystemFont(true));
+
+    Panel1 = MakePanel(this, QFrame::Raised, "Panel1", QRect(12, 143, 768, 346));
+    CreateRows();
+
+    memoComments = new QPlainTextEdit(this);
+    memoComments->setObjectName(QStringLiteral("memoComments"));
+    memoComments->setGeometry(112, 110, 666, kNotesLow);
+    QFont notesFont(QStringLiteral("Courier New"));
+    notesFont.setPixelSize(kNotesFontPixels);
+    memoComments->setFont(notesFont);
+    memoComments->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    memoComments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memoComments->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memoComments->setTabChangesFocus(true);
+    memoComments->raise(); // grows down over the top of the rows' panel
+
+    pan1 = MakePanel(this, QFrame::Sunken, "pan1", QRect(12, 500, 768, 49));
+    cmdCompute = MakeButton(this, "cmdCompute", "Compute", QRect(28, 506, 165, 37));
+    btnclearData = MakeButton(this, "btnclearData", "Clear Data ", QRect(220, 506, 161, 37));
+    ExitBtn = MakeButton(this, "ExitBtn", "Exit", QRect(603, 506, 161, 37));
+}
+
+void TfrmTemplate::CreateRows() {
+    std::array<QLineEdit**, kTemplateRowCount> fields = {&txtInput1, &txtInput2, &txtInput3,
+                                                         &txtInput4, &txtInput5, &txtInput6,
+                                                         &txtInput7, &txtinput8};
+    const std::array<const char*, kTemplateRowCount> names = {
+        "txtInput1", "txtInput2", "txtInput3", "txtInput4",
+        "txtInput5", "txtInput6", "txtInput7", "txtinput8"};
+    for (int k = 0; k < kTemplateRowCount; ++k) {
+        QLabel* label = new QLabel(Panel1);
+        label->setObjectName(QStringLiteral("Label%1").arg(k + 1));
+        label->setGeometry(106, 28 + kRowPitch * k, 495, 16);
+        Labels[k] = label;
+        QLineEdit* field = new QLineEdit(Panel1);
+        field->setObjectName(QString::fromLatin1(names[k]));
+        field->setGeometry(608, 24 + kRowPitch * k, 56, 24);
+        field->setFont(SystemFont(true));
+        field->installEventFilter(this);
+        label->setBuddy(field);
+        *fields[k] = field;
+    }
+}
+
+void TfrmTemplate::SetTabOrder() {
+    QWidget* previous = txtInput1;
+    for (QWidget* next : {static_cast<QWidget*>(txtInput2), static_cast<QWidget*>(txtInput3),
+                          static_cast<QWidget*>(txtInput4), static_cast<QWidget*>(txtInput5),
+                          static_cast<QWidget*>(txtInput6), static_cast<QWidget*>(memoComments),
+                          static_cast<QWidget*>(cmdCompute), static_cast<QWidget*>(btnclearData),
+                          static_cast<QWidget*>(ExitBtn)}) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
+    txtInput1->setFocus();
+}
+
+void TfrmTemplate::ConnectHandlers() {
+    connect(cmdCompute, &QPushButton::clicked, this, &TfrmTemplate::cmdComputeClick);
+    connect(btnclearData, &QPushButton::clicked, this, &TfrmTemplate::btnclearDataClick);
+    connect(ExitBtn, &QPushButton::clicked, this, &TfrmTemplate::ExitBtnClick);
+    connect(DescripFld, &QPlainTextEdit::textChanged, this, &TfrmTemplate::DescripFldChange);
+    connect(memoComments->document(), &QTextDocument::contentsChange, this,
+            [this](int position, int, int added) { notesChangeEnd_ = position + added; });
+    connect(memoComments, &QPlainTextEdit::textChanged, this, &TfrmTemplate::LimitNotesLength);
+    memoComments->installEventFilter(this);
+}
+
+std::array<QLineEdit*, kTemplateRowCount> TfrmTemplate::Entries() const {
+    return {txtInput1, txtInput2, txtInput3, txtInput4, txtInput5, txtInput6, txtInput7, txtinput8};
+}
+
+std::string TfrmTemplate::SavedInputsFile() const {
+    return SavedInputsPath(programFolder_(), DataFileName);
+}
+
+void TfrmTemplate::FormCreate() {
+    memoComments->clear();
+    for (QLineEdit* field : Entries()) {
+        field->clear();
+    }
+    setWindowTitle(QString::fromStdString(ProgramTitle));
+    DescripFld->setPlainText(QString::fromLatin1(kDescription) + QLatin1Char(' ') +
+                             QString::fromLatin1(kDescriptionClosing));
+    lblComments->setText(QString::fromStdString(kNotesCaption));
+    FitLabelFont(*lblComments);
+    for (int k = 0; k < kTemplateRowCount; ++k) {
+        Labels[k]->setText(QString::fromLatin1(kRowCaptions[k]));
+    }
+    InputCount = kRowCount;
+    RestoredInputCount = 0;
+    MatrixEnabled = false;
+    GridEnabled = false;
+    LoadPreviousData();
+}
+
+void TfrmTemplate::LoadPreviousData() {
+    RunGuarded(dialogs_, [this] { LookAtSavedInputs(SavedInputsFile()); });
+    const auto fields = Entries();
+    for (int k = 0; k < kTemplateRowCount; ++k) {
+        const bool shown = k < InputCount;
+        Labels[k]->setVisible(shown);
+        fields[k]->setVisible(shown);
+    }
+}
+
+void TfrmTemplate::SaveCurrentData() {
+    TemplateEntryTexts texts;
+    const auto fields = Entries();
+    for (int k = 0; k < kTemplateRowCount; ++k) {
+        texts[k] = fields[k]->text().toStdString();
+    }
+    WriteSavedInputs(SavedInputsFile(), texts);
+}
+
+void TfrmTemplate::DescripFldChange() {
+    const bool scrolls = DescripFld->toPlainText().length() > kDescriptionScrollLength;
+    DescripFld->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+}
+
+void TfrmTemplate::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    FormShow();
+}
+
+void TfrmTemplate::FormShow() {
+    raise();
+    activateWindow();
+}
+
+void TfrmTemplate::closeEvent(QCloseEvent* event) {
+    // The main window: closing it ends the program at once.
+    event->accept();
+    terminate_();
+}
+
+EntryRows TfrmTemplate::ReadRows() const {
+    EntryRows rows;
+    const auto fields = Entries();
+    for (int k = 0; k < kRowCount; ++k) {
+        rows[k] = EntryRow{Labels[k]->text().toStdString(), fields[k]->text().toStdString()};
+    }
+    return rows;
+}
+
+void TfrmTemplate::cmdComputeClick() {
+    RunGuarded(dialogs_, [this] {
+        const EntryRows rows = ReadRows();
+        const CheckedEntries checked = CheckWorksheetEntries(rows, dialogs_, DecimalSeparator());
+        if (!checked.accepted) {
+            Entries()[checked.focusRow - 1]->setFocus();
+            return;
+        }
+        SaveCurrentData();
+        const ScaledDifferenceResult result = ScaledDifferenceTest(checked.values, NoConsolePause());
+        frmTemplateResults_->show();
+        hide();
+        frmTemplateResults_->setWindowTitle(
+            QStringLiteral("Results viewer: ") + QString::fromStdString(ProgramTitle));
+        AppendReport(rows, result);
+    });
+}
+
+void TfrmTemplate::AppendReport(const EntryRows& rows, const ScaledDifferenceResult& result) {
+    QPlainTextEdit& memo = *frmTemplateResults_->memoResults;
+    ReportInput input;
+    input.memoHasLines = MemoHasLines(memo);
+    input.programTitle = ProgramTitle;
+    input.notesCaption = lblComments->text().toStdString();
+    input.notesLines = VisualLines(*memoComments);
+    input.rows = rows;
+    input.result = result;
+    input.decimalSeparator = DecimalSeparator();
+    MemoAddLines(memo, BuildReportLines(input));
+}
+
+void TfrmTemplate::btnclearDataClick() {
+    for (QLineEdit* field : Entries()) {
+        field->clear();
+    }
+    memoComments->clear();
+    DeleteFileIfExists(SavedInputsFile());
+    txtInput1->setFocus();
+}
+
+void TfrmTemplate::ExitBtnClick() {
+    if (dialogs_.Confirm("Exit from program?")) {
+        terminate_();
+    }
+}
+
+bool TfrmTemplate::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == memoComments) {
+        return HandleNotesEvent(event);
+    }
+    return HandleEntryKey(watched, event);
+}
+
+bool TfrmTemplate::HandleEntryKey(QObject* watched, QEvent* event) {
+    static constexpr std::array<KeyPressHandler, kTemplateRowCount> kPress = {
+        &TfrmTemplate::txtInput1KeyPress, &TfrmTemplate::txtInput2KeyPress,
+        &TfrmTemplate::txtInput3KeyPress, &TfrmTemplate::txtInput4KeyPress,
+        &TfrmTemplate::txtInput5KeyPress, &TfrmTemplate::txtInput6KeyPress,
+        &TfrmTemplate::txtInput7KeyPress, &TfrmTemplate::txtinput8KeyPress};
+    static constexpr std::array<KeyUpHandler, kTemplateRowCount> kUp = {
+        &TfrmTemplate::txtInput1KeyUp, &TfrmTemplate::txtInput2KeyUp,
+        &TfrmTemplate::txtInput3KeyUp, &TfrmTemplate::txtInput4KeyUp,
+        &TfrmTemplate::txtInput5KeyUp, &TfrmTemplate::txtInput6KeyUp,
+        &TfrmTemplate::txtInput7KeyUp, &TfrmTemplate::txtinput8KeyUp};
+    const auto fields = Entries();
+    const auto found = std::find(fields.begin(), fields.end(), watched);
+    if (found == fields.end()) {
+        return false;
+    }
+    const auto k = static_cast<std::size_t>(found - fields.begin());
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (event->type() == QEvent::KeyPress) {
+        bool consumed = false;
+        RunGuarded(dialogs_, [&] { consumed = (this->*kPress[k])(key); });
+        return consumed;
+    }
+    if (event->type() == QEvent::KeyRelease && !key->isAutoRepeat()) {
+        RunGuarded(dialogs_, [&] { (this->*kUp[k])(); });
+    }
+    return false;
+}
+
+bool TfrmTemplate::EntryKeyPress(QLineEdit& field, QKeyEvent* key) {
+    const std::optional<char> typed = TypedCharacter(*key);
+    if (!typed) {
+        return false;
+    }
+    const char passed = FilterNumericKey(*typed, dialogs_);
+    if (passed == '\0') {
+        return true;
+    }
+    if (passed != *typed) {
+        field.insert(QString(QLatin1Char(passed)));
+        return true;
+    }
+    return false;
+}
+
+void TfrmTemplate::EntryKeyUp(QLineEdit& field) {
+    if (field.text().length() > static_cast<int>(kMaxEntryLength)) {
+        const std::string limited = LimitEntryLength(field.text().toStdString(), dialogs_);
+        field.setText(QString::fromStdString(limited));
+        field.selectAll();
+    }
+}
+
+bool TfrmTemplate::HandleNotesEvent(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        memoCommentsEnter();
+        break;
+    case QEvent::FocusOut:
+        memoCommentsExit();
+        break;
+    case QEvent::KeyRelease:
+        if (!static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+            memoCommentsKeyUp(static_cast<QKeyEvent*>(event)->key());
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void TfrmTemplate::memoCommentsEnter() {
+    if (VisualLines(*memoComments).size() > 1) {
+        memoComments->resize(memoComments->width(), kNotesHigh);
+    }
+}
+
+void TfrmTemplate::memoCommentsExit() { memoComments->resize(memoComments->width(), kNotesLow); }
+
+void TfrmTemplate::memoCommentsKeyUp(int key) {
+    if (VisualLines(*memoComments).size() > 1 || key == Qt::Key_Return || key == Qt::Key_Enter) {
+        memoComments->resize(memoComments->width(), kNotesHigh);
+    }
+}
+
+// The notes box takes at most 250 characters, typed or pasted: whatever goes
+// past the limit is cut from the end of the text just inserted.
+void TfrmTemplate::LimitNotesLength() {
+    QTextDocument* document = memoComments->document();
+    const int excess = document->characterCount() - 1 - kNotesMaxLength;
+    if (excess <= 0) {
+        return;
+    }
+    QTextCursor cursor(document);
+    const int end = std::min(notesChangeEnd_, document->characterCount() - 1);
+    cursor.setPosition(std::max(0, end - excess));
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+}
+
+} // namespace torquel

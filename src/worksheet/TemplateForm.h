@@ -1,0 +1,122 @@
+// The worksheet window: six label/entry rows of the eight-row template, the
+// description, the notes box and the Compute, Clear Data and Exit buttons.
+#pragma once
+
+#include "stats/ScaledDifference.h"
+#include "worksheet/EntryRows.h"
+#include "worksheet/SavedInputs.h"
+
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <string>
+
+class QFrame;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace torquel {
+
+class Dialogs;
+class TfrmTemplateResults;
+
+class TfrmTemplate : public QWidget {
+    Q_OBJECT
+
+public:
+    // `programFolder` gives the folder of the saved-inputs file at each use;
+    // `terminate` ends the program.
+    TfrmTemplate(Dialogs& dialogs, std::function<std::string()> programFolder,
+                 std::function<void()> terminate);
+
+    void SetResultsWindow(TfrmTemplateResults* results) { frmTemplateResults_ = results; }
+
+    void LoadPreviousData();
+    void SaveCurrentData();
+    std::string SavedInputsFile() const;
+
+    // Controls, named as on the form.
+    QPlainTextEdit* DescripFld = nullptr;
+    QFrame* Panel3 = nullptr;
+    QLabel* lblComments = nullptr;
+    QPlainTextEdit* memoComments = nullptr;
+    QFrame* Panel1 = nullptr;
+    std::array<QLabel*, kTemplateRowCount> Labels{};
+    QLineEdit* txtInput1 = nullptr;
+    QLineEdit* txtInput2 = nullptr;
+    QLineEdit* txtInput3 = nullptr;
+    QLineEdit* txtInput4 = nullptr;
+    QLineEdit* txtInput5 = nullptr;
+    QLineEdit* txtInput6 = nullptr;
+    QLineEdit* txtInput7 = nullptr;
+    QLineEdit* txtinput8 = nullptr;
+    QFrame* pan1 = nullptr;
+    QPushButton* cmdCompute = nullptr;
+    QPushButton* btnclearData = nullptr;
+    QPushButton* ExitBtn = nullptr;
+
+    // The entry fields in row order.
+    std::array<QLineEdit*, kTemplateRowCount> Entries() const;
+
+public slots:
+    void cmdComputeClick();
+    void btnclearDataClick();
+    void ExitBtnClick();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateControls();
+    void CreateRows();
+    void SetTabOrder();
+    void ConnectHandlers();
+    void FormCreate();
+    void FormShow();
+    void DescripFldChange();
+    void memoCommentsEnter();
+    void memoCommentsExit();
+    void memoCommentsKeyUp(int key);
+    void LimitNotesLength();
+
+    // The key handlers of the entry fields, one pair a field.
+    bool txtInput1KeyPress(QKeyEvent* key) { return EntryKeyPress(*txtInput1, key); }
+    bool txtInput2KeyPress(QKeyEvent* key) { return EntryKeyPress(*txtInput2, key); }
+    bool txtInput3KeyPress(QKeyEvent* key) { return EntryKeyPress(*txtInput3, key); }
+    bool txtInput4KeyPress(QKeyEvent* key) { return EntryKeyPress(*txtInput4, key); }
+    bool txtInput5KeyPress(QKeyEvent* key) { return EntryKeyPress(*txtInput5, key); }
+    bool txtInput6KeyPress(QKeyEvent* key) { return EntryKeyPress(*txtInput6, key); }
+    bool txtInput7KeyPress(QKeyEvent* key) { return EntryKeyPress(*txtInput7, key); }
+    bool txtinput8KeyPress(QKeyEvent* key) { return EntryKeyPress(*txtinput8, key); }
+    void txtInput1KeyUp() { EntryKeyUp(*txtInput1); }
+    void txtInput2KeyUp() { EntryKeyUp(*txtInput2); }
+    void txtInput3KeyUp() { EntryKeyUp(*txtInput3); }
+    void txtInput4KeyUp() { EntryKeyUp(*txtInput4); }
+    void txtInput5KeyUp() { EntryKeyUp(*txtInput5); }
+    void txtInput6KeyUp() { EntryKeyUp(*txtInput6); }
+    void txtInput7KeyUp() { EntryKeyUp(*txtInput7); }
+    void txtinput8KeyUp() { EntryKeyUp(*txtinput8); }
+
+    // Returns true when the key press is consumed.
+    bool EntryKeyPress(QLineEdit& field, QKeyEvent* key);
+    void EntryKeyUp(QLineEdit& field);
+    bool HandleEntryKey(QObject* watched, QEvent* event);
+    bool HandleNotesEvent(QEvent* event);
+
+    EntryRows ReadRows() const;
+    void AppendReport(const EntryRows& rows, const ScaledDifferenceResult& result);
+
+    Dialogs& dialogs_;
+    std::function<std::string()> programFolder_;
+    std::function<void()> terminate_;
+    TfrmTemplateResults* frmTemplateResults_ = nullptr;
+    int notesChangeEnd_ = 0;
+};
+
+} // namespace torquel

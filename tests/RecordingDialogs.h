@@ -1,0 +1,70 @@
+// Dialogs for the window tests: every box and beep is recorded, and the
+// confirmation and save dialogs are answered from queued answers.
+#pragma once
+
+#include "platform/Dialogs.h"
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace torquel::test {
+
+struct Shown {
+    std::string kind; // "warning", "confirm", "error", "save"
+    std::string text; // the box's text, or the path the save dialog proposed
+    std::string caption;
+};
+
+class RecordingDialogs : public Dialogs {
+public:
+    void Beep() override { ++beeps; }
+    void Warning(const std::string& text) override {
+        shown.push_back({"warning", text, "Warning"});
+        if (whileWarningOpen) {
+            whileWarningOpen();
+        }
+    }
+    bool Confirm(const std::string& text) override {
+        shown.push_back({"confirm", text, "Confirm"});
+        if (confirmAnswers.empty()) {
+            throw std::logic_error("unexpected confirmation: " + text);
+        }
+        const bool answer = confirmAnswers.front();
+        confirmAnswers.pop_front();
+        return answer;
+    }
+    void ErrorBox(const std::string& caption, const std::string& text) override {
+        shown.push_back({"error", text, caption});
+    }
+    std::optional<std::string> AskSaveFileName(const std::string& proposed) override {
+        shown.push_back({"save", proposed, ""});
+        if (saveAnswers.empty()) {
+            throw std::logic_error("unexpected save dialog");
+        }
+        const std::optional<std::string> answer = saveAnswers.front();
+        saveAnswers.pop_front();
+        return answer;
+    }
+
+    std::vector<std::string> Texts(const std::string& kind) const {
+        std::vector<std::string> texts;
+        for (const Shown& s : shown) {
+            if (s.kind == kind) {
+                texts.push_back(s.text);
+            }
+        }
+        return texts;
+    }
+
+    int beeps = 0;
+    std::vector<Shown> shown;
+    std::deque<bool> confirmAnswers;
+    std::deque<std::optional<std::string>> saveAnswers;
+    std::function<void()> whileWarningOpen;
+};
+
+} // namespace torquel::test

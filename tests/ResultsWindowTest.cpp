@@ -1,0 +1,176 @@
+// The results window: Save Output, Clear Results, Return, Exit and its looks.
+#include "Golden.h"
+#include "WindowFixture.h"
+
+#include <QCloseEvent>
+#include <QMenu>
+#include <QTextCursor>
+
+#include <unistd.h>
+
+namespace torquel::test {
+namespace {
+
+const std::vector<const char*> kWorked = {"40", "50", "10", "20", "24", "8"};
+
+class ResultsWindow : public Windows {
+protected:
+    std::string Target(const char* name) const { return folder + "/" + name; }
+
+    void SaveAs(const std::string& path) {
+        dialogs.saveAnswers.push_back(path);
+        Click(results->cmdSaveOutput);
+    }
+};
+
+TEST_F(ResultsWindow, LooksAsLaidOutWithFocusOnReturn) {
+    // State: after a Compute. Action: none. Expected: fixed client area, menu, focus on Return.
+    Compute(kWorked);
+    ASSERT_TRUE(WaitUntilActive(results.get()));
+    EXPECT_EQ(results->centralWidget()->size(), QSize(792, 554));
+    EXPECT_EQ(QApplication::focusWidget(), results->cmdReturn);
+    EXPECT_EQ(results->File1->title(), "Printer options...");
+    EXPECT_EQ(results->mnuPrint->text(), "Print All");
+    EXPECT_EQ(results->mnuPrintSelection->text(), "Print Selection");
+    EXPECT_FALSE(results->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(results->memoResults->font().pixelSize(), 12);
+    const QPalette palette = results->memoResults->palette();
+    EXPECT_EQ(palette.color(QPalette::Inactive, QPalette::Highlight),
+              palette.color(QPalette::Active, QPalette::Highlight))
+        << "the selection stays visible when the memo loses the focus";
+}
+
+TEST_F(ResultsWindow, SaveOutputWritesTheMemoBytesWithCrLf) {
+    // State: one report. Action: Save Output as report.txt. Expected: the memo's bytes.
+    Compute(kWorked);
+    SaveAs(Target("report.txt"));
+    EXPECT_EQ(dialogs.Texts("save"), std::vector<std::string>{"results.txt"});
+    EXPECT_EQ(ReadFile(Target("report.txt")), kWorkedReport);
+    EXPECT_TRUE(dialogs.Texts("error").empty());
+}
+
+TEST_F(ResultsWindow, EditedMemoIsSavedAsItStandsWithoutAnAddedLineBreak) {
+    // State: one report, the user deletes the final line break and types.
+    // Action: Save Output. Expected: exactly the edited text, no CR LF added.
+    Compute(kWorked);
+    QTextCursor end(results->memoResults->document());
+    end.movePosition(QTextCursor::End);
+    results->memoResults->setTextCursor(end);
+    QTest::keyClick(results->memoResults, Qt::Key_Backspace);
+    QTest::keyClicks(results->memoResults, "typed");
+    SaveAs(Target("edited.txt"));
+    EXPECT_EQ(ReadFile(Target("edited.txt")),
+              kWorkedReport.substr(0, kWorkedReport.size() - 2) + "typed");
+}
+
+TEST_F(ResultsWindow, CancelWritesNothingAndTheNextSaveProposesTheLastPath) {
+    Compute(kWorked);
+    // Action: Save Output, cancel. Expected: no file, no box.
+    dialogs.saveAnswers.push_back(std::nullopt);
+    Click(results->cmdSaveOutput);
+    EXPECT_FALSE(std::filesystem::exists(Target("results.txt")));
+    EXPECT_TRUE(dialogs.Texts("error").empty());
+    // Action: save as a name without an extension, then save again.
+    // Expected: that exact name; the second dialog proposes it.
+    SaveAs(Target("noext"));
+    EXPECT_TRUE(std::filesystem::exists(Target("noext")));
+    SaveAs(Target("noext"));
+    EXPECT_EQ(dialogs.Texts("save"),
+              (std::vector<std::string>{"results.txt", "results.txt", Target("noext")}));
+}
+
+TEST_F(ResultsWindow, SavingReplacesTheOldContentAndAnEmptyMemoGivesAnEmptyFile) {
+    std::ofstream(Target("old.txt")) << std::string(5000, 'o');
+    Compute(kWorked);
+    SaveAs(Target("old.txt"));
+    EXPECT_EQ(ReadFile(Target("old.txt")), kWorkedReport);
+    Click(results->cmdClearResults);
+    SaveAs(Target("old.txt"));
+    EXPECT_EQ(std::filesystem::file_size(Target("old.txt")), 0u);
+}
+
+// Runs unprivileged: root would write the protected file all the same. The
+// ctest entry gui_tests_as_user runs these tests as an ordinary user.
+TEST_F(ResultsWindow, AsUserWriteProtectedTargetShowsAccessDeniedAndKeepsItsContent) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "needs an ordinary user; run by gui_tests_as_user";
+    }
+    // State: one report; the target exists and is write-protected.
+    // Action: Save Output onto it. Expected: "File access denied.", old content whole,
+    // the memo unchanged, the window still shown.
+    const std::string target = Target("protected.txt");
+    std::ofstream(target) << "earlier results";
+    std::filesystem::permissions(target, std::filesystem::perms::owner_read);
+    Compute(kWorked);
+    SaveAs(target);
+    EXPECT_EQ(dialogs.Texts("error"), std::vector<std::string>{"File access denied."});
+    EXPECT_EQ(ReadFile(target), "earlier results");
+    EXPECT_EQ(Memo(), kWorkedReport);
+    EXPECT_TRUE(results->isVisible());
+}
+
+TEST_F(ResultsWindow, AsUserFolderWithoutWritePermissionShowsAccessDenied) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "needs an ordinary user; run by gui_tests_as_user";
+    }
+    std::filesystem::create_directory(Target("locked"));
+    std::filesystem::permissions(Target("locked"), std::filesystem::perms::owner_read |
+                                                      std::filesystem::perms::owner_exec);
+    Compute(kWorked);
+    SaveAs(Target("locked/r.txt"));
+    EXPECT_EQ(dialogs.Texts("error"), std::vector<std::string>{"File access denied."});
+}
+
+TEST_F(ResultsWindow, SaveIntoAMissingFolderNamesTheCause) {
+    Compute(kWorked);
+    SaveAs(Target("no/such/folder.txt"));
+    EXPECT_EQ(dialogs.Texts("error"), std::vector<std::string>{"File not found."});
+}
+
+TEST_F(ResultsWindow, TitleBarCloseIsIgnoredAndExitNoKeepsEverything) {
+    // State: one report with a selection. Action: a window manager's close; Exit answered No.
+    // Expected: still shown, memo and selection unchanged, the program goes on.
+    Compute(kWorked);
+    QTextCursor selection(results->memoResults->document());
+    selection.setPosition(3);
+    selection.setPosition(20, QTextCursor::KeepAnchor);
+    results->memoResults->setTextCursor(selection);
+    results->close();
+    EXPECT_TRUE(results->isVisible());
+    dialogs.confirmAnswers = {false};
+    Click(results->cmdExit);
+    EXPECT_EQ(terminated, 0);
+    EXPECT_TRUE(results->isVisible());
+    EXPECT_EQ(Memo(), kWorkedReport);
+    EXPECT_EQ(results->memoResults->textCursor().selectionStart(), 3);
+    EXPECT_EQ(results->memoResults->textCursor().selectionEnd(), 20);
+    dialogs.confirmAnswers = {true};
+    Click(results->cmdExit);
+    EXPECT_EQ(terminated, 1);
+}
+
+TEST_F(ResultsWindow, ClearResultsOnAnEmptyMemoShowsNothing) {
+    Compute(kWorked);
+    Click(results->cmdClearResults);
+    Click(results->cmdClearResults);
+    EXPECT_EQ(Memo(), "");
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(ResultsWindow, TextTypedIntoTheMemoStaysAboveTheNextReport) {
+    // State: the user typed a line after the report. Action: Return, Compute.
+    // Expected: the typed text, then the rule and the new report.
+    Compute(kWorked);
+    QTextCursor end(results->memoResults->document());
+    end.movePosition(QTextCursor::End);
+    results->memoResults->setTextCursor(end);
+    QTest::keyClicks(results->memoResults, "my remark");
+    QTest::keyClick(results->memoResults, Qt::Key_Return);
+    Click(results->cmdReturn);
+    Click(worksheet->cmdCompute);
+    EXPECT_EQ(Memo(), kWorkedReport + "my remark\r\n------------------------------------\r\n" +
+                          kWorkedReport);
+}
+
+} // namespace
+} // namespace torquel::test

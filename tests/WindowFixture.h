@@ -1,0 +1,85 @@
+// Both windows wired as at program start, with recorded dialogs and a
+// saved-inputs folder of the test's own.
+#pragma once
+
+#include "RecordingDialogs.h"
+#include "Unprivileged.h"
+#include "app/Settings.h"
+#include "platform/MemoView.h"
+#include "results/TemplateResults.h"
+#include "worksheet/TemplateForm.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace torquel::test {
+
+inline std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class Windows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = MakeSharedTempFolder();
+        SetProgramTexts();
+        const auto terminate = [this] { ++terminated; };
+        worksheet = std::make_unique<TfrmTemplate>(
+            dialogs, [this] { return folder; }, terminate);
+        results = std::make_unique<TfrmTemplateResults>(dialogs, terminate);
+        worksheet->SetResultsWindow(results.get());
+        results->SetWorksheet(worksheet.get());
+        worksheet->show();
+        ASSERT_TRUE(WaitUntilActive(worksheet.get()));
+    }
+
+    void TearDown() override {
+        results.reset();
+        worksheet.reset();
+        std::filesystem::permissions(folder, std::filesystem::perms::all);
+        std::filesystem::remove_all(folder);
+    }
+
+    // Types each text into its row's field, key by key.
+    void TypeEntries(const std::vector<const char*>& texts) {
+        const auto fields = worksheet->Entries();
+        for (std::size_t k = 0; k < texts.size(); ++k) {
+            QTest::keyClicks(fields[k], QString::fromLatin1(texts[k]));
+        }
+    }
+
+    // The window system activates a newly shown window through its event queue.
+    static bool WaitUntilActive(QWidget* window) {
+        return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
+    }
+
+    void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+    void Compute(const std::vector<const char*>& texts) {
+        TypeEntries(texts);
+        Click(worksheet->cmdCompute);
+    }
+
+    std::string Memo() const { return MemoText(*results->memoResults); }
+    std::string SavedInputs() const { return ReadFile(worksheet->SavedInputsFile()); }
+
+    RecordingDialogs dialogs;
+    std::string folder;
+    int terminated = 0;
+    std::unique_ptr<TfrmTemplate> worksheet;
+    std::unique_ptr<TfrmTemplateResults> results;
+};
+
+} // namespace torquel::test
