@@ -47,10 +47,12 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"a negative value keeps its minus", -3, 3, 4, ".", "-3.0000"},
         FormatCase{"a comma separator", 17.931034482758619, 3, 4, ",", "17,9310"},
         FormatCase{"a two-byte separator counts as one character", 1.5, 6, 1, "\xd9\xab",
-                   "   1\xd9\xab" "5"},
+                   "   1\xd9\xab"
+                   "5"},
         FormatCase{"a huge value writes all its digits", 1e20, 3, 1, ".",
                    "100000000000000000000.0"},
-        FormatCase{"the smallest subnormal prints as zero", 4.9e-324, 2, 6, ".", "0.000000"}), test::CaseName());
+        FormatCase{"the smallest subnormal prints as zero", 4.9e-324, 2, 6, ".", "0.000000"}),
+    test::CaseName());
 
 TEST(IoErrorText, NamedCodesAndOthers) {
     EXPECT_EQ(IoErrorText(2), "File not found");
@@ -65,10 +67,9 @@ TEST(IoErrorText, NamedCodesAndOthers) {
 
 TEST(IoCodeFromErrno, MapsPosixFailuresOntoTheIoCodes) {
     const std::vector<std::pair<int, int>> cases = {
-        {ENOENT, 2},  {ENOTDIR, 3}, {ENAMETOOLONG, 3}, {EINVAL, 3},   {EMFILE, 4},
-        {ENFILE, 4},  {EACCES, 5},  {EPERM, 5},        {EROFS, 5},    {EISDIR, 5},
-        {EBUSY, 5},   {ETXTBSY, 5}, {ENOSPC, 101},     {EDQUOT, 101}, {EFBIG, 101},
-        {EIO, EIO},
+        {ENOENT, 2},   {ENOTDIR, 3},  {ENAMETOOLONG, 3}, {EINVAL, 3}, {EMFILE, 4}, {ENFILE, 4},
+        {EACCES, 5},   {EPERM, 5},    {EROFS, 5},        {EISDIR, 5}, {EBUSY, 5},  {ETXTBSY, 5},
+        {ENOSPC, 101}, {EDQUOT, 101}, {EFBIG, 101},      {EIO, EIO},
     };
     for (const auto& [errnoValue, code] : cases) {
         EXPECT_EQ(IoCodeFromErrno(errnoValue), code) << errnoValue;
@@ -112,13 +113,14 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"the root of drive C gives C:", "C:\\TORQUEL.EXE", "C:"},
         PathCase{"a network path keeps its two leading backslashes",
                  "\\\\server\\share\\stats\\torquel.exe", "\\\\server\\share\\stats"},
-        PathCase{"a folder named my.exe files ends the scan there",
-                 "C:\\my.exe files\\torquel.exe", "C:"},
+        PathCase{"a folder named my.exe files ends the scan there", "C:\\my.exe files\\torquel.exe",
+                 "C:"},
         PathCase{"a folder with .executables ends the scan", "D:\\tools\\a.executables\\t.exe",
                  "D:\\tools"},
         PathCase{"no extension mark gives the empty text", "C:\\Stats\\torquel", ""},
         PathCase{"no backslash before the mark gives the empty text", "torquel.exe", ""},
-        PathCase{"a mark cut short at the end is no mark", "C:\\Stats\\torquel.ex", ""}), test::CaseName());
+        PathCase{"a mark cut short at the end is no mark", "C:\\Stats\\torquel.ex", ""}),
+    test::CaseName());
 
 TEST(Settings, ProgramTextsAreSetByProgramStart) {
     SetProgramTexts();

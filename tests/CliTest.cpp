@@ -83,8 +83,9 @@ TEST(Cli, RejectedEntryPrintsTheWarningAndExitsTwo) {
     const CliRun run = RunTool({"40", "50", "1.2.3", "20", "24", "8"});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "INPUT ERROR\n(  Degrees of freedom for the MORE constrained model:  1.2.3  )"
-                       "\n\nEnter numeric data only.\n");
+    EXPECT_EQ(run.err,
+              "INPUT ERROR\n(  Degrees of freedom for the MORE constrained model:  1.2.3  )"
+              "\n\nEnter numeric data only.\n");
 }
 
 TEST(Cli, ZeroScalingFactorIsADivisionByZeroRunTimeError) {

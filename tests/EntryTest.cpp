@@ -39,8 +39,7 @@ TEST_P(ParseEntry, GivesItsValueOrIsRejected) {
     } else {
         EXPECT_TRUE(EntryError) << c.says;
         ASSERT_EQ(messages.warnings.size(), 1u) << c.says;
-        EXPECT_EQ(messages.warnings[0],
-                  kNotNumeric + c.entry + "  )\r\rEnter numeric data only.")
+        EXPECT_EQ(messages.warnings[0], kNotNumeric + c.entry + "  )\r\rEnter numeric data only.")
             << c.says;
     }
     EXPECT_EQ(messages.beeps, 0);
@@ -51,29 +50,30 @@ const double kPoint12 = static_cast<double>(static_cast<long double>(0.1) + 2.0L
 
 INSTANTIATE_TEST_SUITE_P(
     Grammar, ParseEntry,
-    ::testing::Values(
-        ParseCase{"a whole number", "40", 40.0},
-        ParseCase{"a leading point gives a fraction", ".5", 0.5},
-        ParseCase{"a trailing point is allowed", "5.", 5.0},
-        ParseCase{"a minus in the first position makes it negative", "-2.5", -2.5},
-        ParseCase{"a minus alone gives negative zero", "-", -0.0},
-        ParseCase{"a point alone gives zero", ".", 0.0},
-        ParseCase{"spaces are ignored anywhere", "1 2", 12.0},
-        ParseCase{"a trailing space is ignored", "7 ", 7.0},
-        ParseCase{"0.12 is the digit-by-digit sum, one step above the nearest double", "0.12",
-                  kPoint12},
-        ParseCase{"eleven decimals count the eleventh place as 10^-11", "0.00000000001",
-                  static_cast<double>(1.0L / 1e11L)},
-        ParseCase{"a fraction of 400 places adds nothing past a double's range",
-                  "1." + std::string(400, '0') + "9", 1.0},
-        ParseCase{"a double minus is rejected", "--1", std::nullopt},
-        ParseCase{"a trailing minus is rejected", "1-", std::nullopt},
-        ParseCase{"a second point is rejected", "1.2.3", std::nullopt},
-        ParseCase{"an exponent is rejected", "1e5", std::nullopt},
-        ParseCase{"a plus sign is rejected", "+5", std::nullopt},
-        ParseCase{"a pasted comma is rejected", "1,5", std::nullopt},
-        ParseCase{"a minus after a space is not in the first position", " -5", std::nullopt},
-        ParseCase{"a tab is not a space", "1\t2", std::nullopt}), test::CaseName());
+    ::testing::Values(ParseCase{"a whole number", "40", 40.0},
+                      ParseCase{"a leading point gives a fraction", ".5", 0.5},
+                      ParseCase{"a trailing point is allowed", "5.", 5.0},
+                      ParseCase{"a minus in the first position makes it negative", "-2.5", -2.5},
+                      ParseCase{"a minus alone gives negative zero", "-", -0.0},
+                      ParseCase{"a point alone gives zero", ".", 0.0},
+                      ParseCase{"spaces are ignored anywhere", "1 2", 12.0},
+                      ParseCase{"a trailing space is ignored", "7 ", 7.0},
+                      ParseCase{"0.12 is the digit-by-digit sum, one step above the nearest double",
+                                "0.12", kPoint12},
+                      ParseCase{"eleven decimals count the eleventh place as 10^-11",
+                                "0.00000000001", static_cast<double>(1.0L / 1e11L)},
+                      ParseCase{"a fraction of 400 places adds nothing past a double's range",
+                                "1." + std::string(400, '0') + "9", 1.0},
+                      ParseCase{"a double minus is rejected", "--1", std::nullopt},
+                      ParseCase{"a trailing minus is rejected", "1-", std::nullopt},
+                      ParseCase{"a second point is rejected", "1.2.3", std::nullopt},
+                      ParseCase{"an exponent is rejected", "1e5", std::nullopt},
+                      ParseCase{"a plus sign is rejected", "+5", std::nullopt},
+                      ParseCase{"a pasted comma is rejected", "1,5", std::nullopt},
+                      ParseCase{"a minus after a space is not in the first position", " -5",
+                                std::nullopt},
+                      ParseCase{"a tab is not a space", "1\t2", std::nullopt}),
+    test::CaseName());
 
 TEST(ParseEntry, NotesThatOnlyTheMultiplicationDiffersFromCorrectRounding) {
     RecordingMessages messages;
@@ -127,18 +127,15 @@ TEST_P(FilterKey, PassesOrRefuses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, FilterKey,
-    ::testing::Values(KeyCase{"comma becomes a full stop", ',', '.'},
-                      KeyCase{"a full stop passes", '.', '.'},
-                      KeyCase{"a minus passes anywhere", '-', '-'},
-                      KeyCase{"digits pass", '0', '0'}, KeyCase{"nine passes", '9', '9'},
-                      KeyCase{"backspace passes", '\b', '\b'}, KeyCase{"tab passes", '\t', '\t'},
-                      KeyCase{"carriage return passes", '\r', '\r'},
-                      KeyCase{"a letter is refused", 'a', '\0'},
-                      KeyCase{"a space is refused", ' ', '\0'},
-                      KeyCase{"a plus is refused", '+', '\0'},
-                      KeyCase{"Ctrl+C is refused", '\x03', '\0'},
-                      KeyCase{"Ctrl+V is refused", '\x16', '\0'},
-                      KeyCase{"escape is refused", '\x1b', '\0'}), test::CaseName());
+    ::testing::Values(
+        KeyCase{"comma becomes a full stop", ',', '.'}, KeyCase{"a full stop passes", '.', '.'},
+        KeyCase{"a minus passes anywhere", '-', '-'}, KeyCase{"digits pass", '0', '0'},
+        KeyCase{"nine passes", '9', '9'}, KeyCase{"backspace passes", '\b', '\b'},
+        KeyCase{"tab passes", '\t', '\t'}, KeyCase{"carriage return passes", '\r', '\r'},
+        KeyCase{"a letter is refused", 'a', '\0'}, KeyCase{"a space is refused", ' ', '\0'},
+        KeyCase{"a plus is refused", '+', '\0'}, KeyCase{"Ctrl+C is refused", '\x03', '\0'},
+        KeyCase{"Ctrl+V is refused", '\x16', '\0'}, KeyCase{"escape is refused", '\x1b', '\0'}),
+    test::CaseName());
 
 TEST(LimitEntryLength, KeepsTheFirstSixCharactersAfterBeepAndWarning) {
     RecordingMessages messages;
@@ -179,26 +176,26 @@ TEST_P(ValueCheck, PassesOrShowsTheValue) {
         return;
     }
     ASSERT_EQ(messages.warnings.size(), 1u) << c.says;
-    EXPECT_EQ(messages.warnings[0],
-              "INPUT ERROR\r(  " + kRow1 + "  " + c.shown + "  )\r" +
-                  (c.integerCheck ? "Value must be a positive integer." : "Value must be positive."))
+    EXPECT_EQ(messages.warnings[0], "INPUT ERROR\r(  " + kRow1 + "  " + c.shown + "  )\r" +
+                                        (c.integerCheck ? "Value must be a positive integer."
+                                                        : "Value must be positive."))
         << c.says;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Values, ValueCheck,
-    ::testing::Values(ValueCheckCase{"3 is a positive integer", true, 3, true, ""},
-                      ValueCheckCase{"3.5 is not whole", true, 3.5, false, "3.500"},
-                      ValueCheckCase{"0 is not positive", true, 0, false, "0.000"},
-                      ValueCheckCase{"-2 is negative", true, -2, false, "-2.000"},
-                      ValueCheckCase{"0.001 is not whole", true, 0.001, false, "0.001"},
-                      ValueCheckCase{"0.001 is positive", false, 0.001, true, ""},
-                      ValueCheckCase{"0 is not positive", false, 0, false, "0.000"},
-                      ValueCheckCase{"negative zero shows without a minus", false, -0.0, false,
-                                     "0.000"},
-                      ValueCheckCase{"-.0004 shows 0.000 without a minus", false, -0.0004, false,
-                                     "0.000"},
-                      ValueCheckCase{"a large whole df passes", true, 999999, true, ""}), test::CaseName());
+    ::testing::Values(
+        ValueCheckCase{"3 is a positive integer", true, 3, true, ""},
+        ValueCheckCase{"3.5 is not whole", true, 3.5, false, "3.500"},
+        ValueCheckCase{"0 is not positive", true, 0, false, "0.000"},
+        ValueCheckCase{"-2 is negative", true, -2, false, "-2.000"},
+        ValueCheckCase{"0.001 is not whole", true, 0.001, false, "0.001"},
+        ValueCheckCase{"0.001 is positive", false, 0.001, true, ""},
+        ValueCheckCase{"0 is not positive", false, 0, false, "0.000"},
+        ValueCheckCase{"negative zero shows without a minus", false, -0.0, false, "0.000"},
+        ValueCheckCase{"-.0004 shows 0.000 without a minus", false, -0.0004, false, "0.000"},
+        ValueCheckCase{"a large whole df passes", true, 999999, true, ""}),
+    test::CaseName());
 
 TEST(CheckPositiveInteger, MagnitudesFromTwoTo63RaiseInvalidOperation) {
     RecordingMessages messages;

@@ -33,10 +33,11 @@ inline std::string ReportInputs(const char* a, const char* b, const char* c, con
            " Degrees of freedom for the LESS constrained model= " + f + "\r\n" + "\r\n" + "\r\n";
 }
 
-inline const std::string kWorkedOutputs = " OUTPUTS:\r\n"
-                                          " Satorra-Bentler Scaled Difference = 17.9310  df =  2\r\n"
-                                          " Chi Square probability = 0.000128\r\n"
-                                          "\r\n";
+inline const std::string kWorkedOutputs =
+    " OUTPUTS:\r\n"
+    " Satorra-Bentler Scaled Difference = 17.9310  df =  2\r\n"
+    " Chi Square probability = 0.000128\r\n"
+    "\r\n";
 
 // The worked example (40, 50, 10, 20, 24, 8) as the first report of a memo.
 inline const std::string kWorkedReport =

@@ -20,15 +20,15 @@ TEST_P(LineCount, IgnoresOneTrailingEmptyLine) {
     EXPECT_EQ(MemoLineCount(GetParam().text), GetParam().lines) << GetParam().says;
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, LineCount,
-                         ::testing::Values(CountCase{"an empty memo holds no line", "", 0},
-                                           CountCase{"text without a line break", "a", 1},
-                                           CountCase{"a final CR LF adds no line", "a\r\n", 1},
-                                           CountCase{"a lone line break is one empty line",
-                                                     "\r\n", 1},
-                                           CountCase{"two lines", "a\r\nb", 2},
-                                           CountCase{"an empty line inside counts",
-                                                     "a\r\n\r\nb\r\n", 3}), test::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Texts, LineCount,
+    ::testing::Values(CountCase{"an empty memo holds no line", "", 0},
+                      CountCase{"text without a line break", "a", 1},
+                      CountCase{"a final CR LF adds no line", "a\r\n", 1},
+                      CountCase{"a lone line break is one empty line", "\r\n", 1},
+                      CountCase{"two lines", "a\r\nb", 2},
+                      CountCase{"an empty line inside counts", "a\r\n\r\nb\r\n", 3}),
+    test::CaseName());
 
 struct AddCase {
     const char* says;
@@ -47,13 +47,13 @@ TEST_P(AddLine, AppendsByTheMemoRules) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, AddLine,
-    ::testing::Values(
-        AddCase{"an empty memo gets the line and a line break", "", "x", "x\r\n"},
-        AddCase{"a memo ending in a line break gets the line after it", "a\r\n", "x",
-                "a\r\nx\r\n"},
-        AddCase{"text left after the last line break gets the break first", "a\r\nb", "x",
-                "a\r\nb\r\nx"},
-        AddCase{"an empty line is an empty text", "a\r\n", "", "a\r\n\r\n"}), test::CaseName());
+    ::testing::Values(AddCase{"an empty memo gets the line and a line break", "", "x", "x\r\n"},
+                      AddCase{"a memo ending in a line break gets the line after it", "a\r\n", "x",
+                              "a\r\nx\r\n"},
+                      AddCase{"text left after the last line break gets the break first", "a\r\nb",
+                              "x", "a\r\nb\r\nx"},
+                      AddCase{"an empty line is an empty text", "a\r\n", "", "a\r\n\r\n"}),
+    test::CaseName());
 
 TEST(AddLine, SeveralLinesAfterOpenTextMatchOneByOne) {
     const std::vector<std::string> lines = {"one", "", "two", "three"};

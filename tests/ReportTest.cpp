@@ -1,18 +1,18 @@
 // The report's text, line by line, against reports written out by hand.
+#include "worksheet/Report.h"
 #include "Golden.h"
 #include "app/Settings.h"
 #include "results/MemoText.h"
 #include "stats/ScaledDifference.h"
-#include "worksheet/Report.h"
 
 #include <gtest/gtest.h>
 
 namespace torquel {
 namespace {
 
+using test::kNegativeOutputs;
 using test::kReportHeader;
 using test::kWorkedOutputs;
-using test::kNegativeOutputs;
 using test::ReportInputs;
 
 class ReportText : public ::testing::Test {
@@ -48,8 +48,7 @@ TEST_F(ReportText, WorkedExampleIntoAnEmptyMemo) {
 
 TEST_F(ReportText, NegativeStatisticEndsWithTheWarningParagraph) {
     EXPECT_EQ(Report("", {"10", "15", "2", "3", "12", "1"}),
-              kReportHeader + ReportInputs("10", "15", "2", "3", "12", "1") +
-                  kNegativeOutputs);
+              kReportHeader + ReportInputs("10", "15", "2", "3", "12", "1") + kNegativeOutputs);
 }
 
 TEST_F(ReportText, OneNotesLineGivesTheNotesLineAndABlankLine) {

@@ -115,7 +115,7 @@ TEST_F(ResultsWindow, AsUserFolderWithoutWritePermissionShowsAccessDenied) {
     }
     std::filesystem::create_directory(Target("locked"));
     std::filesystem::permissions(Target("locked"), std::filesystem::perms::owner_read |
-                                                      std::filesystem::perms::owner_exec);
+                                                       std::filesystem::perms::owner_exec);
     Compute(kWorked);
     SaveAs(Target("locked/r.txt"));
     EXPECT_EQ(dialogs.Texts("error"), std::vector<std::string>{"File access denied."});

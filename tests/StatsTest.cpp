@@ -5,8 +5,8 @@
 #include "stats/ChiSquare.h"
 #include "stats/ScaledDifference.h"
 
-#include <boost/math/special_functions/gamma.hpp>
 #include "CaseName.h"
+#include <boost/math/special_functions/gamma.hpp>
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,9 @@ public:
     mutable std::vector<std::string> pauses;
 };
 
-std::string Six(double p) { return FormatFixed(p, 2, 6, "."); }
+std::string Six(double p) {
+    return FormatFixed(p, 2, 6, ".");
+}
 
 struct ProbabilityCase {
     const char* says;
@@ -55,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
         ProbabilityCase{"20 with 10 df", 20, 10, "0.029253"},
         ProbabilityCase{"12 with 12 df (series)", 12, 12, "0.445680"},
         ProbabilityCase{"the 1% critical value with 5 df", 15.08627246938899, 5, "0.010000"},
-        ProbabilityCase{"a huge statistic prints as zero", 5000, 2, "0.000000"}), test::CaseName());
+        ProbabilityCase{"a huge statistic prints as zero", 5000, 2, "0.000000"}),
+    test::CaseName());
 
 TEST(ChiSquareProbability, TwoDfEqualsExpOfMinusHalfTheStatisticInBothBranches) {
     RecordingPause pause;
@@ -99,7 +102,8 @@ TEST(LnGamma, OneAndTwoAreNearZeroButNotZero) {
 
 TEST(LnGamma, AgreesWithBoostWithinTheApproximationsError) {
     for (double x : {0.5, 1.5, 3.0, 7.25, 10.0, 55.5, 1000.0, 75000.0}) {
-        EXPECT_NEAR(LnGamma(x), boost::math::lgamma(x), 1e-9 * std::max(1.0, std::fabs(std::log(x))))
+        EXPECT_NEAR(LnGamma(x), boost::math::lgamma(x),
+                    1e-9 * std::max(1.0, std::fabs(std::log(x))))
             << x;
     }
 }
@@ -137,7 +141,8 @@ TEST(ChiSquareProbability, AgreesWithBoostGammaQOnAGrid) {
     RecordingPause pause;
     const std::vector<double> statistics = {0.01, 0.1, 0.5, 1,  2,   3.84, 5,   7.5,  10,
                                             15,   20,  30,  50, 100, 150,  300, 1000, 5000};
-    const std::vector<double> dfs = {1, 2, 3, 4, 5, 6, 8, 10, 15, 20, 30, 50, 100, 250, 1000, 10000};
+    const std::vector<double> dfs = {1,  2,  3,  4,  5,   6,   8,    10,
+                                     15, 20, 30, 50, 100, 250, 1000, 10000};
     for (double statistic : statistics) {
         for (double df : dfs) {
             const double ours = ChiSquareProbability(statistic, df, pause);
@@ -196,8 +201,7 @@ TEST(ScaledDifferenceTest, ZeroScalingRaisesDivisionByZero) {
 TEST(ScaledDifferenceTest, TinyPositiveScalingGivesHugeStatisticPrintedAsZeroProbability) {
     RecordingPause pause;
     // cd = (2 * 1.5 - 1 * 2.999...) / 1, a tiny positive number.
-    const ScaledDifferenceResult r =
-        ScaledDifferenceTest(Values(10, 15, 2, 4.00001, 12, 1), pause);
+    const ScaledDifferenceResult r = ScaledDifferenceTest(Values(10, 15, 2, 4.00001, 12, 1), pause);
     ASSERT_TRUE(r.HasProbability);
     EXPECT_GT(r.ScaledDifference, 1e4);
     EXPECT_EQ(Six(r.Probability), "0.000000");

@@ -43,9 +43,9 @@ TEST_F(Windows, DescriptionIsLongEnoughToShowItsScrollBar) {
 TEST_F(Windows, TabWalksTheFieldsThenNotesThenButtons) {
     // State: focus in txtInput1. Action: Tab nine times. Expected: the stated order.
     const std::vector<QWidget*> order = {
-        worksheet->txtInput2,    worksheet->txtInput3,  worksheet->txtInput4,
-        worksheet->txtInput5,    worksheet->txtInput6,  worksheet->memoComments,
-        worksheet->cmdCompute,   worksheet->btnclearData, worksheet->ExitBtn};
+        worksheet->txtInput2,  worksheet->txtInput3,    worksheet->txtInput4,
+        worksheet->txtInput5,  worksheet->txtInput6,    worksheet->memoComments,
+        worksheet->cmdCompute, worksheet->btnclearData, worksheet->ExitBtn};
     for (QWidget* expected : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), expected) << expected->objectName().toStdString();
@@ -165,8 +165,8 @@ TEST_F(Windows, IterationLimitEndsWithIoError103AndNoReport) {
 
 TEST_F(Windows, NegativeStatisticReportsTheWarningParagraph) {
     Compute({"10", "15", "2", "3", "12", "1"});
-    EXPECT_EQ(Memo(), kReportHeader + ReportInputs("10", "15", "2", "3", "12", "1") +
-                          kNegativeOutputs);
+    EXPECT_EQ(Memo(),
+              kReportHeader + ReportInputs("10", "15", "2", "3", "12", "1") + kNegativeOutputs);
 }
 
 TEST_F(Windows, SavedInputsHoldTheEntryTextsAndBlanksOnly) {

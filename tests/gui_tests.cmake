@@ -10,6 +10,7 @@ target_link_libraries(gui_tests PRIVATE torquel_gui Qt6::Test GTest::gtest)
 target_include_directories(gui_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 gtest_discover_tests(gui_tests
     DISCOVERY_TIMEOUT 60
+    TEST_FILTER "-*AsUser*"
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C")
 
 # The tests that need an ordinary user (permissions that root would bypass).

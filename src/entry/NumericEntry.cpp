@@ -14,9 +14,13 @@ constexpr char kCarriageReturn = 13;
 // Beyond this place the power of ten is formed in real arithmetic.
 constexpr std::int64_t kLargestIntegerPlace = 9;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
-bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool IsUtf8Continuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 // 10^k for the k-th decimal place.
 Extended PlaceValue(std::int64_t k) {

@@ -6,7 +6,8 @@
 namespace torquel {
 
 std::string ErrorBoxCaption() {
-    return ApplicationTitle(QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString());
+    return ApplicationTitle(
+        QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString());
 }
 
 void ShowRunTimeError(Dialogs& dialogs, const RunTimeError& error) {

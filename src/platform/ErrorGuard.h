@@ -16,8 +16,7 @@ std::string ErrorBoxCaption();
 
 void ShowRunTimeError(Dialogs& dialogs, const RunTimeError& error);
 
-template <class Handler>
-void RunGuarded(Dialogs& dialogs, Handler&& handler) {
+template <class Handler> void RunGuarded(Dialogs& dialogs, Handler&& handler) {
     try {
         handler();
     } catch (const RunTimeError& error) {

@@ -4,6 +4,8 @@
 
 namespace torquel {
 
-std::string ExeDirectory() { return QCoreApplication::applicationDirPath().toStdString(); }
+std::string ExeDirectory() {
+    return QCoreApplication::applicationDirPath().toStdString();
+}
 
 } // namespace torquel

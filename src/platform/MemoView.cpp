@@ -24,7 +24,9 @@ std::string MemoText(const QPlainTextEdit& memo) {
     return LfToCrLf(memo.toPlainText().toStdString());
 }
 
-bool MemoHasLines(const QPlainTextEdit& memo) { return !memo.document()->isEmpty(); }
+bool MemoHasLines(const QPlainTextEdit& memo) {
+    return !memo.document()->isEmpty();
+}
 
 void MemoAddLines(QPlainTextEdit& memo, const std::vector<std::string>& lines) {
     const std::string added = MemoAddedText(EndsOpen(memo), lines);

@@ -13,11 +13,15 @@ QString OnScreen(const std::string& text) {
     return QString::fromStdString(text).replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
-QWidget* Owner() { return QApplication::activeWindow(); }
+QWidget* Owner() {
+    return QApplication::activeWindow();
+}
 
 } // namespace
 
-void QtDialogs::Beep() { QApplication::beep(); }
+void QtDialogs::Beep() {
+    QApplication::beep();
+}
 
 void QtDialogs::Warning(const std::string& text) {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"), OnScreen(text),

@@ -16,7 +16,9 @@ namespace {
 
 constexpr mode_t kNewFileMode = 0666;
 
-[[noreturn]] void ThrowIoFromErrno() { throw IoError(IoCodeFromErrno(errno)); }
+[[noreturn]] void ThrowIoFromErrno() {
+    throw IoError(IoCodeFromErrno(errno));
+}
 
 void WriteAll(int fd, std::string_view text) {
     std::size_t done = 0;
@@ -94,7 +96,9 @@ TextFileWriter::~TextFileWriter() {
     }
 }
 
-void TextFileWriter::Write(std::string_view text) { WriteAll(fd_, text); }
+void TextFileWriter::Write(std::string_view text) {
+    WriteAll(fd_, text);
+}
 
 void TextFileWriter::Close() {
     const int fd = fd_;

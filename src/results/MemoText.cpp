@@ -23,7 +23,9 @@ std::vector<std::string> MemoLines(std::string_view text) {
     return lines;
 }
 
-int MemoLineCount(std::string_view text) { return static_cast<int>(MemoLines(text).size()); }
+int MemoLineCount(std::string_view text) {
+    return static_cast<int>(MemoLines(text).size());
+}
 
 bool MemoEndsOpen(std::string_view text) {
     return !text.empty() && !text.ends_with(kCrLf);

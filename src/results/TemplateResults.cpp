@@ -118,7 +118,9 @@ void TfrmTemplateResults::ConnectHandlers() {
     connect(cmdExit, &QPushButton::clicked, this, &TfrmTemplateResults::cmdExitClick);
 }
 
-void TfrmTemplateResults::FormCreate() { memoResults->clear(); }
+void TfrmTemplateResults::FormCreate() {
+    memoResults->clear();
+}
 
 void TfrmTemplateResults::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
@@ -149,7 +151,9 @@ void TfrmTemplateResults::cmdSaveOutputClick() {
     });
 }
 
-void TfrmTemplateResults::cmdClearResultsClick() { memoResults->clear(); }
+void TfrmTemplateResults::cmdClearResultsClick() {
+    memoResults->clear();
+}
 
 void TfrmTemplateResults::cmdReturnClick() {
     hide();

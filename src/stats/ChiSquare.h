@@ -10,7 +10,7 @@ namespace torquel {
 inline constexpr int itmax = 1000;
 
 struct GammaPart {
-    double value = 0.0; // P(a, x) from GSER, Q(a, x) from GCF
+    double value = 0.0;   // P(a, x) from GSER, Q(a, x) from GCF
     double lnGamma = 0.0; // ln Gamma(a)
 };
 

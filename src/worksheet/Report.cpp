@@ -31,7 +31,9 @@ const std::vector<std::string> kNegativeWarning = {
 
 constexpr const char* kNotesIndent = "               "; // 15 blanks
 
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool IsBlank(char c) {
+    return static_cast<unsigned char>(c) <= ' ';
+}
 
 std::string Trim(const std::string& text) {
     std::size_t first = 0;
@@ -85,8 +87,9 @@ std::vector<std::string> BuildReportLines(const ReportInput& input) {
     lines.emplace_back(" OUTPUTS:");
     const ScaledDifferenceResult& r = input.result;
     const std::string& sep = input.decimalSeparator;
-    lines.push_back(" Satorra-Bentler Scaled Difference = " + FormatFixed(r.ScaledDifference, 3, 4, sep) +
-                    "  df = " + FormatFixed(r.DifferenceDf, 2, 0, sep));
+    lines.push_back(
+        " Satorra-Bentler Scaled Difference = " + FormatFixed(r.ScaledDifference, 3, 4, sep) +
+        "  df = " + FormatFixed(r.DifferenceDf, 2, 0, sep));
     if (r.HasProbability) {
         lines.push_back(" Chi Square probability = " + FormatFixed(r.Probability, 2, 6, sep));
         lines.emplace_back("");

@@ -10,11 +10,11 @@
 namespace torquel {
 
 struct ReportInput {
-    bool memoHasLines = false;  // the results memo already holds a line
-    std::string programTitle;   // ProgramTitle
-    std::string notesCaption;   // the notes label's caption, "User's Notes:"
+    bool memoHasLines = false;           // the results memo already holds a line
+    std::string programTitle;            // ProgramTitle
+    std::string notesCaption;            // the notes label's caption, "User's Notes:"
     std::vector<std::string> notesLines; // the notes box's lines as it shows them
-    EntryRows rows;             // captions and entry texts of the rows in use
+    EntryRows rows;                      // captions and entry texts of the rows in use
     ScaledDifferenceResult result;
     std::string decimalSeparator = ".";
 };

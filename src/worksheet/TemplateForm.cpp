@@ -56,7 +56,9 @@ constexpr const char* kDescription =
 using KeyPressHandler = bool (TfrmTemplate::*)(QKeyEvent*);
 using KeyUpHandler = void (TfrmTemplate::*)();
 
-std::string DecimalSeparator() { return QLocale::system().decimalPoint().toStdString(); }
+std::string DecimalSeparator() {
+    return QLocale::system().decimalPoint().toStdString();
+}
 
 QFont SystemFont(bool bold) {
     QFont font = QGuiApplication::font();
@@ -162,9 +164,9 @@ void TfrmTemplate::CreateRows() {
     std::array<QLineEdit**, kTemplateRowCount> fields = {&txtInput1, &txtInput2, &txtInput3,
                                                          &txtInput4, &txtInput5, &txtInput6,
                                                          &txtInput7, &txtinput8};
-    const std::array<const char*, kTemplateRowCount> names = {
-        "txtInput1", "txtInput2", "txtInput3", "txtInput4",
-        "txtInput5", "txtInput6", "txtInput7", "txtinput8"};
+    const std::array<const char*, kTemplateRowCount> names = {"txtInput1", "txtInput2", "txtInput3",
+                                                              "txtInput4", "txtInput5", "txtInput6",
+                                                              "txtInput7", "txtinput8"};
     for (int k = 0; k < kTemplateRowCount; ++k) {
         QLabel* label = new QLabel(Panel1);
         label->setObjectName(QStringLiteral("Label%1").arg(k + 1));
@@ -253,7 +255,8 @@ void TfrmTemplate::SaveCurrentData() {
 
 void TfrmTemplate::DescripFldChange() {
     const bool scrolls = DescripFld->toPlainText().length() > kDescriptionScrollLength;
-    DescripFld->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    DescripFld->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn
+                                                   : Qt::ScrollBarAlwaysOff);
 }
 
 void TfrmTemplate::showEvent(QShowEvent* event) {
@@ -290,11 +293,12 @@ void TfrmTemplate::cmdComputeClick() {
             return;
         }
         SaveCurrentData();
-        const ScaledDifferenceResult result = ScaledDifferenceTest(checked.values, NoConsolePause());
+        const ScaledDifferenceResult result =
+            ScaledDifferenceTest(checked.values, NoConsolePause());
         frmTemplateResults_->show();
         hide();
-        frmTemplateResults_->setWindowTitle(
-            QStringLiteral("Results viewer: ") + QString::fromStdString(ProgramTitle));
+        frmTemplateResults_->setWindowTitle(QStringLiteral("Results viewer: ") +
+                                            QString::fromStdString(ProgramTitle));
         AppendReport(rows, result);
     });
 }
@@ -341,9 +345,8 @@ bool TfrmTemplate::HandleEntryKey(QObject* watched, QEvent* event) {
         &TfrmTemplate::txtInput5KeyPress, &TfrmTemplate::txtInput6KeyPress,
         &TfrmTemplate::txtInput7KeyPress, &TfrmTemplate::txtinput8KeyPress};
     static constexpr std::array<KeyUpHandler, kTemplateRowCount> kUp = {
-        &TfrmTemplate::txtInput1KeyUp, &TfrmTemplate::txtInput2KeyUp,
-        &TfrmTemplate::txtInput3KeyUp, &TfrmTemplate::txtInput4KeyUp,
-        &TfrmTemplate::txtInput5KeyUp, &TfrmTemplate::txtInput6KeyUp,
+        &TfrmTemplate::txtInput1KeyUp, &TfrmTemplate::txtInput2KeyUp, &TfrmTemplate::txtInput3KeyUp,
+        &TfrmTemplate::txtInput4KeyUp, &TfrmTemplate::txtInput5KeyUp, &TfrmTemplate::txtInput6KeyUp,
         &TfrmTemplate::txtInput7KeyUp, &TfrmTemplate::txtinput8KeyUp};
     const auto fields = Entries();
     const auto found = std::find(fields.begin(), fields.end(), watched);
@@ -412,7 +415,9 @@ void TfrmTemplate::memoCommentsEnter() {
     }
 }
 
-void TfrmTemplate::memoCommentsExit() { memoComments->resize(memoComments->width(), kNotesLow); }
+void TfrmTemplate::memoCommentsExit() {
+    memoComments->resize(memoComments->width(), kNotesLow);
+}
 
 void TfrmTemplate::memoCommentsKeyUp(int key) {
     if (VisualLines(*memoComments).size() > 1 || key == Qt::Key_Return || key == Qt::Key_Enter) {
