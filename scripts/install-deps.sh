@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev libboost-math-dev
     fonts-liberation
+    cups printer-driver-cups-pdf poppler-utils tesseract-ocr tesseract-ocr-eng
 )
 
 missing=()

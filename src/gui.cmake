@@ -7,6 +7,7 @@ add_library(torquel_gui STATIC
     platform/KeyEvents.cpp
     platform/MemoView.cpp
     platform/QtDialogs.cpp
+    platform/TextPrinter.cpp
     results/TemplateResults.cpp
     results/TemplateResults.h
     worksheet/TemplateForm.cpp

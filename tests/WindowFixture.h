@@ -3,6 +3,7 @@
 #pragma once
 
 #include "RecordingDialogs.h"
+#include "RecordingPrinter.h"
 #include "Unprivileged.h"
 #include "app/Settings.h"
 #include "platform/MemoView.h"
@@ -38,7 +39,7 @@ protected:
         const auto terminate = [this] { ++terminated; };
         worksheet = std::make_unique<TfrmTemplate>(
             dialogs, [this] { return folder; }, terminate);
-        results = std::make_unique<TfrmTemplateResults>(dialogs, terminate);
+        results = std::make_unique<TfrmTemplateResults>(dialogs, printer, terminate);
         worksheet->SetResultsWindow(results.get());
         results->SetWorksheet(worksheet.get());
         worksheet->show();
@@ -76,6 +77,7 @@ protected:
     std::string SavedInputs() const { return ReadFile(worksheet->SavedInputsFile()); }
 
     RecordingDialogs dialogs;
+    RecordingPrinter printer;
     std::string folder;
     int terminated = 0;
     std::unique_ptr<TfrmTemplate> worksheet;

@@ -2,6 +2,7 @@
 find_package(Qt6 REQUIRED COMPONENTS Test)
 add_executable(gui_tests
     GuiMain.cpp
+    PrintingTest.cpp
     ResultsWindowTest.cpp
     WorksheetTest.cpp
     Unprivileged.cpp
@@ -10,7 +11,7 @@ target_link_libraries(gui_tests PRIVATE torquel_gui Qt6::Test GTest::gtest)
 target_include_directories(gui_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 gtest_discover_tests(gui_tests
     DISCOVERY_TIMEOUT 60
-    TEST_FILTER "-*AsUser*"
+    TEST_FILTER "-*AsUser*:*NoPrinter*:*RealPrinter*"
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C")
 
 # The tests that need an ordinary user (permissions that root would bypass).
@@ -19,3 +20,17 @@ add_test(NAME gui_tests_as_user
             --gtest_filter=*AsUser*)
 set_tests_properties(gui_tests_as_user PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C")
+
+# Without any printer: the printing system is pointed at a server that is not there.
+add_test(NAME gui_tests_no_printer
+    COMMAND $<TARGET_FILE:gui_tests> --gtest_filter=*NoPrinter*)
+set_tests_properties(gui_tests_no_printer PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C;CUPS_SERVER=127.0.0.1:9"
+    SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+
+# With the real default printer that scripts/setup-printer.sh sets up.
+add_test(NAME gui_tests_real_printer
+    COMMAND $<TARGET_FILE:gui_tests> --gtest_filter=*RealPrinter*)
+set_tests_properties(gui_tests_real_printer PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C;TORQUEL_CUPS_PDF_DIR=/var/spool/torquel-cups-pdf"
+    SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")

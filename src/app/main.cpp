@@ -2,6 +2,7 @@
 #include "app/Settings.h"
 #include "platform/ExePath.h"
 #include "platform/QtDialogs.h"
+#include "platform/TextPrinter.h"
 #include "results/TemplateResults.h"
 #include "worksheet/TemplateForm.h"
 
@@ -13,7 +14,8 @@ int main(int argc, char** argv) {
     torquel::QtDialogs dialogs;
     const auto terminate = [] { QCoreApplication::quit(); };
     torquel::TfrmTemplate frmTemplate(dialogs, &torquel::ExeDirectory, terminate);
-    torquel::TfrmTemplateResults frmTemplateResults(dialogs, terminate);
+    torquel::QtTextPrinter printer;
+    torquel::TfrmTemplateResults frmTemplateResults(dialogs, printer, terminate);
     frmTemplate.SetResultsWindow(&frmTemplateResults);
     frmTemplateResults.SetWorksheet(&frmTemplate);
     frmTemplate.show();

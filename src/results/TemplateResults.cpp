@@ -4,6 +4,8 @@
 #include "platform/ErrorGuard.h"
 #include "platform/MemoView.h"
 #include "platform/TextFile.h"
+#include "platform/TextPrinter.h"
+#include "results/MemoText.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -14,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextCursor>
 
 namespace torquel {
 
@@ -23,6 +26,7 @@ constexpr int kClientWidth = 792;
 constexpr int kClientHeight = 554;
 constexpr int kSystemFontPixels = 13;
 constexpr int kMemoFontPixels = 12; // 9 points
+constexpr int kPrintPoints = 8;
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, int left) {
     auto* button = new QPushButton(QString::fromLatin1(caption), parent);
@@ -37,8 +41,9 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, 
 
 } // namespace
 
-TfrmTemplateResults::TfrmTemplateResults(Dialogs& dialogs, std::function<void()> terminate)
-    : dialogs_(dialogs), terminate_(std::move(terminate)) {
+TfrmTemplateResults::TfrmTemplateResults(Dialogs& dialogs, TextPrinter& printer,
+                                         std::function<void()> terminate)
+    : dialogs_(dialogs), printer_(printer), terminate_(std::move(terminate)) {
     setObjectName(QStringLiteral("frmTemplateResults"));
     // No title-bar buttons at all: the window is left through its own buttons.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -62,9 +67,9 @@ void TfrmTemplateResults::CreateMenu() {
     mnuPrint->setObjectName(QStringLiteral("mnuPrint"));
     mnuPrintSelection = File1->addAction(QStringLiteral("Print Selection"));
     mnuPrintSelection->setObjectName(QStringLiteral("mnuPrintSelection"));
-    // Printing is not available in this version.
-    mnuPrint->setEnabled(false);
-    mnuPrintSelection->setEnabled(false);
+    // Keyboard access to the two commands.
+    mnuPrint->setShortcut(QKeySequence::Print);
+    mnuPrintSelection->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
 }
 
 void TfrmTemplateResults::CreateControls(QWidget* client) {
@@ -116,6 +121,9 @@ void TfrmTemplateResults::ConnectHandlers() {
             &TfrmTemplateResults::cmdClearResultsClick);
     connect(cmdReturn, &QPushButton::clicked, this, &TfrmTemplateResults::cmdReturnClick);
     connect(cmdExit, &QPushButton::clicked, this, &TfrmTemplateResults::cmdExitClick);
+    connect(mnuPrint, &QAction::triggered, this, &TfrmTemplateResults::mnuPrintClick);
+    connect(mnuPrintSelection, &QAction::triggered, this,
+            &TfrmTemplateResults::mnuPrintSelectionClick);
 }
 
 void TfrmTemplateResults::FormCreate() {
@@ -166,6 +174,35 @@ void TfrmTemplateResults::cmdExitClick() {
     if (dialogs_.Confirm("Exit from program?")) {
         terminate_();
     }
+}
+
+// The printer font is a copy of the memo's font at 8 points; the text goes
+// out as it stands, followed by one line break.
+void TfrmTemplateResults::PrintText(const std::string& text) {
+    printer_.SetFont(memoResults->font());
+    printer_.SetFontPointSize(kPrintPoints);
+    printer_.Open();
+    printer_.Write(text);
+    printer_.Write(std::string(kCrLf));
+    printer_.Close();
+}
+
+void TfrmTemplateResults::mnuPrintClick() {
+    RunGuarded(dialogs_, [this] { PrintText(MemoText(*memoResults)); });
+}
+
+void TfrmTemplateResults::mnuPrintSelectionClick() {
+    RunGuarded(dialogs_, [this] {
+        const QTextCursor cursor = memoResults->textCursor();
+        if (cursor.selectionStart() == cursor.selectionEnd()) {
+            dialogs_.Warning("You have not selected any text.");
+            return;
+        }
+        QString selected = cursor.selectedText();
+        selected.replace(QChar::ParagraphSeparator, QLatin1Char('\n'))
+            .replace(QChar::LineSeparator, QLatin1Char('\n'));
+        PrintText(LfToCrLf(selected.toStdString()));
+    });
 }
 
 } // namespace torquel

@@ -16,12 +16,13 @@ class QPushButton;
 namespace torquel {
 
 class Dialogs;
+class TextPrinter;
 
 class TfrmTemplateResults : public QMainWindow {
     Q_OBJECT
 
 public:
-    TfrmTemplateResults(Dialogs& dialogs, std::function<void()> terminate);
+    TfrmTemplateResults(Dialogs& dialogs, TextPrinter& printer, std::function<void()> terminate);
 
     void SetWorksheet(QWidget* worksheet) { frmTemplate_ = worksheet; }
 
@@ -45,6 +46,8 @@ public slots:
     void cmdClearResultsClick();
     void cmdReturnClick();
     void cmdExitClick();
+    void mnuPrintClick();
+    void mnuPrintSelectionClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -57,8 +60,10 @@ private:
     void ConnectHandlers();
     void FormCreate();
     void FormShow();
+    void PrintText(const std::string& text);
 
     Dialogs& dialogs_;
+    TextPrinter& printer_;
     std::function<void()> terminate_;
     QWidget* frmTemplate_ = nullptr;
     std::string saveDialogFileName_ = "results.txt";

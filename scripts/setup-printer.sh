@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Sets up a real default printer for the printing tests: the CUPS scheduler
+# with a cups-pdf queue, whose jobs land as PDF files in one folder.
+# Needs root; elsewhere it says so and the real-printer test is skipped.
+set -uo pipefail
+
+outdir=/var/spool/torquel-cups-pdf
+queue=TorquelPDF
+
+if [ "$(id -u)" -ne 0 ]; then
+    echo "setup-printer: not root, no printer set up; the real-printer test will be skipped"
+    exit 0
+fi
+if ! command -v cupsd >/dev/null || [ ! -x /usr/lib/cups/backend/cups-pdf ]; then
+    echo "setup-printer: cups or cups-pdf missing; the real-printer test will be skipped"
+    exit 0
+fi
+
+mkdir -p "$outdir"
+chmod 1777 "$outdir"
+conf=/etc/cups/cups-pdf.conf
+# One folder for every job, and a file name of its own for each (job number).
+sed -i -E "s|^#?Out .*|Out $outdir|; s|^#?AnonDirName .*|AnonDirName $outdir|; s|^#?Label .*|Label 2|" "$conf"
+
+if ! lpstat -r 2>/dev/null | grep -q "is running"; then
+    /usr/sbin/cupsd
+    for _ in $(seq 50); do
+        lpstat -r 2>/dev/null | grep -q "is running" && break
+        sleep 0.2
+    done
+fi
+if ! lpstat -r 2>/dev/null | grep -q "is running"; then
+    echo "setup-printer: the CUPS scheduler did not start; the real-printer test will be skipped"
+    exit 0
+fi
+lpadmin -p "$queue" -E -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd 2>/dev/null &&
+    lpadmin -d "$queue" &&
+    echo "setup-printer: $queue is the default printer; its PDF files go to $outdir"
+exit 0

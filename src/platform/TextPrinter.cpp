@@ -1,0 +1,112 @@
+#include "platform/TextPrinter.h"
+
+#include "app/RunTimeError.h"
+#include "results/MemoText.h"
+
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTextLayout>
+
+namespace torquel {
+
+namespace {
+
+constexpr const char* kNoDefaultPrinter = "There is no default printer currently selected";
+constexpr const char* kPrinterNotValid = "Printer selected is not valid";
+constexpr const char* kPrintingInProgress = "Printing in progress";
+
+// The printed lines: the text split at CR LF; what follows the last CR LF is
+// a line only when it is not empty.
+std::vector<std::string> PrintedLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find(kCrLf, start);
+        if (end == std::string::npos) {
+            break;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + kCrLf.size();
+    }
+    if (start < text.size()) {
+        lines.push_back(text.substr(start));
+    }
+    return lines;
+}
+
+} // namespace
+
+QtTextPrinter::QtTextPrinter() = default;
+
+QtTextPrinter::QtTextPrinter(const QString& pdfPath) : pdfPath_(pdfPath) {}
+
+QtTextPrinter::~QtTextPrinter() = default;
+
+void QtTextPrinter::Open() {
+    if (jobRunning_) {
+        throw PrintError(kPrintingInProgress);
+    }
+    if (pdfPath_.isEmpty()) {
+        const QPrinterInfo target = QPrinterInfo::defaultPrinter();
+        if (target.isNull()) {
+            throw PrintError(kNoDefaultPrinter);
+        }
+        printer_ = std::make_unique<QPrinter>(target, QPrinter::HighResolution);
+    } else {
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer_->setOutputFormat(QPrinter::PdfFormat);
+        printer_->setOutputFileName(pdfPath_);
+    }
+    if (!printer_->isValid()) {
+        throw PrintError(kPrinterNotValid);
+    }
+    pending_.clear();
+    jobRunning_ = true;
+}
+
+void QtTextPrinter::Close() {
+    jobRunning_ = false;
+    const std::string text = std::move(pending_);
+    pending_.clear();
+    if (RenderTextLines(*printer_, font_, text) == 0) {
+        throw PrintError(kPrinterNotValid);
+    }
+}
+
+int RenderTextLines(QPrinter& printer, const QFont& font, const std::string& text) {
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        return 0;
+    }
+    painter.setFont(font); // its point size resolves at the printer's resolution
+    const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
+    const qreal lineHeight = painter.fontMetrics().lineSpacing();
+    QTextOption wrapping;
+    wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    int pages = 1;
+    qreal y = 0;
+    for (const std::string& line : PrintedLines(text)) {
+        QTextLayout layout(QString::fromStdString(line), painter.font(), &printer);
+        layout.setTextOption(wrapping);
+        layout.beginLayout();
+        for (QTextLine piece = layout.createLine(); piece.isValid(); piece = layout.createLine()) {
+            piece.setLineWidth(page.width());
+        }
+        layout.endLayout();
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            const QTextLine piece = layout.lineAt(i);
+            if (y + lineHeight > page.height() && y > 0) {
+                printer.newPage();
+                ++pages;
+                y = 0;
+            }
+            piece.draw(&painter, QPointF(0, y - piece.y()));
+            y += lineHeight;
+        }
+    }
+    painter.end();
+    return pages;
+}
+
+} // namespace torquel

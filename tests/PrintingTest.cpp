@@ -1,0 +1,372 @@
+// Print All and Print Selection: the text and font handed to the printer, the
+// refusals and printer errors, and what lands on paper (as PDF).
+#include "Golden.h"
+#include "WindowFixture.h"
+#include "results/MemoText.h"
+
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTextCursor>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <set>
+#include <thread>
+
+namespace torquel::test {
+namespace {
+
+const std::vector<const char*> kWorked = {"40", "50", "10", "20", "24", "8"};
+
+class Printing : public Windows {
+protected:
+    void Select(int from, int to) {
+        QTextCursor cursor(results->memoResults->document());
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        results->memoResults->setTextCursor(cursor);
+    }
+};
+
+TEST_F(Printing, PrintAllHandsOverTheWholeTextAndOneLineBreakIn8PointMemoFont) {
+    // State: one report. Action: Print All. Expected: the memo's text + CR LF, Courier New 8 pt.
+    Compute(kWorked);
+    results->mnuPrint->trigger();
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    EXPECT_EQ(printer.jobs[0].text, kWorkedReport + "\r\n");
+    EXPECT_EQ(printer.jobs[0].family, "Courier New");
+    EXPECT_EQ(printer.jobs[0].points, 8);
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(Memo(), kWorkedReport) << "printing leaves the memo alone";
+}
+
+TEST_F(Printing, KeyboardShortcutsPrintAllAndTheSelection) {
+    // State: one report, a selection in the memo. Action: Ctrl+P, then Ctrl+Shift+P.
+    // Expected: a job with the whole text, then one with the selection.
+    Compute(kWorked);
+    ASSERT_TRUE(WaitUntilActive(results.get()));
+    Select(1, 8);
+    QTest::keyClick(results->memoResults, Qt::Key_P, Qt::ControlModifier);
+    QTest::keyClick(results->memoResults, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(printer.jobs.size(), 2u);
+    EXPECT_EQ(printer.jobs[0].text, kWorkedReport + "\r\n");
+    EXPECT_EQ(printer.jobs[1].text, "TORQUEL\r\n");
+}
+
+TEST_F(Printing, PrintAllOfAnEmptyMemoPrintsOneEmptyLine) {
+    results->mnuPrint->trigger();
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    EXPECT_EQ(printer.jobs[0].text, "\r\n");
+}
+
+TEST_F(Printing, PrintSelectionHandsOverExactlyTheSelectedCharacters) {
+    // State: a report with a selection from inside line 2 to inside line 4.
+    // Action: Print Selection. Expected: the partial lines with their CR LF, then CR LF;
+    // the selection unchanged.
+    Compute(kWorked);
+    Select(5, 20);
+    const std::string lf = CrLfToLf(kWorkedReport);
+    results->mnuPrintSelection->trigger();
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    EXPECT_EQ(printer.jobs[0].text, LfToCrLf(lf.substr(5, 15)) + "\r\n");
+    EXPECT_EQ(results->memoResults->textCursor().selectionStart(), 5);
+    EXPECT_EQ(results->memoResults->textCursor().selectionEnd(), 20);
+}
+
+TEST_F(Printing, PrintSelectionAcrossLinesKeepsTheirLineBreaks) {
+    Compute(kWorked);
+    const std::string lf = CrLfToLf(kWorkedReport);
+    const int from = static_cast<int>(lf.find("INPUTS:"));
+    const int to = static_cast<int>(lf.find("= 50")) + 4;
+    Select(from, to);
+    results->mnuPrintSelection->trigger();
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    EXPECT_EQ(printer.jobs[0].text,
+              "INPUTS:\r\n Satorra-Bentler chi square for the MORE constrained model= 40\r\n"
+              " Normal chi square for the MORE constrained model= 50\r\n");
+}
+
+TEST_F(Printing, NothingSelectedWarnsAndStartsNoJobWithTheFontUntouched) {
+    // State: a report, the caret placed without a selection. Action: Print Selection.
+    // Expected: the warning, no job, the printer font as it was.
+    Compute(kWorked);
+    const QFont before = printer.Font();
+    Select(10, 10);
+    results->mnuPrintSelection->trigger();
+    EXPECT_EQ(dialogs.Texts("warning"),
+              std::vector<std::string>{"You have not selected any text."});
+    EXPECT_TRUE(printer.jobs.empty());
+    EXPECT_EQ(printer.Font(), before);
+}
+
+struct PrinterFault {
+    const char* says;
+    const char* text;
+};
+
+class PrinterFaults : public Printing, public ::testing::WithParamInterface<PrinterFault> {};
+
+TEST_P(PrinterFaults, ShowTheErrorBoxAndLeaveTheWindowAsItWas) {
+    // State: a report, the printing layer failing. Action: Print All and Print Selection.
+    // Expected: the error box with a full stop, nothing printed, memo unchanged.
+    Compute(kWorked);
+    printer.failure = PrintError(GetParam().text);
+    results->mnuPrint->trigger();
+    Select(0, 30);
+    results->mnuPrintSelection->trigger();
+    EXPECT_EQ(dialogs.Texts("error"),
+              std::vector<std::string>(2, std::string(GetParam().text) + "."))
+        << GetParam().says;
+    EXPECT_TRUE(printer.jobs.empty());
+    EXPECT_EQ(Memo(), kWorkedReport);
+    EXPECT_TRUE(results->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layer, PrinterFaults,
+    ::testing::Values(PrinterFault{"no printer", "There is no default printer currently selected"},
+                      PrinterFault{"a broken printer", "Printer selected is not valid"},
+                      PrinterFault{"a job already running", "Printing in progress"}));
+
+// What lands on paper, read back with pdftotext.
+class PaperOutput : public ::testing::Test {
+protected:
+    void SetUp() override { folder = MakeSharedTempFolder(); }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    static std::string Run(const std::string& command) {
+        std::string output;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (pipe == nullptr) {
+            return output;
+        }
+        char buffer[4096];
+        std::size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+            output.append(buffer, n);
+        }
+        ::pclose(pipe);
+        return output;
+    }
+
+    static bool HavePdfTools() { return std::system("command -v pdftotext >/dev/null") == 0; }
+
+    std::string folder;
+};
+
+QFont PrintFont() {
+    QFont font(QStringLiteral("Courier New"));
+    font.setPointSize(8);
+    return font;
+}
+
+TEST_F(PaperOutput, PdfHoldsTheLinesInOrderWrapsLongOnesAndBreaksPages) {
+    if (!HavePdfTools()) {
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    }
+    const std::string pdf = folder + "/out.pdf";
+    QtTextPrinter device(QString::fromStdString(pdf));
+    device.SetFont(PrintFont());
+    device.Open();
+    std::string text;
+    for (int i = 1; i <= 150; ++i) {
+        text += "line " + std::to_string(i) + "\r\n";
+    }
+    text += std::string(300, 'w') + "\r\n";
+    device.Write(text);
+    device.Close();
+
+    const std::string pages = Run("pdfinfo '" + pdf + "' | grep '^Pages:'");
+    EXPECT_NE(pages.find("Pages:"), std::string::npos);
+    EXPECT_EQ(pages.find(" 1\n"), std::string::npos) << "150 lines need a second page: " << pages;
+    const std::string printed = Run("pdftotext -layout '" + pdf + "' -");
+    std::size_t at = 0;
+    for (int i = 1; i <= 150; ++i) {
+        const std::string line = "line " + std::to_string(i) + "\n";
+        const std::size_t found = printed.find(line, at);
+        ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line;
+        at = found + line.size();
+    }
+    EXPECT_EQ(printed.find(std::string(300, 'w')), std::string::npos) << "the long line wraps";
+    EXPECT_NE(printed.find(std::string(100, 'w')), std::string::npos);
+}
+
+TEST_F(PaperOutput, PdfTextIsSetInAnEightPointFont) {
+    if (!HavePdfTools()) {
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    }
+    const std::string pdf = folder + "/font.pdf";
+    QtTextPrinter device(QString::fromStdString(pdf));
+    device.SetFont(PrintFont());
+    device.Open();
+    device.Write("first\r\nsecond\r\n");
+    device.Close();
+    // Word boxes from pdftotext, in points. Courier New (Liberation Mono) is
+    // 0.6 em a character, so "first" at 8 points is 24 points wide (27 at 9).
+    const std::string boxes = Run("pdftotext -bbox '" + pdf + "' - | grep '>first<'");
+    const std::size_t xMin = boxes.find("xMin=\"");
+    const std::size_t xMax = boxes.find("xMax=\"");
+    ASSERT_NE(xMin, std::string::npos) << boxes;
+    ASSERT_NE(xMax, std::string::npos) << boxes;
+    const double width = std::stod(boxes.substr(xMax + 6)) - std::stod(boxes.substr(xMin + 6));
+    EXPECT_NEAR(width, 24.0, 0.5) << boxes;
+}
+
+// Runs only in the ctest entry gui_tests_no_printer, whose environment points
+// the printing system at a server that is not there.
+TEST_F(Printing, NoPrinterWithoutAnyPrinterReportsNoDefaultPrinter) {
+    if (!QPrinterInfo::defaultPrinter().isNull()) {
+        GTEST_SKIP() << "a default printer is configured here";
+    }
+    QtTextPrinter device;
+    device.SetFont(PrintFont());
+    try {
+        device.Open();
+        FAIL() << "a job started without a printer";
+    } catch (const PrintError& e) {
+        EXPECT_EQ(ErrorBoxText(e.Text()), "There is no default printer currently selected.");
+    }
+}
+
+// Runs only in the ctest entry gui_tests_real_printer: the default printer is
+// a cups-pdf queue (scripts/setup-printer.sh) whose files land in the folder
+// named by TORQUEL_CUPS_PDF_DIR.
+class RealPrinter : public PaperOutput {
+protected:
+    static std::set<std::string> PdfFiles(const std::string& dir) {
+        std::set<std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+            if (entry.path().extension() == ".pdf") {
+                files.insert(entry.path().string());
+            }
+        }
+        return files;
+    }
+
+    // The spooler works on its own time: wait, within a bound, for a new file
+    // whose size has settled.
+    static std::string AwaitNewPdf(const std::string& dir, const std::set<std::string>& before) {
+        constexpr auto kLimit = std::chrono::seconds(90);
+        const auto start = std::chrono::steady_clock::now();
+        std::uintmax_t lastSize = 0;
+        while (std::chrono::steady_clock::now() - start < kLimit) {
+            for (const std::string& file : PdfFiles(dir)) {
+                if (before.count(file) == 0) {
+                    const std::uintmax_t size = std::filesystem::file_size(file);
+                    if (size > 0 && size == lastSize) {
+                        return file;
+                    }
+                    lastSize = size;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+        return "";
+    }
+
+    // Runs of blanks fold into one, so text read back from paper compares.
+    static std::string Folded(const std::string& text) {
+        std::string folded;
+        for (char c : text) {
+            if (c == ' ' && !folded.empty() && folded.back() == ' ') {
+                continue;
+            }
+            folded += c;
+        }
+        return folded;
+    }
+
+    // The text on the PDF's pages. The print filters turn the glyphs into
+    // bitmap fonts without a character map, so where pdftotext finds no
+    // letters the pages are rendered and read by OCR.
+    static std::string ReadBack(const std::string& pdf, const std::string& scratch) {
+        std::string text = Run("pdftotext -layout '" + pdf + "' -");
+        if (std::any_of(text.begin(), text.end(), [](char c) { return std::isalpha(c); })) {
+            return Folded(text);
+        }
+        Run("pdftoppm -q -r 300 -gray -png '" + pdf + "' '" + scratch + "/page'");
+        text.clear();
+        std::vector<std::string> pages;
+        for (const auto& entry : std::filesystem::directory_iterator(scratch)) {
+            if (entry.path().filename().string().starts_with("page")) {
+                pages.push_back(entry.path().string());
+            }
+        }
+        std::sort(pages.begin(), pages.end());
+        for (const std::string& page : pages) {
+            text += Run("OMP_THREAD_LIMIT=1 tesseract '" + page + "' - 2>/dev/null");
+            std::filesystem::remove(page);
+        }
+        return Folded(text);
+    }
+
+    static void ExpectLinesInOrder(const std::string& printed,
+                                   const std::vector<std::string>& lines) {
+        std::size_t at = 0;
+        for (const std::string& line : lines) {
+            const std::string folded = Folded(line);
+            const std::size_t found = printed.find(folded, at);
+            ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n"
+                                                << printed;
+            at = found + folded.size();
+        }
+    }
+};
+
+TEST_F(RealPrinter, RealPrinterPrintAllAndSelectionReachThePaper) {
+    const char* dir = std::getenv("TORQUEL_CUPS_PDF_DIR");
+    const bool haveOcr = std::system("command -v tesseract >/dev/null") == 0;
+    if (dir == nullptr || QPrinterInfo::defaultPrinter().isNull() || !HavePdfTools() || !haveOcr) {
+        GTEST_SKIP() << "no cups-pdf default printer (or no pdftotext/tesseract) here";
+    }
+    RecordingDialogs dialogs;
+    QtTextPrinter device;
+    TfrmTemplateResults window(dialogs, device, [] {});
+    std::string memo;
+    for (int report = 1; report <= 6; ++report) {
+        memo += "report " + std::to_string(report) + "\r\n" + kWorkedReport;
+    }
+    window.memoResults->setPlainText(QString::fromStdString(CrLfToLf(memo)));
+
+    // State: six reports in the memo. Action: Print All.
+    // Expected: every report's lines in order, on more than one page.
+    std::set<std::string> before = PdfFiles(dir);
+    window.mnuPrint->trigger();
+    ASSERT_TRUE(dialogs.shown.empty()) << dialogs.shown[0].text;
+    const std::string all = AwaitNewPdf(dir, before);
+    ASSERT_FALSE(all.empty()) << "no PDF arrived from the print queue";
+    const std::string pages = Run("pdfinfo '" + all + "' | grep '^Pages:'");
+    EXPECT_EQ(pages.find(" 1\n"), std::string::npos) << pages;
+    std::vector<std::string> expected;
+    for (int report = 1; report <= 6; ++report) {
+        expected.push_back("report " + std::to_string(report));
+        expected.push_back("INPUTS:");
+        expected.push_back("Degrees of freedom for the LESS constrained model= 8");
+        expected.push_back("Satorra-Bentler Scaled Difference = 17.9310  df =  2");
+        expected.push_back("Chi Square probability = 0.000128");
+    }
+    ExpectLinesInOrder(ReadBack(all, folder), expected);
+
+    // State: a selection from the middle of report 3's statistic line to the end of
+    // its probability line. Action: Print Selection. Expected: just those characters.
+    const QString text = window.memoResults->toPlainText();
+    const int third = text.indexOf("report 3");
+    QTextCursor cursor(window.memoResults->document());
+    cursor.setPosition(text.indexOf("Difference = ", third));
+    cursor.setPosition(text.indexOf("0.000128", third) + 8, QTextCursor::KeepAnchor);
+    window.memoResults->setTextCursor(cursor);
+    before = PdfFiles(dir);
+    window.mnuPrintSelection->trigger();
+    const std::string part = AwaitNewPdf(dir, before);
+    ASSERT_FALSE(part.empty()) << "no PDF arrived from the print queue";
+    const std::string selection = ReadBack(part, folder);
+    ExpectLinesInOrder(selection,
+                       {"Difference = 17.9310  df =  2", "Chi Square probability = 0.000128"});
+    EXPECT_EQ(selection.find("Satorra"), std::string::npos) << selection;
+    EXPECT_EQ(selection.find("report"), std::string::npos) << selection;
+}
+
+} // namespace
+} // namespace torquel::test
