@@ -1,5 +1,6 @@
 // Print All and Print Selection: the text and font handed to the printer, the
 // refusals and printer errors, and what lands on paper (as PDF).
+#include "CaseName.h"
 #include "Golden.h"
 #include "WindowFixture.h"
 #include "results/MemoText.h"
@@ -128,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
     Layer, PrinterFaults,
     ::testing::Values(PrinterFault{"no printer", "There is no default printer currently selected"},
                       PrinterFault{"a broken printer", "Printer selected is not valid"},
-                      PrinterFault{"a job already running", "Printing in progress"}));
+                      PrinterFault{"a job already running", "Printing in progress"}),
+    CaseName());
 
 // What lands on paper, read back with pdftotext.
 class PaperOutput : public ::testing::Test {

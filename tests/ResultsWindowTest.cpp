@@ -27,7 +27,7 @@ TEST_F(ResultsWindow, LooksAsLaidOutWithFocusOnReturn) {
     // State: after a Compute. Action: none. Expected: fixed client area, menu, focus on Return.
     Compute(kWorked);
     ASSERT_TRUE(WaitUntilActive(results.get()));
-    EXPECT_EQ(results->centralWidget()->size(), QSize(792, 554));
+    EXPECT_EQ(results->ClientArea->size(), QSize(792, 554));
     EXPECT_EQ(QApplication::focusWidget(), results->cmdReturn);
     EXPECT_EQ(results->File1->title(), "Printer options...");
     EXPECT_EQ(results->mnuPrint->text(), "Print All");
@@ -119,6 +119,16 @@ TEST_F(ResultsWindow, AsUserFolderWithoutWritePermissionShowsAccessDenied) {
     Compute(kWorked);
     SaveAs(Target("locked/r.txt"));
     EXPECT_EQ(dialogs.Texts("error"), std::vector<std::string>{"File access denied."});
+}
+
+TEST_F(ResultsWindow, SaveToAFullDeviceSaysDiskFull) {
+    // State: one report. Action: save onto /dev/full. Expected: "Disk full.", the device
+    // written in place (never renamed over), the memo unchanged.
+    Compute(kWorked);
+    SaveAs("/dev/full");
+    EXPECT_EQ(dialogs.Texts("error"), std::vector<std::string>{"Disk full."});
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+    EXPECT_EQ(Memo(), kWorkedReport);
 }
 
 TEST_F(ResultsWindow, SaveIntoAMissingFolderNamesTheCause) {

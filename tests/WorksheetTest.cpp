@@ -1,10 +1,13 @@
 // The worksheet window driven as a user would: key clicks into the fields,
 // button clicks, and boxes answered through the recorded dialogs.
+#include "CaseName.h"
 #include "Golden.h"
 #include "WindowFixture.h"
 
 #include <QLabel>
 #include <QScrollBar>
+
+#include <unistd.h>
 
 namespace torquel::test {
 namespace {
@@ -137,7 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {"40", "50", "2.5", "20", "24", "8"},
                   "INPUT ERROR\r(  Degrees of freedom for the MORE constrained model:  2.500  )"
                   "\rValue must be a positive integer.",
-                  3}));
+                  3}),
+    CaseName());
 
 TEST_F(Windows, DivisionByZeroLeavesTheWorksheetShownAndTheFileWritten) {
     // State: entries that pass every check but make cd exactly 0.
@@ -367,6 +371,59 @@ TEST_F(Windows, SavedInputsInAnUnwritableFolderEndComputeWithTheIoErrorBox) {
     EXPECT_EQ(dialogs.Texts("error"), std::vector<std::string>{"File not found."});
     EXPECT_TRUE(worksheet->isVisible());
     EXPECT_EQ(Memo(), "");
+}
+
+TEST_F(Windows, AsUserSavedInputsInAnUnwritableFolderEndEveryComputeWithTheIoErrorBox) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "needs an ordinary user; run by gui_tests_as_user";
+    }
+    // State: the program's folder is not writable. Action: Compute, twice.
+    // Expected: each ends in "File access denied.", the worksheet stays, no report.
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_read |
+                                             std::filesystem::perms::owner_exec);
+    Compute(kWorked);
+    Click(worksheet->cmdCompute);
+    EXPECT_EQ(dialogs.Texts("error"), std::vector<std::string>(2, "File access denied."));
+    EXPECT_TRUE(worksheet->isVisible());
+    EXPECT_FALSE(results->isVisible());
+    EXPECT_EQ(Memo(), "");
+}
+
+TEST(StartUp, AsUserUnreadableSavedInputsShowTheErrorBoxAndTheWorksheetStillOpens) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "needs an ordinary user; run by gui_tests_as_user";
+    }
+    // State: a saved-inputs file nobody may read. Action: program start.
+    // Expected: the I/O error box, then the worksheet with its six empty rows.
+    const std::string folder = MakeSharedTempFolder();
+    const std::string file = folder + "/torquel.txt";
+    std::ofstream(file) << "1 2 3 4 5 6   ";
+    std::filesystem::permissions(file, std::filesystem::perms::none);
+    SetProgramTexts();
+    RecordingDialogs dialogs;
+    TfrmTemplate worksheet(
+        dialogs, [&] { return folder; }, [] {});
+    worksheet.show();
+    EXPECT_EQ(dialogs.Texts("error"), std::vector<std::string>{"File access denied."});
+    for (int k = 0; k < 8; ++k) {
+        EXPECT_EQ(worksheet.Entries()[k]->isVisible(), k < 6);
+        EXPECT_TRUE(worksheet.Entries()[k]->text().isEmpty());
+    }
+    std::filesystem::remove_all(folder);
+}
+
+TEST(StartUp, ASavedInputsFileOfAnyContentChangesNothing) {
+    // State: a saved-inputs file of text that is not numbers. Action: start.
+    // Expected: no message, the entries empty.
+    const std::string folder = MakeSharedTempFolder();
+    std::ofstream(folder + "/torquel.txt") << "not numbers\n\n at all";
+    SetProgramTexts();
+    RecordingDialogs dialogs;
+    TfrmTemplate worksheet(
+        dialogs, [&] { return folder; }, [] {});
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_TRUE(worksheet.txtInput1->text().isEmpty());
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

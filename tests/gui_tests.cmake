@@ -34,3 +34,14 @@ add_test(NAME gui_tests_real_printer
 set_tests_properties(gui_tests_real_printer PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C;TORQUEL_CUPS_PDF_DIR=/var/spool/torquel-cups-pdf"
     SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+
+# The long session: memory over 10,000 Compute / Return cycles (not timed). Its
+# figures are meaningless under the sanitizers' own bookkeeping, so it runs in
+# the plain build only.
+add_executable(long_session LongSession.cpp Unprivileged.cpp)
+target_link_libraries(long_session PRIVATE torquel_gui Qt6::Test)
+target_include_directories(long_session PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+if(NOT TORQUEL_SANITIZE)
+    add_test(NAME long_session COMMAND long_session)
+    set_tests_properties(long_session PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endif()

@@ -10,13 +10,13 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGuiApplication>
-#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextCursor>
+#include <QVBoxLayout>
 
 namespace torquel {
 
@@ -49,19 +49,23 @@ TfrmTemplateResults::TfrmTemplateResults(Dialogs& dialogs, TextPrinter& printer,
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle(QStringLiteral("Output"));
     CreateMenu();
-    auto* client = new QWidget(this);
-    client->setFixedSize(kClientWidth, kClientHeight);
-    setCentralWidget(client);
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
-    CreateControls(client);
+    CreateControls();
+    // The menu bar above a client area of fixed size; the window fits them.
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->setSpacing(0);
+    frame->setMenuBar(MainMenu1);
+    frame->addWidget(ClientArea);
+    frame->setSizeConstraint(QLayout::SetFixedSize);
     SetTabOrder();
     ConnectHandlers();
     FormCreate();
 }
 
 void TfrmTemplateResults::CreateMenu() {
-    menuBar()->setObjectName(QStringLiteral("MainMenu1"));
-    File1 = menuBar()->addMenu(QStringLiteral("Printer options..."));
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    File1 = MainMenu1->addMenu(QStringLiteral("Printer options..."));
     File1->setObjectName(QStringLiteral("File1"));
     mnuPrint = File1->addAction(QStringLiteral("Print All"));
     mnuPrint->setObjectName(QStringLiteral("mnuPrint"));
@@ -72,7 +76,10 @@ void TfrmTemplateResults::CreateMenu() {
     mnuPrintSelection->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
 }
 
-void TfrmTemplateResults::CreateControls(QWidget* client) {
+void TfrmTemplateResults::CreateControls() {
+    ClientArea = new QWidget(this);
+    ClientArea->setFixedSize(kClientWidth, kClientHeight);
+    QWidget* client = ClientArea;
     Panel1 = new QFrame(client);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -131,7 +138,7 @@ void TfrmTemplateResults::FormCreate() {
 }
 
 void TfrmTemplateResults::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
+    QWidget::showEvent(event);
     FormShow();
 }
 

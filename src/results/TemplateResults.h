@@ -2,7 +2,7 @@
 // Output, Clear Results, Return to Worksheet, Exit and the printer menu.
 #pragma once
 
-#include <QMainWindow>
+#include <QWidget>
 
 #include <functional>
 #include <string>
@@ -10,6 +10,7 @@
 class QAction;
 class QFrame;
 class QMenu;
+class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -18,7 +19,7 @@ namespace torquel {
 class Dialogs;
 class TextPrinter;
 
-class TfrmTemplateResults : public QMainWindow {
+class TfrmTemplateResults : public QWidget {
     Q_OBJECT
 
 public:
@@ -30,9 +31,11 @@ public:
     const std::string& SaveDialogFileName() const { return saveDialogFileName_; }
 
     // Controls, named as on the form.
+    QMenuBar* MainMenu1 = nullptr;
     QMenu* File1 = nullptr;
     QAction* mnuPrint = nullptr;
     QAction* mnuPrintSelection = nullptr;
+    QWidget* ClientArea = nullptr; // below the menu bar, 792 x 554
     QFrame* Panel1 = nullptr;
     QPlainTextEdit* memoResults = nullptr;
     QFrame* Panel2 = nullptr;
@@ -55,7 +58,7 @@ protected:
 
 private:
     void CreateMenu();
-    void CreateControls(QWidget* client);
+    void CreateControls();
     void SetTabOrder();
     void ConnectHandlers();
     void FormCreate();

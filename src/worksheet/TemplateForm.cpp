@@ -354,13 +354,13 @@ bool TfrmTemplate::HandleEntryKey(QObject* watched, QEvent* event) {
         return false;
     }
     const auto k = static_cast<std::size_t>(found - fields.begin());
-    auto* key = static_cast<QKeyEvent*>(event);
     if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
         bool consumed = false;
         RunGuarded(dialogs_, [&] { consumed = (this->*kPress[k])(key); });
         return consumed;
     }
-    if (event->type() == QEvent::KeyRelease && !key->isAutoRepeat()) {
+    if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
         RunGuarded(dialogs_, [&] { (this->*kUp[k])(); });
     }
     return false;
