@@ -9,6 +9,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libboost-math-dev
     fonts-liberation
     cups printer-driver-cups-pdf poppler-utils tesseract-ocr tesseract-ocr-eng
+    dpkg-dev lintian appstream desktop-file-utils
 )
 
 missing=()

@@ -10,6 +10,12 @@ scripts/setup-printer.sh
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
+echo "== The Debian package (installed layout), checked by the suite"
+cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DTORQUEL_INSTALLED_LAYOUT=ON \
+    -DTORQUEL_BUILD_TESTS=OFF >/dev/null
+cmake --build build-package -j"$jobs"
+(cd build-package && rm -f ./*.deb && cpack >/dev/null)
+
 echo "== The test suite"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORQUEL_BUILD_TESTS=ON >/dev/null
 cmake --build build -j"$jobs"

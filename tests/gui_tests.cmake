@@ -1,6 +1,7 @@
 # Window tests: the real widgets on Qt's offscreen platform.
 find_package(Qt6 REQUIRED COMPONENTS Test)
 add_executable(gui_tests
+    DataFolderTest.cpp
     GuiMain.cpp
     PrintingTest.cpp
     ResultsWindowTest.cpp

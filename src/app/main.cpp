@@ -1,19 +1,41 @@
 // Torquel: program start.
 #include "app/Settings.h"
-#include "platform/ExePath.h"
+#include "platform/DataFolder.h"
 #include "platform/QtDialogs.h"
 #include "platform/TextPrinter.h"
 #include "results/TemplateResults.h"
 #include "worksheet/TemplateForm.h"
 
 #include <QApplication>
+#include <QIcon>
+
+namespace {
+
+#ifdef TORQUEL_INSTALLED_LAYOUT
+constexpr torquel::SavedInputsPlace kSavedInputsPlace = torquel::SavedInputsPlace::UserDataFolder;
+#else
+constexpr torquel::SavedInputsPlace kSavedInputsPlace = torquel::SavedInputsPlace::BesideProgram;
+#endif
+
+QIcon ProgramIcon() {
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        icon.addFile(QStringLiteral(":/icons/io.github.torquel.Torquel-%1.png").arg(size));
+    }
+    return icon;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     torquel::SetProgramTexts();
     QApplication app(argc, argv);
+    QApplication::setWindowIcon(ProgramIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.torquel.Torquel"));
     torquel::QtDialogs dialogs;
     const auto terminate = [] { QCoreApplication::quit(); };
-    torquel::TfrmTemplate frmTemplate(dialogs, &torquel::ExeDirectory, terminate);
+    torquel::TfrmTemplate frmTemplate(
+        dialogs, [] { return torquel::SavedInputsFolder(kSavedInputsPlace); }, terminate);
     torquel::QtTextPrinter printer;
     torquel::TfrmTemplateResults frmTemplateResults(dialogs, printer, terminate);
     frmTemplate.SetResultsWindow(&frmTemplateResults);

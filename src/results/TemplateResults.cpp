@@ -87,6 +87,7 @@ void TfrmTemplateResults::CreateControls() {
 
     memoResults = new QPlainTextEdit(Panel1);
     memoResults->setObjectName(QStringLiteral("memoResults"));
+    memoResults->setAccessibleName(QStringLiteral("Results"));
     memoResults->setGeometry(8, 8, 749, 452);
     QFont memoFont(QStringLiteral("Courier New"));
     memoFont.setPixelSize(kMemoFontPixels);

@@ -224,9 +224,13 @@ void TfrmTemplate::FormCreate() {
                              QString::fromLatin1(kDescriptionClosing));
     lblComments->setText(QString::fromStdString(kNotesCaption));
     FitLabelFont(*lblComments);
+    const auto fields = Entries();
     for (int k = 0; k < kTemplateRowCount; ++k) {
         Labels[k]->setText(QString::fromLatin1(kRowCaptions[k]));
+        fields[k]->setAccessibleName(Labels[k]->text());
     }
+    memoComments->setAccessibleName(lblComments->text());
+    DescripFld->setAccessibleName(QStringLiteral("Description"));
     InputCount = kRowCount;
     RestoredInputCount = 0;
     MatrixEnabled = false;

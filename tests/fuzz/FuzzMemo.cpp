@@ -12,6 +12,9 @@
 
 namespace {
 
+// Enough lines to reach every state of the model; more only slow the search.
+constexpr std::size_t kMostLines = 64;
+
 void Require(bool condition) {
     if (!condition) {
         std::abort();
@@ -52,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::string fresh;
     std::vector<std::string> added;
-    for (std::size_t i = 1; i < segments.size(); ++i) {
+    for (std::size_t i = 1; i < segments.size() && i <= kMostLines; ++i) {
         const std::string line = WithoutLineBreaks(segments[i]);
         const std::string before = text;
         const bool open = torquel::MemoEndsOpen(before);

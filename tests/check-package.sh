@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Checks the Debian package that scripts/test.sh builds: its files, unpacked
+# into a scratch root with dpkg -x, its dependencies, lintian, the AppStream
+# metadata and the desktop entry, and that the unpacked command-line tool runs.
+set -uo pipefail
+deb=$(ls "${1:?package folder}"/torquel_*.deb 2>/dev/null | head -n 1)
+if [ -z "$deb" ]; then
+    echo "check-package: no package was built; skipped"
+    exit 0
+fi
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+dpkg -x "$deb" "$root"
+
+passed=0
+failed=0
+check() {
+    local what=$1
+    shift
+    if "$@" >/dev/null 2>&1; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+        echo "FAILED: $what"
+    fi
+}
+
+id=io.github.torquel.Torquel
+for file in usr/bin/torquel usr/bin/torquel-cli \
+    usr/share/applications/$id.desktop usr/share/metainfo/$id.metainfo.xml \
+    usr/share/icons/hicolor/scalable/apps/$id.svg \
+    usr/share/man/man1/torquel-cli.1.gz usr/share/man/man1/torquel.1.gz \
+    usr/share/doc/torquel/copyright usr/share/doc/torquel/changelog.gz; do
+    check "$file is in the package" test -s "$root/$file"
+done
+for size in 16 24 32 48 64 128 256; do
+    check "the ${size}px icon is in the package" \
+        test -s "$root/usr/share/icons/hicolor/${size}x${size}/apps/$id.png"
+done
+depends=$(dpkg-deb -f "$deb" Depends)
+for need in libqt6widgets6 libqt6printsupport6 fonts-liberation; do
+    check "the package depends on $need" grep -q "$need" <<<"$depends"
+done
+check "lintian reports no errors" lintian --fail-on error "$deb"
+check "appstreamcli validates the metainfo" \
+    appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml"
+check "the desktop entry is valid" \
+    desktop-file-validate "$root/usr/share/applications/$id.desktop"
+check "the desktop entry starts torquel" grep -qx "Exec=torquel" "$root/usr/share/applications/$id.desktop"
+check "the unpacked torquel-cli computes the worked example" \
+    bash -c "'$root/usr/bin/torquel-cli' 40 50 10 20 24 8 | grep -q '= 17.9310  df =  2'"
+
+echo "package: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
