@@ -1,10 +1,10 @@
 // The saved-inputs file of an installed copy (the user's data folder) and of
 // a portable one (beside the program): same bytes, same rules.
+#include "platform/DataFolder.h"
 #include "Golden.h"
 #include "RecordingDialogs.h"
 #include "RecordingPrinter.h"
 #include "WindowFixture.h"
-#include "platform/DataFolder.h"
 
 #include <QLabel>
 #include <QStandardPaths>
@@ -37,7 +37,8 @@ TEST_P(SavedInputsPlaces, ComputeWritesTheSameBytesAndClearDataDeletesThem) {
     SetProgramTexts();
     RecordingDialogs dialogs;
     RecordingPrinter printer;
-    TfrmTemplate worksheet(dialogs, [place] { return SavedInputsFolder(place); }, [] {});
+    TfrmTemplate worksheet(
+        dialogs, [place] { return SavedInputsFolder(place); }, [] {});
     TfrmTemplateResults results(dialogs, printer, [] {});
     worksheet.SetResultsWindow(&results);
     results.SetWorksheet(&worksheet);
@@ -61,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(InstalledAndPortable, SavedInputsPlaces,
 TEST(Accessibility, EveryEntryFieldIsNamedByItsRowCaption) {
     SetProgramTexts();
     RecordingDialogs dialogs;
-    TfrmTemplate worksheet(dialogs, [] { return std::string("/nonexistent"); }, [] {});
+    TfrmTemplate worksheet(
+        dialogs, [] { return std::string("/nonexistent"); }, [] {});
     for (int k = 0; k < 8; ++k) {
         EXPECT_EQ(worksheet.Entries()[k]->accessibleName(), worksheet.Labels[k]->text());
         EXPECT_EQ(worksheet.Labels[k]->buddy(), worksheet.Entries()[k]);

@@ -2,6 +2,7 @@
 
 #include "app/RunTimeError.h"
 #include "app/Settings.h"
+#include "cli/Batch.h"
 #include "entry/Messages.h"
 #include "results/MemoText.h"
 #include "stats/Pause.h"
@@ -16,7 +17,9 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: torquel-cli [--notes TEXT] [--crlf] [--] SB_MORE CHI_MORE DF_MORE SB_LESS CHI_LESS "
-    "DF_LESS\n";
+    "DF_LESS\n"
+    "       torquel-cli compare MORE LESS [--c10 X] [--format text|csv|json]\n"
+    "       torquel-cli batch FILE [--chain] [--format csv|json]\n";
 
 constexpr const char* kHelp =
     "Computes the Satorra-Bentler scaled difference chi-square test of two nested models and\n"
@@ -37,7 +40,29 @@ constexpr const char* kHelp =
     "  --help        show this help\n"
     "  --version     show the version\n"
     "\n"
-    "Exit status: 0 report printed, 1 run-time error, 2 entry rejected or bad usage.\n";
+    "Exit status: 0 report printed, 1 run-time error, 2 entry rejected or bad usage.\n"
+    "\n"
+    "compare: one comparison, each model in any of these forms (FORM=a,b,c):\n"
+    "  sb=SB,CHI,DF    scaled chi square, normal chi square, df\n"
+    "  sbc=SB,C,DF     scaled chi square, its scaling correction factor, df\n"
+    "  chic=CHI,C,DF   normal chi square, its scaling correction factor, df\n"
+    "  ll=LL,C,P       log-likelihood, its scaling correction factor, free parameters\n"
+    "  --c10 X         the less constrained model's factor at the more constrained\n"
+    "                  model's estimates: adds the strictly positive test\n"
+    "  Example: torquel-cli compare ll=-2606,1.450,39 ll=-2583,1.546,47\n"
+    "\n"
+    "batch: many comparisons from a CSV file (FILE - reads standard input) whose\n"
+    "first line names the columns: label, sb0, chi0, c0, df0, ll0, p0 for the more\n"
+    "constrained model, the same ending in 1 for the less constrained one, and c10.\n"
+    "Each model gives two of sb, chi and c with df, or ll, c and p.\n"
+    "  --chain         the file lists models (label, sb, chi, c, df, ll, p); they are\n"
+    "                  sorted from the most constrained and each compared with the next\n"
+    "  --format        csv (default; '.' decimals, full precision) or json\n"
+    "Each comparison gives c0, c1, cd (and cd10), the chi-square difference, the\n"
+    "scaled difference, its df and probability, and a status: ok, negative\n"
+    "statistic (no test possible), or error with the row and the reason.\n"
+    "Exit status of compare and batch: 0 every row computed, 1 some row failed,\n"
+    "2 bad usage or an unreadable file.\n";
 
 constexpr const char* kVersion = "torquel-cli 1.0.0\n";
 
@@ -133,7 +158,13 @@ int Compute(const Invocation& call, const std::string& separator, std::ostream& 
 } // namespace
 
 int RunCli(const std::vector<std::string>& args, const std::string& decimalSeparator,
-           std::ostream& out, std::ostream& err) {
+           std::istream& in, std::ostream& out, std::ostream& err) {
+    if (!args.empty() && args.front() == "compare") {
+        return RunCompareCommand({args.begin() + 1, args.end()}, out, err);
+    }
+    if (!args.empty() && args.front() == "batch") {
+        return RunBatchCommand({args.begin() + 1, args.end()}, in, out, err);
+    }
     for (const std::string& arg : args) {
         if (arg == "--") {
             break;

@@ -13,8 +13,8 @@ inline constexpr int kExitRunTimeError = 1;
 inline constexpr int kExitRejected = 2;
 
 // Runs the tool on its arguments (without the program name). The decimal
-// separator is the user's locale's. Returns the exit status.
+// separator of the report is the user's locale's. Returns the exit status.
 int RunCli(const std::vector<std::string>& args, const std::string& decimalSeparator,
-           std::ostream& out, std::ostream& err);
+           std::istream& in, std::ostream& out, std::ostream& err);
 
 } // namespace torquel

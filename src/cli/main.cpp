@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
         args.emplace_back(argv[i]);
     }
     const std::string separator = QLocale::system().decimalPoint().toStdString();
-    const int status = torquel::RunCli(args, separator, std::cout, std::cerr);
+    const int status = torquel::RunCli(args, separator, std::cin, std::cout, std::cerr);
     std::cout.flush();
     return status;
 }

@@ -27,6 +27,26 @@ struct ScaledDifferenceResult {
     double Probability = 0.0; // defined only when HasProbability
 };
 
+// The difference test from its parts, in the form of Satorra & Bentler (2001):
+// cd = (w0 c0 - w1 c1) / (w0 - w1), the products and differences carried at
+// extended precision and only the quotient stored; statistic = T / cd; its
+// probability when the statistic is strictly above 0. The weights are the
+// models' dfs (or, for log-likelihoods, their numbers of free parameters).
+// With c1 the less constrained model's factor at the more constrained
+// model's estimates (c10) this is the strictly positive test of Satorra &
+// Bentler (2010, Psychometrika, 75, 243-248).
+struct DifferenceParts {
+    double T = 0.0;  // difference of the normal chi squares, or -2 (L0 - L1)
+    double c0 = 0.0; // scaling correction factor of the more constrained model
+    double c1 = 0.0; // of the less constrained model (or c10)
+    double w0 = 0.0; // weight of c0
+    double w1 = 0.0; // weight of c1
+    double df = 0.0; // df of the difference
+};
+
+ScaledDifferenceResult ScaledDifferenceOfParts(const DifferenceParts& parts,
+                                               const PauseHandler& pause);
+
 // Computes c0 = chi/SB (more), c1 = chi/SB (less), T = chi more - chi less,
 // cd = (df more * c0 - df less * c1) / (df more - df less) with the products and
 // differences carried at extended precision, the statistic T / cd, its df and,

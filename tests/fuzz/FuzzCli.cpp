@@ -46,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::ostringstream out;
     std::ostringstream err;
-    const int status = torquel::RunCli(args, ".", out, err);
+    std::istringstream in;
+    const int status = torquel::RunCli(args, ".", in, out, err);
     const std::string report = out.str();
     switch (status) {
     case torquel::kExitOk:

@@ -1,0 +1,295 @@
+#include "cli/Comparison.h"
+
+#include "app/RunTimeError.h"
+#include "entry/NumericEntry.h"
+#include "stats/Extended.h"
+#include "stats/ScaledDifference.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace torquel {
+
+namespace {
+
+// A message naming what failed; thrown inside this file only.
+struct Rejected {
+    std::string message;
+};
+
+class SilentMessages : public Messages {
+public:
+    void Beep() override {}
+    void Warning(const std::string&) override {}
+};
+
+// The batch tool has no console dialogue: a pause stops the comparison.
+class StoppingPause : public PauseHandler {
+public:
+    void Pause(const std::string& diagnostic) const override { throw RunTimeError(diagnostic); }
+};
+
+struct Model {
+    bool logLikelihood = false;
+    double scaled = 0.0;
+    double normal = 0.0;
+    double c = 0.0;
+    double df = 0.0; // the df, or the number of free parameters
+    double ll = 0.0;
+};
+
+std::string Where(const std::string& row, const std::string& field) {
+    return "row " + row + ", " + field + ": ";
+}
+
+std::string ModelWhere(const std::string& row, const std::string& suffix) {
+    return "row " + row + (suffix.empty() ? "" : ", model " + suffix) + ": ";
+}
+
+// Numbers are read by the worksheet's own parser, digit by digit.
+double ParseField(const std::string& text, const std::string& row, const std::string& field) {
+    std::string trimmed = text;
+    trimmed.erase(0, trimmed.find_first_not_of(" \t"));
+    trimmed.erase(trimmed.find_last_not_of(" \t") + 1);
+    SilentMessages silent;
+    try {
+        const double value = ParseNumericEntry(trimmed, field, silent);
+        if (EntryError) {
+            throw Rejected{Where(row, field) + "not a number: '" + text + "'"};
+        }
+        return value;
+    } catch (const FloatError&) {
+        throw Rejected{Where(row, field) + "too large: '" + text + "'"};
+    }
+}
+
+double Positive(const std::string& text, const std::string& row, const std::string& field) {
+    const double value = ParseField(text, row, field);
+    if (!(value > 0.0)) {
+        throw Rejected{Where(row, field) + "must be positive"};
+    }
+    return value;
+}
+
+double WholeNumber(const std::string& text, const std::string& row, const std::string& field) {
+    const double value = ParseField(text, row, field);
+    if (!(value >= 1.0 && value < 9.2e18 && std::trunc(value) == value)) {
+        throw Rejected{Where(row, field) + "must be a whole number of at least 1"};
+    }
+    return value;
+}
+
+Model ReadModel(const ModelFields& f, const std::string& row, const std::string& suffix) {
+    auto name = [&](const char* field) { return std::string(field) + suffix; };
+    Model m;
+    const int scaledNormalFactor = (f.sb ? 1 : 0) + (f.chi ? 1 : 0) + (f.c ? 1 : 0);
+    if (f.ll) {
+        if (f.sb || f.chi || f.df || !f.c || !f.p) {
+            throw Rejected{ModelWhere(row, suffix) + "a log-likelihood " + name("ll") +
+                           " goes with " + name("c") + " and " + name("p") + " only"};
+        }
+        m.logLikelihood = true;
+        m.ll = ParseField(*f.ll, row, name("ll"));
+        m.c = Positive(*f.c, row, name("c"));
+        m.df = WholeNumber(*f.p, row, name("p"));
+        return m;
+    }
+    if (scaledNormalFactor != 2 || !f.df || f.p) {
+        throw Rejected{ModelWhere(row, suffix) + "give two of " + name("sb") + ", " + name("chi") +
+                       " and " + name("c") + " with " + name("df") + ", or " + name("ll") + ", " +
+                       name("c") + " and " + name("p")};
+    }
+    m.df = WholeNumber(*f.df, row, name("df"));
+    if (f.sb && f.chi) {
+        m.scaled = Positive(*f.sb, row, name("sb"));
+        m.normal = Positive(*f.chi, row, name("chi"));
+        m.c = Store(Divide(m.normal, m.scaled));
+    } else if (f.sb) {
+        m.scaled = Positive(*f.sb, row, name("sb"));
+        m.c = Positive(*f.c, row, name("c"));
+        m.normal = Store(static_cast<Extended>(m.scaled) * m.c);
+    } else {
+        m.normal = Positive(*f.chi, row, name("chi"));
+        m.c = Positive(*f.c, row, name("c"));
+        m.scaled = Store(Divide(m.normal, m.c));
+    }
+    return m;
+}
+
+void CheckOrder(const Model& more, const Model& less, const std::string& row) {
+    if (more.logLikelihood != less.logLikelihood) {
+        throw Rejected{"row " + row +
+                       ": both models need chi-square forms, or both log-likelihoods"};
+    }
+    if (more.logLikelihood) {
+        if (!(more.df < less.df)) {
+            throw Rejected{"row " + row +
+                           ": p0 must be smaller than p1 (the more constrained "
+                           "model has fewer free parameters)"};
+        }
+        if (!(less.ll > more.ll)) {
+            throw Rejected{"row " + row +
+                           ": ll1 must be greater than ll0 (the less constrained "
+                           "model fits better)"};
+        }
+        return;
+    }
+    if (!(more.normal > less.normal)) {
+        throw Rejected{"row " + row +
+                       ": chi0 must be greater than chi1 (the more constrained "
+                       "model fits worse)"};
+    }
+    if (!(more.df > less.df)) {
+        throw Rejected{"row " + row + ": df0 must be greater than df1"};
+    }
+}
+
+DifferenceParts PartsOf(const Model& more, const Model& less) {
+    DifferenceParts parts;
+    parts.c0 = more.c;
+    parts.c1 = less.c;
+    parts.w0 = more.df;
+    parts.w1 = less.df;
+    if (more.logLikelihood) {
+        parts.T = Store(-2.0L * (static_cast<Extended>(more.ll) - less.ll));
+        parts.df = Store(static_cast<Extended>(less.df) - more.df);
+    } else {
+        parts.T = Store(static_cast<Extended>(more.normal) - less.normal);
+        parts.df = Store(static_cast<Extended>(more.df) - less.df);
+    }
+    return parts;
+}
+
+constexpr const char* kNegative =
+    "negative scaled difference: no significance test is possible (both models fit very poorly)";
+
+void Fill(ComparisonOutcome& out, const Model& more, const Model& less,
+          const std::optional<double>& c10) {
+    const StoppingPause pause;
+    DifferenceParts parts = PartsOf(more, less);
+    const ScaledDifferenceResult r = ScaledDifferenceOfParts(parts, pause);
+    out.c0 = r.ScalingFactorMore;
+    out.c1 = r.ScalingFactorLess;
+    out.cd = r.DifferenceScaling;
+    out.chiDifference = r.ChiSquareDifference;
+    out.scaledDifference = r.ScaledDifference;
+    out.df = r.DifferenceDf;
+    out.status = r.HasProbability ? ComparisonStatus::Ok : ComparisonStatus::NegativeStatistic;
+    if (r.HasProbability) {
+        out.p = r.Probability;
+    } else {
+        out.message = kNegative;
+    }
+    if (c10) {
+        parts.c1 = *c10;
+        const ScaledDifferenceResult strict = ScaledDifferenceOfParts(parts, pause);
+        out.cd10 = strict.DifferenceScaling;
+        out.scaledDifference10 = strict.ScaledDifference;
+        if (strict.HasProbability) {
+            out.p10 = strict.Probability;
+        } else {
+            out.message += std::string(out.message.empty() ? "" : "; ") +
+                           "strictly positive test: negative scaled difference";
+        }
+    }
+}
+
+ComparisonOutcome Failed(const std::string& row, const std::string& label,
+                         const std::string& message) {
+    ComparisonOutcome out;
+    out.row = row;
+    out.label = label;
+    out.status = ComparisonStatus::Error;
+    out.message = message;
+    return out;
+}
+
+// Runs the checks and the computation into an outcome; a rejection or a
+// run-time error becomes an Error outcome with its message.
+template <class Body>
+ComparisonOutcome Checked(const std::string& row, const std::string& label, Body body) {
+    ComparisonOutcome out;
+    out.row = row;
+    out.label = label;
+    try {
+        body(out);
+        return out;
+    } catch (const Rejected& rejected) {
+        return Failed(row, label, rejected.message);
+    } catch (const RunTimeError& error) {
+        return Failed(row, label, "row " + row + ": " + ErrorBoxText(error.Text()));
+    }
+}
+
+} // namespace
+
+const char* StatusName(ComparisonStatus status) {
+    switch (status) {
+    case ComparisonStatus::Ok:
+        return "ok";
+    case ComparisonStatus::NegativeStatistic:
+        return "negative statistic";
+    case ComparisonStatus::Error:
+        return "error";
+    }
+    return "error";
+}
+
+ComparisonOutcome Compare(const ComparisonInput& input) {
+    return Checked(input.row, input.label, [&](ComparisonOutcome& out) {
+        if (!input.unreadable.empty()) {
+            throw Rejected{"row " + input.row + ": " + input.unreadable};
+        }
+        const Model more = ReadModel(input.more, input.row, "0");
+        const Model less = ReadModel(input.less, input.row, "1");
+        CheckOrder(more, less, input.row);
+        std::optional<double> c10;
+        if (input.c10) {
+            if (more.logLikelihood) {
+                throw Rejected{"row " + input.row +
+                               ": c10 needs chi-square forms (the dfs of both models)"};
+            }
+            c10 = Positive(*input.c10, input.row, "c10");
+        }
+        Fill(out, more, less, c10);
+    });
+}
+
+std::vector<ComparisonOutcome> CompareChain(const std::vector<ChainModel>& models) {
+    std::vector<ComparisonOutcome> outcomes;
+    struct Read {
+        const ChainModel* source;
+        Model model;
+    };
+    std::vector<Read> readable;
+    for (const ChainModel& m : models) {
+        try {
+            if (!m.unreadable.empty()) {
+                throw Rejected{"row " + m.row + ": " + m.unreadable};
+            }
+            readable.push_back({&m, ReadModel(m.fields, m.row, "")});
+        } catch (const Rejected& rejected) {
+            outcomes.push_back(Failed(m.row, m.label, rejected.message));
+        }
+    }
+    // Most constrained first: the largest df, or the fewest free parameters.
+    std::stable_sort(readable.begin(), readable.end(), [](const Read& a, const Read& b) {
+        if (a.model.logLikelihood != b.model.logLikelihood) {
+            return !a.model.logLikelihood;
+        }
+        return a.model.logLikelihood ? a.model.df < b.model.df : a.model.df > b.model.df;
+    });
+    for (std::size_t i = 0; i + 1 < readable.size(); ++i) {
+        const Read& more = readable[i];
+        const Read& less = readable[i + 1];
+        const std::string row = more.source->row + ">" + less.source->row;
+        outcomes.push_back(Checked(row, more.source->label + " vs " + less.source->label,
+                                   [&](ComparisonOutcome& out) {
+                                       CheckOrder(more.model, less.model, row);
+                                       Fill(out, more.model, less.model, std::nullopt);
+                                   }));
+    }
+    return outcomes;
+}
+
+} // namespace torquel

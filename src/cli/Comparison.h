@@ -1,0 +1,67 @@
+// Scaled difference tests from the numbers an SEM program prints, in any of
+// the common forms, one pair at a time or a whole chain of models.
+//
+// Forms of one model (the fields given decide the form):
+//   sb, chi, df  the scaled and the normal chi square with the df;
+//   sb, c, df    the scaled chi square with its scaling correction factor
+//                (normal chi square = sb x c);
+//   chi, c, df   the normal chi square with its scaling correction factor;
+//   ll, c, p     the log-likelihood with its scaling correction factor and
+//                the number of free parameters.
+// A pair compares a more constrained model (0) with a less constrained one
+// (1); both use chi-square forms, or both log-likelihoods. With c10, the less
+// constrained model's factor at the more constrained model's estimates, the
+// strictly positive test is computed as well.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace torquel {
+
+// The texts of one model's fields, as given; an absent field is empty.
+struct ModelFields {
+    std::optional<std::string> sb, chi, c, df, ll, p;
+};
+
+struct ComparisonInput {
+    std::string row; // where it came from, for messages ("3", or "3>5" in a chain)
+    std::string label;
+    std::string unreadable; // why the row could not be read into fields, if it could not
+    ModelFields more;       // model 0
+    ModelFields less;       // model 1
+    std::optional<std::string> c10;
+};
+
+enum class ComparisonStatus { Ok, NegativeStatistic, Error };
+
+struct ComparisonOutcome {
+    std::string row;
+    std::string label;
+    ComparisonStatus status = ComparisonStatus::Error;
+    std::string message; // the reason for an error or for a missing probability
+    std::optional<double> c0, c1, cd, cd10, chiDifference, scaledDifference, df, p,
+        scaledDifference10, p10;
+};
+
+// Checks and computes one comparison. Never throws: every failure is an
+// Error outcome whose message names the row and the field.
+ComparisonOutcome Compare(const ComparisonInput& input);
+
+// One model of a chain, with where it came from.
+struct ChainModel {
+    std::string row;
+    std::string label;
+    std::string unreadable;
+    ModelFields fields;
+};
+
+// Sorts the models from the most to the least constrained (by df, largest
+// first, or by free parameters, fewest first) and compares each with the
+// next. Models that cannot be read are reported as Error outcomes first.
+std::vector<ComparisonOutcome> CompareChain(const std::vector<ChainModel>& models);
+
+const char* StatusName(ComparisonStatus status);
+
+} // namespace torquel
