@@ -127,7 +127,7 @@ TEST_P(PrinterFaults, ShowTheErrorBoxAndLeaveTheWindowAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layer, PrinterFaults,
-    ::testing::Values(PrinterFault{"no printer", "There is no default printer currently selected"},
+    ::testing::Values(PrinterFault{"no default printer configured", "There is no default printer currently selected"},
                       PrinterFault{"a broken printer", "Printer selected is not valid"},
                       PrinterFault{"a job already running", "Printing in progress"}),
     CaseName());
@@ -155,42 +155,64 @@ protected:
 
     static bool HavePdfTools() { return std::system("command -v pdftotext >/dev/null") == 0; }
 
+    // Prints the text through the text device into a PDF file of the test's own.
+    std::string PrintToPdf(const std::string& name, const std::string& text) const {
+        const std::string pdf = folder + "/" + name;
+        QtTextPrinter device(QString::fromStdString(pdf));
+        QFont font(QStringLiteral("Courier New"));
+        font.setPointSize(8);
+        device.SetFont(font);
+        device.Open();
+        device.Write(text);
+        device.Close();
+        return pdf;
+    }
+
+    // Runs of blanks fold into one, so text read back from paper compares.
+    static std::string Folded(const std::string& text) {
+        std::string folded;
+        for (char c : text) {
+            if (c == ' ' && !folded.empty() && folded.back() == ' ') {
+                continue;
+            }
+            folded += c;
+        }
+        return folded;
+    }
+
+    static void ExpectLinesInOrder(const std::string& printed,
+                                   const std::vector<std::string>& lines) {
+        std::size_t at = 0;
+        for (const std::string& line : lines) {
+            const std::string folded = Folded(line);
+            const std::size_t found = printed.find(folded, at);
+            ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n"
+                                                << printed;
+            at = found + folded.size();
+        }
+    }
+
     std::string folder;
 };
-
-QFont PrintFont() {
-    QFont font(QStringLiteral("Courier New"));
-    font.setPointSize(8);
-    return font;
-}
 
 TEST_F(PaperOutput, PdfHoldsTheLinesInOrderWrapsLongOnesAndBreaksPages) {
     if (!HavePdfTools()) {
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     }
-    const std::string pdf = folder + "/out.pdf";
-    QtTextPrinter device(QString::fromStdString(pdf));
-    device.SetFont(PrintFont());
-    device.Open();
     std::string text;
+    std::vector<std::string> lines;
     for (int i = 1; i <= 150; ++i) {
+        lines.push_back("line " + std::to_string(i) + "\n");
         text += "line " + std::to_string(i) + "\r\n";
     }
     text += std::string(300, 'w') + "\r\n";
-    device.Write(text);
-    device.Close();
+    const std::string pdf = PrintToPdf("out.pdf", text);
 
     const std::string pages = Run("pdfinfo '" + pdf + "' | grep '^Pages:'");
     EXPECT_NE(pages.find("Pages:"), std::string::npos);
     EXPECT_EQ(pages.find(" 1\n"), std::string::npos) << "150 lines need a second page: " << pages;
     const std::string printed = Run("pdftotext -layout '" + pdf + "' -");
-    std::size_t at = 0;
-    for (int i = 1; i <= 150; ++i) {
-        const std::string line = "line " + std::to_string(i) + "\n";
-        const std::size_t found = printed.find(line, at);
-        ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line;
-        at = found + line.size();
-    }
+    ExpectLinesInOrder(printed, lines);
     EXPECT_EQ(printed.find(std::string(300, 'w')), std::string::npos) << "the long line wraps";
     EXPECT_NE(printed.find(std::string(100, 'w')), std::string::npos);
 }
@@ -199,12 +221,7 @@ TEST_F(PaperOutput, PdfTextIsSetInAnEightPointFont) {
     if (!HavePdfTools()) {
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     }
-    const std::string pdf = folder + "/font.pdf";
-    QtTextPrinter device(QString::fromStdString(pdf));
-    device.SetFont(PrintFont());
-    device.Open();
-    device.Write("first\r\nsecond\r\n");
-    device.Close();
+    const std::string pdf = PrintToPdf("font.pdf", "first\r\nsecond\r\n");
     // Word boxes from pdftotext, in points. Courier New (Liberation Mono) is
     // 0.6 em a character, so "first" at 8 points is 24 points wide (27 at 9).
     const std::string boxes = Run("pdftotext -bbox '" + pdf + "' - | grep '>first<'");
@@ -223,7 +240,6 @@ TEST_F(Printing, NoPrinterWithoutAnyPrinterReportsNoDefaultPrinter) {
         GTEST_SKIP() << "a default printer is configured here";
     }
     QtTextPrinter device;
-    device.SetFont(PrintFont());
     try {
         device.Open();
         FAIL() << "a job started without a printer";
@@ -268,18 +284,6 @@ protected:
         return "";
     }
 
-    // Runs of blanks fold into one, so text read back from paper compares.
-    static std::string Folded(const std::string& text) {
-        std::string folded;
-        for (char c : text) {
-            if (c == ' ' && !folded.empty() && folded.back() == ' ') {
-                continue;
-            }
-            folded += c;
-        }
-        return folded;
-    }
-
     // The text on the PDF's pages. The print filters turn the glyphs into
     // bitmap fonts without a character map, so where pdftotext finds no
     // letters the pages are rendered and read by OCR.
@@ -304,17 +308,6 @@ protected:
         return Folded(text);
     }
 
-    static void ExpectLinesInOrder(const std::string& printed,
-                                   const std::vector<std::string>& lines) {
-        std::size_t at = 0;
-        for (const std::string& line : lines) {
-            const std::string folded = Folded(line);
-            const std::size_t found = printed.find(folded, at);
-            ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n"
-                                                << printed;
-            at = found + folded.size();
-        }
-    }
 };
 
 TEST_F(RealPrinter, RealPrinterPrintAllAndSelectionReachThePaper) {
