@@ -124,14 +124,14 @@ bool ParseFormat(const std::string& text, OutputFormat& format) {
 }
 
 // FORM=a,b,c as the fields of one model.
-bool ParseModelSpec(const std::string& spec, ModelFields& fields) {
-    const std::size_t equals = spec.find('=');
+bool ParseModelArgument(const std::string& argument, ModelFields& fields) {
+    const std::size_t equals = argument.find('=');
     if (equals == std::string::npos) {
         return false;
     }
-    const std::string form = Lower(spec.substr(0, equals));
+    const std::string form = Lower(argument.substr(0, equals));
     std::vector<std::string> values(1);
-    for (char c : spec.substr(equals + 1)) {
+    for (char c : argument.substr(equals + 1)) {
         if (c == ',') {
             values.emplace_back();
         } else {
@@ -317,7 +317,7 @@ int RunCompareCommand(const std::vector<std::string>& args, std::ostream& out, s
     ComparisonInput input;
     input.row = "1";
     OutputFormat format = OutputFormat::Text;
-    std::vector<std::string> specs;
+    std::vector<std::string> models;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--c10" && i + 1 < args.size()) {
             input.c10 = args[++i];
@@ -329,11 +329,11 @@ int RunCompareCommand(const std::vector<std::string>& args, std::ostream& out, s
                 << kCompareUsage;
             return kExitRejected;
         } else {
-            specs.push_back(args[i]);
+            models.push_back(args[i]);
         }
     }
-    if (specs.size() != 2 || !ParseModelSpec(specs[0], input.more) ||
-        !ParseModelSpec(specs[1], input.less)) {
+    if (models.size() != 2 || !ParseModelArgument(models[0], input.more) ||
+        !ParseModelArgument(models[1], input.less)) {
         err << kCompareUsage;
         return kExitRejected;
     }
