@@ -153,6 +153,11 @@ protected:
         return output;
     }
 
+    static int PageCount(const std::string& pdf) {
+        const std::string info = Run("pdfinfo '" + pdf + "' 2>/dev/null | grep '^Pages:'");
+        return info.empty() ? 0 : std::stoi(info.substr(info.find(':') + 1));
+    }
+
     static bool HavePdfTools() { return std::system("command -v pdftotext >/dev/null") == 0; }
 
     // Prints the text through the text device into a PDF file of the test's own.
@@ -208,10 +213,8 @@ TEST_F(PaperOutput, PdfHoldsTheLinesInOrderWrapsLongOnesAndBreaksPages) {
     text += std::string(300, 'w') + "\r\n";
     const std::string pdf = PrintToPdf("out.pdf", text);
 
-    const std::string pages = Run("pdfinfo '" + pdf + "' | grep '^Pages:'");
-    EXPECT_NE(pages.find("Pages:"), std::string::npos);
-    EXPECT_EQ(pages.find(" 1\n"), std::string::npos) << "150 lines need a second page: " << pages;
-    const std::string printed = Run("pdftotext -layout '" + pdf + "' -");
+    EXPECT_GE(PageCount(pdf), 2) << "150 lines need a second page";
+    const std::string printed = Run("pdftotext -q -layout '" + pdf + "' -");
     ExpectLinesInOrder(printed, lines);
     EXPECT_EQ(printed.find(std::string(300, 'w')), std::string::npos) << "the long line wraps";
     EXPECT_NE(printed.find(std::string(100, 'w')), std::string::npos);
@@ -224,7 +227,7 @@ TEST_F(PaperOutput, PdfTextIsSetInAnEightPointFont) {
     const std::string pdf = PrintToPdf("font.pdf", "first\r\nsecond\r\n");
     // Word boxes from pdftotext, in points. Courier New (Liberation Mono) is
     // 0.6 em a character, so "first" at 8 points is 24 points wide (27 at 9).
-    const std::string boxes = Run("pdftotext -bbox '" + pdf + "' - | grep '>first<'");
+    const std::string boxes = Run("pdftotext -q -bbox '" + pdf + "' - | grep '>first<'");
     const std::size_t xMin = boxes.find("xMin=\"");
     const std::size_t xMax = boxes.find("xMax=\"");
     ASSERT_NE(xMin, std::string::npos) << boxes;
@@ -288,7 +291,7 @@ protected:
     // bitmap fonts without a character map, so where pdftotext finds no
     // letters the pages are rendered and read by OCR.
     static std::string ReadBack(const std::string& pdf, const std::string& scratch) {
-        std::string text = Run("pdftotext -layout '" + pdf + "' -");
+        std::string text = Run("pdftotext -q -layout '" + pdf + "' -");
         if (std::any_of(text.begin(), text.end(), [](char c) { return std::isalpha(c); })) {
             return Folded(text);
         }
@@ -332,8 +335,7 @@ TEST_F(RealPrinter, RealPrinterPrintAllAndSelectionReachThePaper) {
     ASSERT_TRUE(dialogs.shown.empty()) << dialogs.shown[0].text;
     const std::string all = AwaitNewPdf(dir, before);
     ASSERT_FALSE(all.empty()) << "no PDF arrived from the print queue";
-    const std::string pages = Run("pdfinfo '" + all + "' | grep '^Pages:'");
-    EXPECT_EQ(pages.find(" 1\n"), std::string::npos) << pages;
+    EXPECT_GE(PageCount(all), 2) << "six reports fill more than one page";
     std::vector<std::string> expected;
     for (int report = 1; report <= 6; ++report) {
         expected.push_back("report " + std::to_string(report));
