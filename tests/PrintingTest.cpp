@@ -127,7 +127,8 @@ TEST_P(PrinterFaults, ShowTheErrorBoxAndLeaveTheWindowAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layer, PrinterFaults,
-    ::testing::Values(PrinterFault{"no default printer configured", "There is no default printer currently selected"},
+    ::testing::Values(PrinterFault{"no default printer configured",
+                                   "There is no default printer currently selected"},
                       PrinterFault{"a broken printer", "Printer selected is not valid"},
                       PrinterFault{"a job already running", "Printing in progress"}),
     CaseName());
@@ -236,6 +237,24 @@ TEST_F(PaperOutput, PdfTextIsSetInAnEightPointFont) {
     EXPECT_NEAR(width, 24.0, 0.5) << boxes;
 }
 
+TEST_F(PaperOutput, ASecondJobWhileOneRunsIsRefused) {
+    // State: a job open on the device. Action: open another. Expected: "Printing in
+    // progress"; the running job goes on and ends normally.
+    QtTextPrinter device(QString::fromStdString(folder + "/busy.pdf"));
+    device.Open();
+    device.Write("still printing\r\n");
+    try {
+        device.Open();
+        ADD_FAILURE() << "a second job started";
+    } catch (const PrintError& e) {
+        EXPECT_EQ(ErrorBoxText(e.Text()), "Printing in progress.");
+    }
+    device.Close();
+    EXPECT_GT(std::filesystem::file_size(folder + "/busy.pdf"), 0u);
+    EXPECT_NO_THROW(device.Open()) << "after the close a new job may start";
+    device.Close();
+}
+
 // Runs only in the ctest entry gui_tests_no_printer, whose environment points
 // the printing system at a server that is not there.
 TEST_F(Printing, NoPrinterWithoutAnyPrinterReportsNoDefaultPrinter) {
@@ -310,7 +329,6 @@ protected:
         }
         return Folded(text);
     }
-
 };
 
 TEST_F(RealPrinter, RealPrinterPrintAllAndSelectionReachThePaper) {
