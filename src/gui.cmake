@@ -2,6 +2,7 @@
 set(CMAKE_AUTOMOC ON)
 
 add_library(torquel_gui STATIC
+    platform/Controls.cpp
     platform/DataFolder.cpp
     platform/ErrorGuard.cpp
     platform/ExePath.cpp

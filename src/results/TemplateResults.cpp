@@ -1,5 +1,6 @@
 #include "results/TemplateResults.h"
 
+#include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorGuard.h"
 #include "platform/MemoView.h"
@@ -24,20 +25,8 @@ namespace {
 
 constexpr int kClientWidth = 792;
 constexpr int kClientHeight = 554;
-constexpr int kSystemFontPixels = 13;
 constexpr int kMemoFontPixels = 12; // 9 points
 constexpr int kPrintPoints = 8;
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, int left) {
-    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    QFont font = QGuiApplication::font();
-    font.setPixelSize(kSystemFontPixels);
-    font.setBold(true);
-    button->setFont(font);
-    button->setGeometry(left, 488, 161, 37);
-    return button;
-}
 
 } // namespace
 
@@ -80,22 +69,10 @@ void TfrmTemplateResults::CreateControls() {
     ClientArea = new QWidget(this);
     ClientArea->setFixedSize(kClientWidth, kClientHeight);
     QWidget* client = ClientArea;
-    Panel1 = new QFrame(client);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel1->setGeometry(12, 2, 765, 468);
+    Panel1 = MakePanel(client, QFrame::Raised, "Panel1", QRect(12, 2, 765, 468));
 
-    memoResults = new QPlainTextEdit(Panel1);
-    memoResults->setObjectName(QStringLiteral("memoResults"));
+    memoResults = MakeMemo(Panel1, "memoResults", QRect(8, 8, 749, 452), kMemoFontPixels);
     memoResults->setAccessibleName(QStringLiteral("Results"));
-    memoResults->setGeometry(8, 8, 749, 452);
-    QFont memoFont(QStringLiteral("Courier New"));
-    memoFont.setPixelSize(kMemoFontPixels);
-    memoResults->setFont(memoFont);
-    memoResults->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    memoResults->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memoResults->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    memoResults->setTabChangesFocus(true);
     // The selection stays highlighted when the memo loses the focus.
     QPalette palette = memoResults->palette();
     for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText}) {
@@ -104,15 +81,13 @@ void TfrmTemplateResults::CreateControls() {
     palette.setColor(QPalette::Text, Qt::black);
     memoResults->setPalette(palette);
 
-    Panel2 = new QFrame(client);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    Panel2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Panel2->setGeometry(12, 482, 765, 49);
+    Panel2 = MakePanel(client, QFrame::Sunken, "Panel2", QRect(12, 482, 765, 49));
 
-    cmdSaveOutput = MakeButton(client, "cmdSaveOutput", "Save Output", 28);
-    cmdClearResults = MakeButton(client, "cmdClearResults", "Clear Results", 220);
-    cmdReturn = MakeButton(client, "cmdReturn", "Return to Worksheet", 411);
-    cmdExit = MakeButton(client, "cmdExit", "Exit", 603);
+    cmdSaveOutput = MakeButton(client, "cmdSaveOutput", "Save Output", QRect(28, 488, 161, 37));
+    cmdClearResults =
+        MakeButton(client, "cmdClearResults", "Clear Results", QRect(220, 488, 161, 37));
+    cmdReturn = MakeButton(client, "cmdReturn", "Return to Worksheet", QRect(411, 488, 161, 37));
+    cmdExit = MakeButton(client, "cmdExit", "Exit", QRect(603, 488, 161, 37));
 }
 
 void TfrmTemplateResults::SetTabOrder() {

@@ -2,6 +2,7 @@
 
 #include "app/Settings.h"
 #include "entry/NumericEntry.h"
+#include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorGuard.h"
 #include "platform/KeyEvents.h"
@@ -31,7 +32,6 @@ namespace {
 
 constexpr int kClientWidth = 792;
 constexpr int kClientHeight = 573;
-constexpr int kSystemFontPixels = 13;
 constexpr int kNotesFontPixels = 12;
 constexpr int kNotesMaxLength = 250;
 constexpr int kNotesLow = 25;
@@ -58,30 +58,6 @@ using KeyUpHandler = void (TfrmTemplate::*)();
 
 std::string DecimalSeparator() {
     return QLocale::system().decimalPoint().toStdString();
-}
-
-QFont SystemFont(bool bold) {
-    QFont font = QGuiApplication::font();
-    font.setPixelSize(kSystemFontPixels);
-    font.setBold(bold);
-    return font;
-}
-
-QFrame* MakePanel(QWidget* parent, QFrame::Shadow shadow, const char* name, const QRect& geometry) {
-    auto* panel = new QFrame(parent);
-    panel->setObjectName(QString::fromLatin1(name));
-    panel->setFrameStyle(QFrame::Panel | shadow);
-    panel->setGeometry(geometry);
-    return panel;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption,
-                        const QRect& geometry) {
-    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setFont(SystemFont(true));
-    button->setGeometry(geometry);
-    return button;
 }
 
 // The notes caption must be read in full before the notes box begins; where
@@ -142,16 +118,8 @@ void TfrmTemplate::CreateControls() {
     Panel1 = MakePanel(this, QFrame::Raised, "Panel1", QRect(12, 143, 768, 346));
     CreateRows();
 
-    memoComments = new QPlainTextEdit(this);
-    memoComments->setObjectName(QStringLiteral("memoComments"));
-    memoComments->setGeometry(112, 110, 666, kNotesLow);
-    QFont notesFont(QStringLiteral("Courier New"));
-    notesFont.setPixelSize(kNotesFontPixels);
-    memoComments->setFont(notesFont);
-    memoComments->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    memoComments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memoComments->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    memoComments->setTabChangesFocus(true);
+    memoComments =
+        MakeMemo(this, "memoComments", QRect(112, 110, 666, kNotesLow), kNotesFontPixels);
     memoComments->raise(); // grows down over the top of the rows' panel
 
     pan1 = MakePanel(this, QFrame::Sunken, "pan1", QRect(12, 500, 768, 49));
