@@ -10,6 +10,7 @@ add_library(torquel_gui STATIC
     platform/MemoView.cpp
     platform/QtDialogs.cpp
     platform/TextPrinter.cpp
+    platform/TopLevel.cpp
     results/TemplateResults.cpp
     results/TemplateResults.h
     worksheet/TemplateForm.cpp

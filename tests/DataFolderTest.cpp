@@ -37,11 +37,9 @@ TEST_P(SavedInputsPlaces, ComputeWritesTheSameBytesAndClearDataDeletesThem) {
     SetProgramTexts();
     RecordingDialogs dialogs;
     RecordingPrinter printer;
-    TfrmTemplate worksheet(
-        dialogs, [place] { return SavedInputsFolder(place); }, [] {});
     TfrmTemplateResults results(dialogs, printer, [] {});
-    worksheet.SetResultsWindow(&results);
-    results.SetWorksheet(&worksheet);
+    TfrmTemplate worksheet(
+        dialogs, results, [place] { return SavedInputsFolder(place); }, [] {});
     worksheet.show();
     const char* entries[] = {"45.2", "50.1", "20", "30.5", "33.8", "18"};
     for (int k = 0; k < 6; ++k) {
@@ -62,8 +60,10 @@ INSTANTIATE_TEST_SUITE_P(InstalledAndPortable, SavedInputsPlaces,
 TEST(Accessibility, EveryEntryFieldIsNamedByItsRowCaption) {
     SetProgramTexts();
     RecordingDialogs dialogs;
+    RecordingPrinter printer;
+    TfrmTemplateResults results(dialogs, printer, [] {});
     TfrmTemplate worksheet(
-        dialogs, [] { return std::string("/nonexistent"); }, [] {});
+        dialogs, results, [] { return std::string("/nonexistent"); }, [] {});
     for (int k = 0; k < 8; ++k) {
         EXPECT_EQ(worksheet.Entries()[k]->accessibleName(), worksheet.Labels[k]->text());
         EXPECT_EQ(worksheet.Labels[k]->buddy(), worksheet.Entries()[k]);

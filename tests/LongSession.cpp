@@ -51,11 +51,9 @@ int main(int argc, char** argv) {
     const std::string folder = torquel::test::MakeSharedTempFolder();
     torquel::test::RecordingDialogs dialogs;
     torquel::test::RecordingPrinter printer;
-    torquel::TfrmTemplate worksheet(
-        dialogs, [&] { return folder; }, [] {});
     torquel::TfrmTemplateResults results(dialogs, printer, [] {});
-    worksheet.SetResultsWindow(&results);
-    results.SetWorksheet(&worksheet);
+    torquel::TfrmTemplate worksheet(
+        dialogs, results, [&] { return folder; }, [] {});
     worksheet.show();
 
     const char* entries[] = {"40", "50", "10", "20", "24", "8"};

@@ -159,6 +159,36 @@ TEST_F(ResultsWindow, TitleBarCloseIsIgnoredAndExitNoKeepsEverything) {
     EXPECT_EQ(terminated, 1);
 }
 
+TEST_F(ResultsWindow, ANewReportOpensInViewWithTheCaretAtTheEnd) {
+    // State: a first report, back on the worksheet, entries cleared.
+    // Action: compute the worked example. Expected: the caret at the end of the
+    // memo and the new report's result on screen.
+    Compute({"10", "15", "2", "3", "12", "1"});
+    Click(results->cmdReturn);
+    Click(worksheet->btnclearData);
+    Compute(kWorked);
+    QPlainTextEdit* memo = results->memoResults;
+    EXPECT_EQ(memo->textCursor().position(), memo->document()->characterCount() - 1);
+    const QRect view = memo->viewport()->rect();
+    EXPECT_TRUE(view.contains(memo->cursorRect().center()));
+    const QTextCursor result = memo->document()->find("17.9310");
+    ASSERT_FALSE(result.isNull());
+    EXPECT_TRUE(view.contains(memo->cursorRect(result).center()));
+}
+
+TEST_F(ResultsWindow, ReturnOnAFocusedButtonPressesIt) {
+    // State: a report. Action: Return on Clear Results, then Enter on Return to
+    // Worksheet. Expected: the memo emptied, then the worksheet back.
+    Compute(kWorked);
+    results->cmdClearResults->setFocus();
+    QTest::keyClick(results->cmdClearResults, Qt::Key_Return);
+    EXPECT_EQ(Memo(), "");
+    results->cmdReturn->setFocus();
+    QTest::keyClick(results->cmdReturn, Qt::Key_Enter);
+    EXPECT_TRUE(worksheet->isVisible());
+    EXPECT_FALSE(results->isVisible());
+}
+
 TEST_F(ResultsWindow, ClearResultsOnAnEmptyMemoShowsNothing) {
     Compute(kWorked);
     Click(results->cmdClearResults);

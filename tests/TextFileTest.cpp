@@ -93,6 +93,35 @@ TEST_F(Files, ReplacingAFileWritesExactlyTheTextAndKeepsItsMode) {
         << "no temporary file is left behind";
 }
 
+std::uintmax_t InodeOf(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+TEST_F(Files, AWritableFileIsReplacedByRenameWhereTheFolderAllowsAndInPlaceWhereItDoesNot) {
+    // A folder the user may write: a new file is renamed over the old one.
+    const std::string open = Path("open.txt");
+    std::ofstream(open) << "older content";
+    const std::uintmax_t before = InodeOf(open);
+    ReplaceFileContent(open, "new\r\n");
+    EXPECT_EQ(ReadAll(open), "new\r\n");
+    EXPECT_NE(InodeOf(open), before) << "the atomic replace";
+
+    // A folder the user may not write, holding a file the user may: written in place.
+    fs::create_directory(Path("locked"));
+    const std::string inLocked = Path("locked") + "/shared.txt";
+    std::ofstream(inLocked) << "an older and longer content";
+    fs::permissions(inLocked, fs::perms::all);
+    fs::permissions(Path("locked"),
+                    fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    const std::uintmax_t lockedBefore = InodeOf(inLocked);
+    EXPECT_EQ(RunUnprivileged(
+                  [&] { return IoCodeOf([&] { ReplaceFileContent(inLocked, "kept\r\n"); }); }),
+              0);
+    EXPECT_EQ(ReadAll(inLocked), "kept\r\n");
+    EXPECT_EQ(InodeOf(inLocked), lockedBefore) << "the file written where it stands";
+}
+
 TEST_F(Files, ReplacingThroughALinkReplacesTheFileItPointsTo) {
     std::ofstream(Path("real.txt")) << "old";
     fs::create_symlink(Path("real.txt"), Path("link.txt"));

@@ -37,18 +37,16 @@ protected:
         folder = MakeSharedTempFolder();
         SetProgramTexts();
         const auto terminate = [this] { ++terminated; };
-        worksheet = std::make_unique<TfrmTemplate>(
-            dialogs, [this] { return folder; }, terminate);
         results = std::make_unique<TfrmTemplateResults>(dialogs, printer, terminate);
-        worksheet->SetResultsWindow(results.get());
-        results->SetWorksheet(worksheet.get());
+        worksheet = std::make_unique<TfrmTemplate>(
+            dialogs, *results, [this] { return folder; }, terminate);
         worksheet->show();
         ASSERT_TRUE(WaitUntilActive(worksheet.get()));
     }
 
     void TearDown() override {
-        results.reset();
         worksheet.reset();
+        results.reset();
         std::filesystem::permissions(folder, std::filesystem::perms::all);
         std::filesystem::remove_all(folder);
     }

@@ -68,12 +68,52 @@ TEST_F(Windows, WorkedExampleComputesAndShowsTheReportByteExact) {
     EXPECT_EQ(Memo(), kWorkedReport);
 }
 
-TEST_F(Windows, EnterOnComputeRunsItFromTheKeyboard) {
-    // State: entries typed. Action: Tab to Compute, press Space. Expected: the report.
+struct ButtonKey {
+    const char* says;
+    Qt::Key key;
+};
+
+class KeyOnCompute : public Windows, public ::testing::WithParamInterface<ButtonKey> {};
+
+TEST_P(KeyOnCompute, RunsItFromTheKeyboard) {
+    // State: entries typed. Action: Tab to Compute, press the key. Expected: the report.
     TypeEntries(kWorked);
-    worksheet->cmdCompute->setFocus();
-    QTest::keyClick(worksheet->cmdCompute, Qt::Key_Space);
-    EXPECT_EQ(Memo(), kWorkedReport);
+    worksheet->memoComments->setFocus();
+    QTest::keyClick(worksheet->memoComments, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), worksheet->cmdCompute);
+    QTest::keyClick(worksheet->cmdCompute, GetParam().key);
+    EXPECT_EQ(Memo(), kWorkedReport) << GetParam().says;
+}
+
+INSTANTIATE_TEST_SUITE_P(SpaceReturnAndEnter, KeyOnCompute,
+                         ::testing::Values(ButtonKey{"space presses the focused button",
+                                                     Qt::Key_Space},
+                                           ButtonKey{"return presses it too", Qt::Key_Return},
+                                           ButtonKey{"so does the keypad's enter", Qt::Key_Enter}),
+                         CaseName());
+
+TEST_F(Windows, SixCharacterEntriesShowWholeInTheirFields) {
+    // State: each field in turn. Action: type six wide characters.
+    // Expected: the text fits; moving the caret from its start to its end does
+    // not scroll it, so the caret travels the whole width of the text.
+    for (const char* text : {"888888", "200000", "300000", "150001", "-0.888"}) {
+        for (int k = 0; k < 6; ++k) {
+            QLineEdit* field = worksheet->Entries()[k];
+            field->clear();
+            field->setFocus();
+            QTest::keyClicks(field, text);
+            ASSERT_EQ(field->text(), text);
+            QTest::keyClick(field, Qt::Key_Home);
+            field->repaint();
+            const int start = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
+            QTest::keyClick(field, Qt::Key_End);
+            field->repaint();
+            const int end = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
+            EXPECT_GE(end - start, QFontMetrics(field->font()).horizontalAdvance(text))
+                << text << " in row " << k + 1;
+            EXPECT_GE(field->font().pixelSize(), 10) << "still a readable size";
+        }
+    }
 }
 
 TEST_F(Windows, EmptyRowThreeIsTheOnlyMessageAndTakesTheFocus) {
@@ -401,8 +441,10 @@ TEST(StartUp, AsUserUnreadableSavedInputsShowTheErrorBoxAndTheWorksheetStillOpen
     std::filesystem::permissions(file, std::filesystem::perms::none);
     SetProgramTexts();
     RecordingDialogs dialogs;
+    RecordingPrinter printer;
+    TfrmTemplateResults results(dialogs, printer, [] {});
     TfrmTemplate worksheet(
-        dialogs, [&] { return folder; }, [] {});
+        dialogs, results, [&] { return folder; }, [] {});
     worksheet.show();
     EXPECT_EQ(dialogs.Texts("error"), std::vector<std::string>{"File access denied."});
     for (int k = 0; k < 8; ++k) {
@@ -419,8 +461,10 @@ TEST(StartUp, ASavedInputsFileOfAnyContentChangesNothing) {
     std::ofstream(folder + "/torquel.txt") << "not numbers\n\n at all";
     SetProgramTexts();
     RecordingDialogs dialogs;
+    RecordingPrinter printer;
+    TfrmTemplateResults results(dialogs, printer, [] {});
     TfrmTemplate worksheet(
-        dialogs, [&] { return folder; }, [] {});
+        dialogs, results, [&] { return folder; }, [] {});
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_TRUE(worksheet.txtInput1->text().isEmpty());
     std::filesystem::remove_all(folder);

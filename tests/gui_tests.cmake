@@ -2,8 +2,10 @@
 find_package(Qt6 REQUIRED COMPONENTS Test)
 add_executable(gui_tests
     DataFolderTest.cpp
+    DesktopTest.cpp
     GuiMain.cpp
     PrintingTest.cpp
+    QtDialogsTest.cpp
     ResultsWindowTest.cpp
     WorksheetTest.cpp
     Unprivileged.cpp

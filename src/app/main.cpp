@@ -3,6 +3,7 @@
 #include "platform/DataFolder.h"
 #include "platform/QtDialogs.h"
 #include "platform/TextPrinter.h"
+#include "platform/TopLevel.h"
 #include "results/TemplateResults.h"
 #include "worksheet/TemplateForm.h"
 
@@ -33,13 +34,11 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(ProgramIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.torquel.Torquel"));
     torquel::QtDialogs dialogs;
-    const auto terminate = [] { QCoreApplication::quit(); };
-    torquel::TfrmTemplate frmTemplate(
-        dialogs, [] { return torquel::SavedInputsFolder(kSavedInputsPlace); }, terminate);
     torquel::QtTextPrinter printer;
-    torquel::TfrmTemplateResults frmTemplateResults(dialogs, printer, terminate);
-    frmTemplate.SetResultsWindow(&frmTemplateResults);
-    frmTemplateResults.SetWorksheet(&frmTemplate);
+    torquel::TfrmTemplateResults frmTemplateResults(dialogs, printer, torquel::EndProgram);
+    torquel::TfrmTemplate frmTemplate(
+        dialogs, frmTemplateResults, [] { return torquel::SavedInputsFolder(kSavedInputsPlace); },
+        torquel::EndProgram);
     frmTemplate.show();
     return app.exec();
 }

@@ -1,14 +1,27 @@
 #include "platform/Controls.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 namespace torquel {
 
 namespace {
+
 constexpr int kSystemFontPixels = 13;
-}
+constexpr int kSmallestEntryPixels = 8;
+// QLineEdit keeps this many pixels free on each side of its text, and one
+// more for the caret after the last character.
+constexpr int kLineEditHorizontalMargin = 2;
+constexpr int kCaretPixels = 1;
+// Of those side margins, the field gives this many back to its text.
+constexpr int kGivenBackMargin = 1;
+
+} // namespace
 
 QFont SystemFont(bool bold) {
     QFont font = QGuiApplication::font();
@@ -37,6 +50,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption,
     button->setObjectName(QString::fromLatin1(name));
     button->setFont(SystemFont(true));
     button->setGeometry(geometry);
+    button->setAutoDefault(true);
     return button;
 }
 
@@ -49,7 +63,60 @@ QPlainTextEdit* MakeMemo(QWidget* parent, const char* name, const QRect& geometr
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memo->setTabChangesFocus(true);
+    UsePaperColours(*memo);
     return memo;
+}
+
+void UsePaperColours(QWidget& widget) {
+    QPalette palette = widget.palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Base, Qt::white);
+        palette.setColor(group, QPalette::Text, Qt::black);
+    }
+    palette.setColor(QPalette::Disabled, QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Disabled, QPalette::Text, Qt::darkGray);
+    widget.setPalette(palette);
+}
+
+// The same sums QLineEdit makes before it decides to scroll its text.
+int LineEditTextRoom(const QLineEdit& field) {
+    QStyleOptionFrame option;
+    option.initFrom(&field);
+    option.rect = field.rect();
+    option.lineWidth = field.hasFrame()
+                           ? field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &field)
+                           : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    const QRect contents = field.style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &option, &field)
+                               .marginsRemoved(field.textMargins());
+    const QFontMetrics metrics(field.font());
+    return contents.width() - 2 * kLineEditHorizontalMargin - kCaretPixels -
+           std::max(0, -metrics.minLeftBearing()) - std::max(0, -metrics.minRightBearing());
+}
+
+// QLineEdit keeps room for the most negative bearings of any glyph in the
+// font, which in a large font (DejaVu Sans Bold: 14 and 11 pixels at 13 px)
+// leaves less than half a 56-pixel field for digits, whose bearings are about
+// nothing. Negative text margins give that room back, and a pixel of each
+// side margin; then the font steps down until the text fits.
+void FitFontToText(QLineEdit& field, const QString& characters, int length) {
+    QFont font = field.font();
+    const auto fits = [&] {
+        field.setFont(font);
+        const QFontMetrics metrics(font);
+        field.setTextMargins(-std::max(0, -metrics.minLeftBearing()) - kGivenBackMargin, 0,
+                             -std::max(0, -metrics.minRightBearing()) - kGivenBackMargin, 0);
+        int widest = 0;
+        for (const QChar c : characters) {
+            widest = std::max(widest, metrics.horizontalAdvance(c));
+        }
+        return widest * length <= LineEditTextRoom(field);
+    };
+    while (!fits() && font.pixelSize() > kSmallestEntryPixels) {
+        font.setPixelSize(font.pixelSize() - 1);
+    }
 }
 
 } // namespace torquel

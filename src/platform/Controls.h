@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QRect>
 
+class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QWidget;
@@ -19,12 +20,25 @@ QFont CourierFont(int pixels);
 
 QFrame* MakePanel(QWidget* parent, QFrame::Shadow shadow, const char* name, const QRect& geometry);
 
-// A button with a bold caption in the system font.
+// A button with a bold caption in the system font. Return and Enter press it
+// while it has the focus, as Space does.
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption,
                         const QRect& geometry);
 
 // A word-wrapping memo in Courier New with a vertical scroll bar only, whose
-// Tab key moves on to the next control.
+// Tab key moves on to the next control. Its text is black on white paper
+// whatever the colour scheme.
 QPlainTextEdit* MakeMemo(QWidget* parent, const char* name, const QRect& geometry, int fontPixels);
+
+// Black text on a white base: the text colour the windows were drawn for,
+// readable in a dark colour scheme too.
+void UsePaperColours(QWidget& widget);
+
+// The pixels a line edit has for its text without scrolling it sideways.
+int LineEditTextRoom(const QLineEdit& field);
+
+// The field's font, stepped down from its size until any text of `length`
+// characters drawn from `characters` shows whole in the field's fixed size.
+void FitFontToText(QLineEdit& field, const QString& characters, int length);
 
 } // namespace torquel

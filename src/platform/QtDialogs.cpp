@@ -2,11 +2,19 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QMessageBox>
+#include <QFileIconProvider>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QMimeDatabase>
+#include <QSpacerItem>
 
 namespace torquel {
 
 namespace {
+
+// Room beside a caption for the title bar's icon and buttons.
+constexpr int kTitleBarExtras = 160;
+constexpr int kSmallestBoxWidth = 260;
 
 // A carriage return in a message starts a new line on screen.
 QString OnScreen(const std::string& text) {
@@ -17,6 +25,40 @@ QWidget* Owner() {
     return QApplication::activeWindow();
 }
 
+int Run(QMessageBox::Icon icon, const std::string& caption, const std::string& text,
+        QMessageBox::StandardButtons buttons) {
+    const std::unique_ptr<QMessageBox> box = MakeMessageBox(icon, caption, text, buttons);
+    if (buttons.testFlag(QMessageBox::Yes)) {
+        box->setDefaultButton(QMessageBox::Yes);
+        box->setEscapeButton(QMessageBox::No);
+    }
+    return box->exec();
+}
+
+// Files are named and drawn by their names: the stock provider reads each
+// file's first bytes to find its type, and a read of /proc/kmsg or of a pipe
+// never returns.
+class NameOnlyProvider : public QFileIconProvider {
+public:
+    QIcon icon(IconType type) const override { return QFileIconProvider::icon(type); }
+    QIcon icon(const QFileInfo& info) const override {
+        if (info.isRoot()) {
+            return icon(Drive);
+        }
+        return icon(info.isDir() ? Folder : File);
+    }
+    QString type(const QFileInfo& info) const override {
+        if (info.isDir()) {
+            return QStringLiteral("Folder");
+        }
+        const QMimeType mime = mimes_.mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+        return mime.comment().isEmpty() ? mime.name() : mime.comment();
+    }
+
+private:
+    QMimeDatabase mimes_;
+};
+
 } // namespace
 
 void QtDialogs::Beep() {
@@ -24,35 +66,61 @@ void QtDialogs::Beep() {
 }
 
 void QtDialogs::Warning(const std::string& text) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"), OnScreen(text),
-                    QMessageBox::Ok, Owner());
-    box.exec();
+    Run(QMessageBox::Warning, "Warning", text, QMessageBox::Ok);
 }
 
 bool QtDialogs::Confirm(const std::string& text) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), OnScreen(text),
-                    QMessageBox::Yes | QMessageBox::No, Owner());
-    box.setDefaultButton(QMessageBox::Yes);
-    box.setEscapeButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    return Run(QMessageBox::Question, "Confirm", text, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
 }
 
 void QtDialogs::ErrorBox(const std::string& caption, const std::string& text) {
-    QMessageBox box(QMessageBox::Critical, QString::fromStdString(caption), OnScreen(text),
-                    QMessageBox::Ok, Owner());
-    box.exec();
+    Run(QMessageBox::Critical, caption, text, QMessageBox::Ok);
 }
 
 std::optional<std::string> QtDialogs::AskSaveFileName(const std::string& proposed) {
-    QFileDialog dialog(Owner());
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(QStringLiteral("*.txt"));
-    dialog.selectFile(QString::fromStdString(proposed));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    const std::unique_ptr<QFileDialog> dialog = MakeSaveDialog(proposed);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) {
         return std::nullopt;
     }
-    return dialog.selectedFiles().constFirst().toStdString();
+    return dialog->selectedFiles().constFirst().toStdString();
+}
+
+int MessageBoxMinimumWidth(const QString& caption) {
+    return std::max(kSmallestBoxWidth,
+                    QFontMetrics(QApplication::font()).horizontalAdvance(caption) +
+                        kTitleBarExtras);
+}
+
+std::unique_ptr<QMessageBox> MakeMessageBox(QMessageBox::Icon icon, const std::string& caption,
+                                            const std::string& text,
+                                            QMessageBox::StandardButtons buttons) {
+    auto box = std::make_unique<QMessageBox>(icon, QString::fromStdString(caption), OnScreen(text),
+                                             buttons, Owner());
+    // QMessageBox fixes its own size from its layout, so the width goes in as
+    // a spacer across the layout's last row.
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+        grid->addItem(new QSpacerItem(MessageBoxMinimumWidth(box->windowTitle()), 0,
+                                      QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
+    return box;
+}
+
+QAbstractFileIconProvider& NameOnlyIconProvider() {
+    // Never destroyed: a dialog's file model may still hold it at exit.
+    static auto* provider = new NameOnlyProvider;
+    return *provider;
+}
+
+std::unique_ptr<QFileDialog> MakeSaveDialog(const std::string& proposed) {
+    auto dialog = std::make_unique<QFileDialog>(Owner());
+    dialog->setIconProvider(&NameOnlyIconProvider());
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setNameFilter(QStringLiteral("*.txt"));
+    dialog->selectFile(QString::fromStdString(proposed));
+    return dialog;
 }
 
 } // namespace torquel

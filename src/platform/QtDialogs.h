@@ -3,6 +3,13 @@
 
 #include "platform/Dialogs.h"
 
+#include <QMessageBox>
+
+#include <memory>
+
+class QAbstractFileIconProvider;
+class QFileDialog;
+
 namespace torquel {
 
 class QtDialogs : public Dialogs {
@@ -13,5 +20,22 @@ public:
     void ErrorBox(const std::string& caption, const std::string& text) override;
     std::optional<std::string> AskSaveFileName(const std::string& proposed) override;
 };
+
+// A message box as the dialogs show it: a carriage return in the text starts
+// a new line, and the box is wide enough for its caption to be read whole.
+std::unique_ptr<QMessageBox> MakeMessageBox(QMessageBox::Icon icon, const std::string& caption,
+                                            const std::string& text,
+                                            QMessageBox::StandardButtons buttons);
+
+// The narrowest message box that still shows `caption` in its title bar.
+int MessageBoxMinimumWidth(const QString& caption);
+
+// The save dialog: "*.txt" filter, asks before overwriting, proposes `proposed`.
+// It names and draws files by their names alone, never by reading them, so
+// that no folder it opens (/proc, a pipe, a dead network share) can hang it.
+std::unique_ptr<QFileDialog> MakeSaveDialog(const std::string& proposed);
+
+// The icon provider the save dialog uses.
+QAbstractFileIconProvider& NameOnlyIconProvider();
 
 } // namespace torquel

@@ -133,6 +133,12 @@ void ReplaceFileContent(const std::string& path, std::string_view content) {
     std::string temporary = FolderOf(target) + "/.torquel-save-XXXXXX";
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) {
+        // A folder the user may not write, holding a file the user may: the
+        // file can only be written where it stands.
+        if (exists && (errno == EACCES || errno == EPERM)) {
+            WriteInPlace(target, content);
+            return;
+        }
         ThrowIoFromErrno();
     }
     try {

@@ -33,7 +33,8 @@ void OpenAndCloseForReading(const std::string& path);
 // Replaces the file's whole content with `content`. A regular (or new) file is
 // written to a temporary file beside it and renamed over it, so that a failed
 // save leaves the earlier file whole; a device or other non-regular target is
-// written in place. An existing target that the user may not write is refused
+// written in place, and so is a writable file in a folder where no temporary
+// file may be made. An existing target that the user may not write is refused
 // with "File access denied", as an in-place write would be.
 void ReplaceFileContent(const std::string& path, std::string_view content);
 

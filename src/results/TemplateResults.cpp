@@ -6,16 +6,15 @@
 #include "platform/MemoView.h"
 #include "platform/TextFile.h"
 #include "platform/TextPrinter.h"
+#include "platform/TopLevel.h"
 #include "results/MemoText.h"
 
 #include <QCloseEvent>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
@@ -37,6 +36,7 @@ TfrmTemplateResults::TfrmTemplateResults(Dialogs& dialogs, TextPrinter& printer,
     // No title-bar buttons at all: the window is left through its own buttons.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle(QStringLiteral("Output"));
+    MarkAsTopLevelWindow(*this);
     CreateMenu();
     CreateControls();
     // The menu bar above a client area of fixed size; the window fits them.
@@ -78,7 +78,6 @@ void TfrmTemplateResults::CreateControls() {
     for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText}) {
         palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
     }
-    palette.setColor(QPalette::Text, Qt::black);
     memoResults->setPalette(palette);
 
     Panel2 = MakePanel(client, QFrame::Sunken, "Panel2", QRect(12, 482, 765, 49));
@@ -118,12 +117,23 @@ void TfrmTemplateResults::showEvent(QShowEvent* event) {
     FormShow();
 }
 
+// The window opens where the worksheet stood (see ReplaceWindow), which
+// the worksheet took centred on the screen.
 void TfrmTemplateResults::FormShow() {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->availableGeometry().center() - rect().center());
-    }
     raise();
     activateWindow();
+}
+
+bool TfrmTemplateResults::HasLines() const {
+    return MemoHasLines(*memoResults);
+}
+
+void TfrmTemplateResults::AppendLines(const std::vector<std::string>& lines) {
+    MemoAddLines(*memoResults, lines);
+    QTextCursor end(memoResults->document());
+    end.movePosition(QTextCursor::End);
+    memoResults->setTextCursor(end);
+    memoResults->ensureCursorVisible();
 }
 
 void TfrmTemplateResults::closeEvent(QCloseEvent* event) {
@@ -147,10 +157,7 @@ void TfrmTemplateResults::cmdClearResultsClick() {
 }
 
 void TfrmTemplateResults::cmdReturnClick() {
-    hide();
-    if (frmTemplate_ != nullptr) {
-        frmTemplate_->show();
-    }
+    emit returnRequested();
 }
 
 void TfrmTemplateResults::cmdExitClick() {

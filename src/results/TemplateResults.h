@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class QAction;
 class QFrame;
@@ -25,10 +26,11 @@ class TfrmTemplateResults : public QWidget {
 public:
     TfrmTemplateResults(Dialogs& dialogs, TextPrinter& printer, std::function<void()> terminate);
 
-    void SetWorksheet(QWidget* worksheet) { frmTemplate_ = worksheet; }
-
-    // The path the save dialog proposes next.
-    const std::string& SaveDialogFileName() const { return saveDialogFileName_; }
+    // The memo holds at least one line (an emptied memo holds none).
+    bool HasLines() const;
+    // Adds the lines after the memo's last line and brings them into view:
+    // the caret at the end of the text, scrolled to it.
+    void AppendLines(const std::vector<std::string>& lines);
 
     // Controls, named as on the form.
     QMenuBar* MainMenu1 = nullptr;
@@ -43,6 +45,10 @@ public:
     QPushButton* cmdClearResults = nullptr;
     QPushButton* cmdReturn = nullptr;
     QPushButton* cmdExit = nullptr;
+
+signals:
+    // "Return to Worksheet" was chosen: the worksheet takes this window's place.
+    void returnRequested();
 
 public slots:
     void cmdSaveOutputClick();
@@ -68,7 +74,6 @@ private:
     Dialogs& dialogs_;
     TextPrinter& printer_;
     std::function<void()> terminate_;
-    QWidget* frmTemplate_ = nullptr;
     std::string saveDialogFileName_ = "results.txt";
 };
 

@@ -8,6 +8,7 @@
 #include "platform/KeyEvents.h"
 #include "platform/MemoView.h"
 #include "platform/TextFile.h"
+#include "platform/TopLevel.h"
 #include "results/TemplateResults.h"
 #include "worksheet/Report.h"
 
@@ -77,11 +78,13 @@ void FitLabelFont(QLabel& label) {
 
 } // namespace
 
-TfrmTemplate::TfrmTemplate(Dialogs& dialogs, std::function<std::string()> programFolder,
+TfrmTemplate::TfrmTemplate(Dialogs& dialogs, TfrmTemplateResults& results,
+                           std::function<std::string()> programFolder,
                            std::function<void()> terminate)
-    : dialogs_(dialogs), programFolder_(std::move(programFolder)),
+    : dialogs_(dialogs), frmTemplateResults_(results), programFolder_(std::move(programFolder)),
       terminate_(std::move(terminate)) {
     setObjectName(QStringLiteral("frmTemplate"));
+    MarkAsTopLevelWindow(*this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -144,6 +147,8 @@ void TfrmTemplate::CreateRows() {
         field->setObjectName(QString::fromLatin1(names[k]));
         field->setGeometry(608, 24 + kRowPitch * k, 56, 24);
         field->setFont(SystemFont(true));
+        FitFontToText(*field, QStringLiteral("0123456789.-"), static_cast<int>(kMaxEntryLength));
+        UsePaperColours(*field);
         field->installEventFilter(this);
         label->setBuddy(field);
         *fields[k] = field;
@@ -167,6 +172,8 @@ void TfrmTemplate::ConnectHandlers() {
     connect(cmdCompute, &QPushButton::clicked, this, &TfrmTemplate::cmdComputeClick);
     connect(btnclearData, &QPushButton::clicked, this, &TfrmTemplate::btnclearDataClick);
     connect(ExitBtn, &QPushButton::clicked, this, &TfrmTemplate::ExitBtnClick);
+    connect(&frmTemplateResults_, &TfrmTemplateResults::returnRequested, this,
+            &TfrmTemplate::ShowAgain);
     connect(DescripFld, &QPlainTextEdit::textChanged, this, &TfrmTemplate::DescripFldChange);
     connect(memoComments->document(), &QTextDocument::contentsChange, this,
             [this](int position, int, int added) { notesChangeEnd_ = position + added; });
@@ -267,25 +274,28 @@ void TfrmTemplate::cmdComputeClick() {
         SaveCurrentData();
         const ScaledDifferenceResult result =
             ScaledDifferenceTest(checked.values, NoConsolePause());
-        frmTemplateResults_->show();
-        hide();
-        frmTemplateResults_->setWindowTitle(QStringLiteral("Results viewer: ") +
-                                            QString::fromStdString(ProgramTitle));
+        ReplaceWindow(*this, frmTemplateResults_);
+        frmTemplateResults_.setWindowTitle(QStringLiteral("Results viewer: ") +
+                                           QString::fromStdString(ProgramTitle));
         AppendReport(rows, result);
     });
 }
 
+// "Return to Worksheet": this window comes back in the results window's place.
+void TfrmTemplate::ShowAgain() {
+    ReplaceWindow(frmTemplateResults_, *this);
+}
+
 void TfrmTemplate::AppendReport(const EntryRows& rows, const ScaledDifferenceResult& result) {
-    QPlainTextEdit& memo = *frmTemplateResults_->memoResults;
     ReportInput input;
-    input.memoHasLines = MemoHasLines(memo);
+    input.memoHasLines = frmTemplateResults_.HasLines();
     input.programTitle = ProgramTitle;
     input.notesCaption = lblComments->text().toStdString();
     input.notesLines = VisualLines(*memoComments);
     input.rows = rows;
     input.result = result;
     input.decimalSeparator = DecimalSeparator();
-    MemoAddLines(memo, BuildReportLines(input));
+    frmTemplateResults_.AppendLines(BuildReportLines(input));
 }
 
 void TfrmTemplate::btnclearDataClick() {

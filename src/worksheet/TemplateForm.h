@@ -29,11 +29,10 @@ class TfrmTemplate : public QWidget {
 
 public:
     // `programFolder` gives the folder of the saved-inputs file at each use;
-    // `terminate` ends the program.
-    TfrmTemplate(Dialogs& dialogs, std::function<std::string()> programFolder,
-                 std::function<void()> terminate);
-
-    void SetResultsWindow(TfrmTemplateResults* results) { frmTemplateResults_ = results; }
+    // `terminate` ends the program. Compute shows its reports in `results`,
+    // whose "Return to Worksheet" brings this window back.
+    TfrmTemplate(Dialogs& dialogs, TfrmTemplateResults& results,
+                 std::function<std::string()> programFolder, std::function<void()> terminate);
 
     void LoadPreviousData();
     void SaveCurrentData();
@@ -111,11 +110,12 @@ private:
 
     EntryRows ReadRows() const;
     void AppendReport(const EntryRows& rows, const ScaledDifferenceResult& result);
+    void ShowAgain();
 
     Dialogs& dialogs_;
+    TfrmTemplateResults& frmTemplateResults_;
     std::function<std::string()> programFolder_;
     std::function<void()> terminate_;
-    TfrmTemplateResults* frmTemplateResults_ = nullptr;
     int notesChangeEnd_ = 0;
 };
 

@@ -1,0 +1,45 @@
+#include "platform/TopLevel.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QCoreApplication>
+#include <QWidget>
+
+namespace torquel {
+
+namespace {
+
+constexpr const char* kTopLevelProperty = "torquelTopLevel";
+
+QAccessibleInterface* TopLevelAccessible(const QString&, QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (widget != nullptr && widget->isWindow() && widget->property(kTopLevelProperty).toBool()) {
+        return new QAccessibleWidget(widget, QAccessible::Window);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// QCoreApplication::quit() would first ask every visible window to close and
+// give up when one refuses, as the results window does; exit() stops the loop.
+void EndProgram() {
+    QCoreApplication::exit(0);
+}
+
+void ReplaceWindow(QWidget& hidden, QWidget& shown) {
+    shown.move(hidden.pos());
+    shown.show();
+    hidden.hide();
+}
+
+void MarkAsTopLevelWindow(QWidget& window) {
+    static const bool installed = [] {
+        QAccessible::installFactory(&TopLevelAccessible);
+        return true;
+    }();
+    (void)installed;
+    window.setProperty(kTopLevelProperty, true);
+}
+
+} // namespace torquel
