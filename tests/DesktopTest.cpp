@@ -70,13 +70,13 @@ TEST_F(Windows, ResultsWindowOpensWhereTheWorksheetStoodAndTheWorksheetComesBack
     // State: the worksheet moved by the user. Action: Compute, move the results
     // window, Return. Expected: each window appears where the other stood.
     worksheet->move(137, 61);
-    const QPoint worksheetPlace = worksheet->pos();
+    const QPoint worksheetPlace = worksheet->geometry().topLeft();
     Compute(kWorked);
-    EXPECT_EQ(results->pos(), worksheetPlace);
+    EXPECT_EQ(results->geometry().topLeft(), worksheetPlace);
     results->move(211, 95);
-    const QPoint resultsPlace = results->pos();
+    const QPoint resultsPlace = results->geometry().topLeft();
     Click(results->cmdReturn);
-    EXPECT_EQ(worksheet->pos(), resultsPlace);
+    EXPECT_EQ(worksheet->geometry().topLeft(), resultsPlace);
 }
 
 TEST_F(Windows, BothWindowsAreAnnouncedAsWindows) {

@@ -93,9 +93,13 @@ INSTANTIATE_TEST_SUITE_P(SpaceReturnAndEnter, KeyOnCompute,
                          CaseName());
 
 TEST_F(Windows, SixCharacterEntriesShowWholeInTheirFields) {
-    // State: each field in turn. Action: type six wide characters.
-    // Expected: the text fits; moving the caret from its start to its end does
-    // not scroll it, so the caret travels the whole width of the text.
+    // State: each field in turn. Action: type six wide characters, then Home
+    // and End. Expected: the caret stays inside the field's frame at both ends
+    // and travels the whole width of the text, so nothing scrolled or clipped.
+    const auto caret = [](QLineEdit* field) {
+        field->repaint();
+        return field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    };
     for (const char* text : {"888888", "200000", "300000", "150001", "-0.888"}) {
         for (int k = 0; k < 6; ++k) {
             QLineEdit* field = worksheet->Entries()[k];
@@ -104,13 +108,13 @@ TEST_F(Windows, SixCharacterEntriesShowWholeInTheirFields) {
             QTest::keyClicks(field, text);
             ASSERT_EQ(field->text(), text);
             QTest::keyClick(field, Qt::Key_Home);
-            field->repaint();
-            const int start = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
+            const QRect start = caret(field);
             QTest::keyClick(field, Qt::Key_End);
-            field->repaint();
-            const int end = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
-            EXPECT_GE(end - start, QFontMetrics(field->font()).horizontalAdvance(text))
+            const QRect end = caret(field);
+            EXPECT_GE(end.x() - start.x(), QFontMetrics(field->font()).horizontalAdvance(text))
                 << text << " in row " << k + 1;
+            EXPECT_GE(start.center().x(), 1) << text << " in row " << k + 1;
+            EXPECT_LE(end.center().x(), field->width() - 2) << text << " in row " << k + 1;
             EXPECT_GE(field->font().pixelSize(), 10) << "still a readable size";
         }
     }

@@ -83,31 +83,26 @@ int LineEditTextRoom(const QLineEdit& field) {
     QStyleOptionFrame option;
     option.initFrom(&field);
     option.rect = field.rect();
-    option.lineWidth = field.hasFrame()
-                           ? field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &field)
-                           : 0;
+    option.lineWidth =
+        field.hasFrame() ? field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &field)
+                         : 0;
     option.midLineWidth = 0;
     option.state |= QStyle::State_Sunken;
     const QRect contents = field.style()
                                ->subElementRect(QStyle::SE_LineEditContents, &option, &field)
                                .marginsRemoved(field.textMargins());
-    const QFontMetrics metrics(field.font());
-    return contents.width() - 2 * kLineEditHorizontalMargin - kCaretPixels -
-           std::max(0, -metrics.minLeftBearing()) - std::max(0, -metrics.minRightBearing());
+    return contents.width() - 2 * kLineEditHorizontalMargin - kCaretPixels;
 }
 
-// QLineEdit keeps room for the most negative bearings of any glyph in the
-// font, which in a large font (DejaVu Sans Bold: 14 and 11 pixels at 13 px)
-// leaves less than half a 56-pixel field for digits, whose bearings are about
-// nothing. Negative text margins give that room back, and a pixel of each
-// side margin; then the font steps down until the text fits.
+// QLineEdit keeps two pixels free on each side of its text; the field gives
+// one of them back (a negative text margin), then the font steps down until
+// the text fits.
 void FitFontToText(QLineEdit& field, const QString& characters, int length) {
+    field.setTextMargins(-kGivenBackMargin, 0, -kGivenBackMargin, 0);
     QFont font = field.font();
     const auto fits = [&] {
         field.setFont(font);
         const QFontMetrics metrics(font);
-        field.setTextMargins(-std::max(0, -metrics.minLeftBearing()) - kGivenBackMargin, 0,
-                             -std::max(0, -metrics.minRightBearing()) - kGivenBackMargin, 0);
         int widest = 0;
         for (const QChar c : characters) {
             widest = std::max(widest, metrics.horizontalAdvance(c));

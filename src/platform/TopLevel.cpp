@@ -27,8 +27,11 @@ void EndProgram() {
     QCoreApplication::exit(0);
 }
 
+// The client areas are lined up: a window's frame position is known only
+// once it has been shown, and move() on a window never shown places its
+// client area where a shown window's frame would go.
 void ReplaceWindow(QWidget& hidden, QWidget& shown) {
-    shown.move(hidden.pos());
+    shown.setGeometry(QRect(hidden.geometry().topLeft(), shown.size()));
     shown.show();
     hidden.hide();
 }
