@@ -7,8 +7,14 @@
 #include "results/TemplateResults.h"
 #include "worksheet/TemplateForm.h"
 
+#ifdef TORQUEL_STARTUP_PROBE
+#include "StartupProbe.h"
+#endif
+
 #include <QApplication>
 #include <QIcon>
+
+#include <array>
 
 namespace {
 
@@ -18,10 +24,17 @@ constexpr torquel::SavedInputsPlace kSavedInputsPlace = torquel::SavedInputsPlac
 constexpr torquel::SavedInputsPlace kSavedInputsPlace = torquel::SavedInputsPlace::BesideProgram;
 #endif
 
+// The window icon's sizes: the same list as the program's resources in gui.cmake.
+constexpr std::array kWindowIconSizes = {16, 24, 32, 48};
+
+// The title-bar and task-bar sizes, named with their size so that nothing is
+// read before the window is shown; launchers and docks take the larger ones
+// from the installed icon theme, which the desktop file names.
 QIcon ProgramIcon() {
     QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
-        icon.addFile(QStringLiteral(":/icons/io.github.torquel.Torquel-%1.png").arg(size));
+    for (int size : kWindowIconSizes) {
+        icon.addFile(QStringLiteral(":/icons/io.github.torquel.Torquel-%1.png").arg(size),
+                     QSize(size, size));
     }
     return icon;
 }
@@ -29,6 +42,9 @@ QIcon ProgramIcon() {
 } // namespace
 
 int main(int argc, char** argv) {
+#ifdef TORQUEL_STARTUP_PROBE
+    torquel::StartStartupClock();
+#endif
     torquel::SetProgramTexts();
     QApplication app(argc, argv);
     QApplication::setWindowIcon(ProgramIcon());
@@ -40,5 +56,8 @@ int main(int argc, char** argv) {
         dialogs, frmTemplateResults, [] { return torquel::SavedInputsFolder(kSavedInputsPlace); },
         torquel::EndProgram);
     frmTemplate.show();
+#ifdef TORQUEL_STARTUP_PROBE
+    torquel::ReportFirstEventLoopPass();
+#endif
     return app.exec();
 }
