@@ -4,11 +4,14 @@
 #include "CaseName.h"
 #include "cli/CliRun.h"
 #include "cli/Comparison.h"
+#include "cli/Numbers.h"
+#include "cli/UpperTail.h"
 #include "stats/ScaledDifference.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 
 namespace torquel {
@@ -73,7 +76,10 @@ TEST_P(WorkedExampleForms, GiveTheWorksheetsStatisticToTheLastBit) {
     ASSERT_EQ(o.status, ComparisonStatus::Ok) << c.says << ": " << o.message;
     EXPECT_EQ(*o.cd, worksheet.DifferenceScaling) << c.says;
     EXPECT_EQ(*o.scaledDifference, worksheet.ScaledDifference) << c.says;
-    EXPECT_EQ(*o.p, worksheet.Probability) << c.says;
+    EXPECT_NEAR(*o.p / worksheet.Probability, 1.0, 1e-6)
+        << c.says << ": the worksheet's routine holds about six digits";
+    EXPECT_NEAR(*o.p / 1.2773953610683966823e-4, 1.0, 1e-13)
+        << c.says << ": to double precision (mpmath at 50 digits)";
     EXPECT_EQ(*o.df, 2.0) << c.says;
 }
 
@@ -166,7 +172,25 @@ INSTANTIATE_TEST_SUITE_P(
                 "row 2: c10 needs chi-square forms (the dfs of both models)"},
         BadCase{"a zero scaling factor of the difference", Model("sb", "10", "15", "2"),
                 Model("sb", "4", "12", "1"), std::nullopt,
-                "row 2: Floating point division by zero."}),
+                "row 2: cd is zero: the models' scaling does not differ, no test is possible"},
+        BadCase{"a cd that is zero in decimals but not in binary", Model("chic", "50", "1.1", "10"),
+                Model("chic", "24", "2.75", "4"), std::nullopt,
+                "row 2: cd is zero: the models' scaling does not differ, no test is possible"},
+        BadCase{"another such cd", Model("chic", "500", "1.15", "2"),
+                Model("chic", "100", "2.30", "1"), std::nullopt,
+                "row 2: cd is zero: the models' scaling does not differ, no test is possible"},
+        BadCase{"a strictly positive test whose cd10 is zero", Model("sb", "40", "50", "10"),
+                Model("sb", "20", "24", "8"), "1.5625",
+                "row 2: strictly positive test: cd is zero: the models' scaling does not "
+                "differ, no test is possible"},
+        BadCase{"blanks inside a number", Model("sb", "40 41", "50", "10"),
+                Model("sb", "20", "24", "8"), std::nullopt, "row 2, sb0: not a number: '40 41'"},
+        BadCase{"a lone point as a log-likelihood", Model("ll", ".", "1.2", "3"),
+                Model("ll", "-2", "1.2", "5"), std::nullopt, "row 2, ll0: not a number: '.'"},
+        BadCase{"a lone minus as a log-likelihood", Model("ll", "-", "1.2", "3"),
+                Model("ll", "-2", "1.2", "5"), std::nullopt, "row 2, ll0: not a number: '-'"},
+        BadCase{"a number beyond the doubles", Model("sb", "1e400", "50", "10"),
+                Model("sb", "20", "24", "8"), std::nullopt, "row 2, sb0: out of range: '1e400'"}),
     test::CaseName());
 
 std::string Batch(const std::string& csv, const std::vector<std::string>& options, int& status,
@@ -199,11 +223,134 @@ TEST(BatchCsv, BadRowsReportTheirNumberAndTheOthersStillCompute) {
     std::getline(lines, broken);
     std::getline(lines, last);
     EXPECT_EQ(header, "row,label,status,c0,c1,cd,cd10,chi_difference,scaled_difference,df,p,"
-                      "scaled_difference_10,p_10,message");
+                      "p_unscaled,scaled_difference_10,p_10,message");
     EXPECT_EQ(first, "2,\"first, with a comma\",ok,1.25,1.2,1.4500000000000002,,26,"
-                     "17.93103448275862,2,0.00012773953610559452,,,");
-    EXPECT_EQ(broken, "3,broken,error,,,,,,,,,,,\"row 3, df0: not a number: 'ten'\"");
-    EXPECT_TRUE(last.starts_with("5,last,negative statistic,1.5,4,-1,,3,-3,1,,,,")) << last;
+                     "17.93103448275862,2,0.00012773953610683967,2.2603294069810542e-06,,,");
+    EXPECT_EQ(broken, "3,broken,error,,,,,,,,,,,,\"row 3, df0: not a number: 'ten'\"");
+    EXPECT_TRUE(
+        last.starts_with("5,last,negative statistic,1.5,4,-1,,3,-3,1,,0.0832645166635504,,,"))
+        << last;
+}
+
+// Every pair of dfs and two-decimal factors whose weighted factors are equal
+// in decimals: cd is 0, and no row may pass for a test or a negative statistic.
+TEST(Compare, EveryDecimalZeroCdIsAnErrorRow) {
+    int rows = 0;
+    for (int d0 = 2; d0 <= 12; ++d0) {
+        for (int d1 = 1; d1 < d0; ++d1) {
+            for (int hundredths0 = 100; hundredths0 <= 300; ++hundredths0) {
+                if (d0 * hundredths0 % d1 != 0) {
+                    continue;
+                }
+                const int hundredths1 = d0 * hundredths0 / d1;
+                char c0[16], c1[16];
+                std::snprintf(c0, sizeof c0, "%d.%02d", hundredths0 / 100, hundredths0 % 100);
+                std::snprintf(c1, sizeof c1, "%d.%02d", hundredths1 / 100, hundredths1 % 100);
+                const std::string df0 = std::to_string(d0), df1 = std::to_string(d1);
+                const ComparisonOutcome o = ComparePair(Model("chic", "500", c0, df0.c_str()),
+                                                        Model("chic", "100", c1, df1.c_str()));
+                ASSERT_EQ(o.status, ComparisonStatus::Error)
+                    << c0 << " " << df0 << " " << c1 << " " << df1;
+                ASSERT_NE(o.message.find("cd is zero"), std::string::npos) << o.message;
+                ++rows;
+            }
+        }
+    }
+    EXPECT_GT(rows, 1000);
+}
+
+struct Tail {
+    const char* says;
+    double df;
+    double statistic;
+    double reference; // mpmath 1.2 at 50 digits: gammainc(df/2, x/2, inf, regularized=True)
+};
+
+class UpperTailAccuracy : public ::testing::TestWithParam<Tail> {};
+
+TEST_P(UpperTailAccuracy, IsWithin1e13OfTheReference) {
+    const Tail& t = GetParam();
+    const std::optional<double> p = ChiSquareUpperTail(t.statistic, t.df);
+    ASSERT_TRUE(p.has_value()) << t.says;
+    EXPECT_LE(std::fabs(*p - t.reference), 1e-13 * t.reference) << t.says;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DfOneToTenMillion, UpperTailAccuracy,
+    ::testing::Values(
+        Tail{"the 5% point at 1 df", 1.0, 3.841458820694124, 5.0000000000000057435e-2},
+        Tail{"a tiny statistic at 1 df", 1.0, 1e-10, 9.9999202115439210433e-1},
+        Tail{"the worked example", 2.0, 17.93103448275862, 1.2773953610683966823e-4},
+        Tail{"4 at 4 df", 4.0, 4.0, 4.0600584970983807568e-1},
+        Tail{"far below the mean at 10 df", 10.0, 0.5, 9.9999338828943896575e-1},
+        Tail{"far above the mean at 10 df", 10.0, 100.0, 5.4497019829205293351e-17},
+        Tail{"at the mean of 30 df", 30.0, 30.0, 4.6565370894400963158e-1},
+        Tail{"p near 1e-228 at 100 df", 100.0, 1400.0, 4.4774296035997467233e-228},
+        Tail{"p near 1e-300 at 1 df", 1.0, 1370.0, 6.9429373646432677358e-300},
+        Tail{"at the mean of 1000 df", 1000.0, 1000.0, 4.9405285382923964195e-1},
+        Tail{"upper tail at 1000 df", 1000.0, 1200.0, 1.2255942330622904168e-5},
+        Tail{"at the mean of 100000 df", 100000.0, 100000.0, 4.9940529189520668861e-1},
+        Tail{"one percent above at 100000 df", 100000.0, 101000.0, 1.2868840377233669864e-2},
+        Tail{"at the mean of a million df", 1000000.0, 1000000.0, 4.9981193680339449952e-1},
+        Tail{"upper tail at ten million df", 10000000.0, 10010000.0, 1.2693185164478449248e-2},
+        Tail{"lower side at ten million df", 10000000.0, 9990000.0, 9.8734586811422448241e-1}),
+    test::CaseName());
+
+TEST(UpperTail, AHugeStatisticGivesZeroAndNonsenseGivesNothing) {
+    EXPECT_EQ(ChiSquareUpperTail(1e155, 2.0), 0.0);
+    EXPECT_FALSE(ChiSquareUpperTail(0.0, 2.0).has_value());
+    EXPECT_FALSE(ChiSquareUpperTail(5.0, 0.0).has_value());
+}
+
+struct NumberText {
+    const char* says;
+    const char* text;
+    std::optional<double> value; // empty: rejected
+};
+
+class StrictNumbers : public ::testing::TestWithParam<NumberText> {};
+
+TEST_P(StrictNumbers, FollowOneGrammarAndReadCorrectlyRounded) {
+    const NumberText& n = GetParam();
+    std::string problem;
+    const std::optional<double> value = ReadNumber(n.text, problem);
+    EXPECT_EQ(value, n.value) << n.says;
+    EXPECT_EQ(problem.empty(), n.value.has_value()) << n.says << ": " << problem;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grammar, StrictNumbers,
+    ::testing::Values(
+        NumberText{"a whole number", "40", 40.0},
+        NumberText{"blanks around are trimmed", " \t12.5 ", 12.5},
+        NumberText{"a leading plus", "+3", 3.0}, NumberText{"a leading point", ".5", 0.5},
+        NumberText{"a trailing point", "5.", 5.0},
+        NumberText{"an exponent as R writes it", "1e+05", 100000.0},
+        NumberText{"a capital exponent", "2.5E-3", 0.0025},
+        NumberText{"a negative log-likelihood", "-2606.25", -2606.25},
+        NumberText{"1.15 is the double nearest 1.15", "1.15", 1.15},
+        NumberText{"ten digits are read to the last bit", "1.0400880833", 1.0400880833},
+        NumberText{"a blank inside", "40 41", std::nullopt},
+        NumberText{"a lone point", ".", std::nullopt},
+        NumberText{"a lone minus", "-", std::nullopt},
+        NumberText{"minus and point", "-.", std::nullopt},
+        NumberText{"an exponent without digits", "1e", std::nullopt},
+        NumberText{"not a number", "nan", std::nullopt},
+        NumberText{"infinity", "inf", std::nullopt},
+        NumberText{"hexadecimal", "0x10", std::nullopt}, NumberText{"a comma", "1,5", std::nullopt},
+        NumberText{"empty", "", std::nullopt}),
+    test::CaseName());
+
+TEST(Numbers, AreWrittenShortestAndReadBackTheSame) {
+    EXPECT_EQ(WriteNumber(100000.0), "100000") << "a whole df without an exponent";
+    EXPECT_EQ(WriteNumber(26.0), "26");
+    EXPECT_EQ(WriteNumber(1.15), "1.15");
+    EXPECT_EQ(WriteNumber(1.0400880833), "1.0400880833");
+    EXPECT_EQ(WriteNumber(2.2603294069810542e-06), "2.2603294069810542e-06");
+    for (double value : {0.1, 1.0 / 3.0, 6.9429373646432677e-300, 1e21, 123456789012.0}) {
+        std::string problem;
+        EXPECT_EQ(ReadNumber(WriteNumber(value), problem), value) << WriteNumber(value);
+    }
 }
 
 TEST(BatchCsv, UnknownColumnsAndEmptyFilesAreUsageErrors) {

@@ -1,4 +1,6 @@
 // torquel-cli end to end: the real executable, its output streams and status.
+#include "CaseName.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -32,13 +34,16 @@ std::string Quote(const std::string& arg) {
     return quoted + "'";
 }
 
-CliRun RunTool(const std::vector<std::string>& args, const std::string& environment = "LC_ALL=C") {
+// `output` redirects the tool's standard output elsewhere (">/dev/full", ">&-").
+CliRun RunTool(const std::vector<std::string>& args, const std::string& environment = "LC_ALL=C",
+               const std::string& output = "") {
     const std::string base = "/tmp/torquel-cli-test-" + std::to_string(::getpid());
     std::string command = "env " + environment + " " + Quote(TORQUEL_CLI_PATH);
     for (const std::string& arg : args) {
         command += " " + Quote(arg);
     }
-    command += " >" + base + ".out 2>" + base + ".err </dev/null";
+    command +=
+        (output.empty() ? " >" + base + ".out" : " " + output) + " 2>" + base + ".err </dev/null";
     CliRun run;
     const int raw = std::system(command.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -143,6 +148,79 @@ TEST(Cli, UsageErrorsHelpAndVersion) {
     const CliRun version = RunTool({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "torquel-cli 1.0.0\n");
+}
+
+struct OutputFailure {
+    const char* says;
+    std::vector<std::string> args;
+    const char* output;
+    const char* reason;
+};
+
+class FailedOutput : public ::testing::TestWithParam<OutputFailure> {};
+
+TEST_P(FailedOutput, IsAFailureThatNamesItsReason) {
+    // State: an output that takes nothing. Action: run the mode.
+    // Expected: exit 1 and the system's reason, never a silent success.
+    const OutputFailure& f = GetParam();
+    const std::string pairs = "/tmp/torquel-cli-pairs-" + std::to_string(::getpid()) + ".csv";
+    std::ofstream(pairs) << "sb0,chi0,df0,sb1,chi1,df1\n40,50,10,20,24,8\n";
+    std::vector<std::string> args = f.args;
+    for (std::string& arg : args) {
+        if (arg == "PAIRS") {
+            arg = pairs;
+        }
+    }
+    const CliRun run = RunTool(args, "LC_ALL=C", f.output);
+    std::remove(pairs.c_str());
+    EXPECT_EQ(run.status, 1) << f.says;
+    EXPECT_EQ(run.err, std::string("torquel-cli: cannot write the output: ") + f.reason + "\n")
+        << f.says;
+}
+
+const std::vector<std::string> kWorkedArgs = {"40", "50", "10", "20", "24", "8"};
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryMode, FailedOutput,
+    ::testing::Values(
+        OutputFailure{"the six-entry form on a full disk", kWorkedArgs, ">/dev/full",
+                      "No space left on device"},
+        OutputFailure{"compare on a full disk",
+                      {"compare", "sb=40,50,10", "sb=20,24,8"},
+                      ">/dev/full",
+                      "No space left on device"},
+        OutputFailure{
+            "batch on a full disk", {"batch", "PAIRS"}, ">/dev/full", "No space left on device"},
+        OutputFailure{
+            "the help on a full disk", {"--help"}, ">/dev/full", "No space left on device"},
+        OutputFailure{
+            "the version on a full disk", {"--version"}, ">/dev/full", "No space left on device"},
+        OutputFailure{"the six-entry form with its output closed", kWorkedArgs, ">&-",
+                      "Bad file descriptor"},
+        OutputFailure{"batch with its output closed",
+                      {"batch", "PAIRS", "--format", "json"},
+                      ">&-",
+                      "Bad file descriptor"}),
+    torquel::test::CaseName());
+
+TEST(Cli, CompareAndBatchHaveTheirOwnHelp) {
+    for (const char* command : {"compare", "batch"}) {
+        const CliRun run = RunTool({command, "--help"});
+        EXPECT_EQ(run.status, 0) << command;
+        EXPECT_TRUE(run.out.starts_with(std::string("Usage: torquel-cli ") + command)) << run.out;
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+TEST(Cli, FormatTakesItsValueWithAnEqualsSignAndNamesAnUnknownOne) {
+    const CliRun json = RunTool({"compare", "sb=40,50,10", "sb=20,24,8", "--format=json"});
+    EXPECT_EQ(json.status, 0);
+    EXPECT_TRUE(json.out.starts_with("[\n {\"row\": \"1\"")) << json.out;
+    const CliRun unknown = RunTool({"compare", "sb=40,50,10", "sb=20,24,8", "--format", "xml"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_TRUE(unknown.err.starts_with(
+        "torquel-cli compare: unknown format 'xml': choose text, csv or json\n"))
+        << unknown.err;
 }
 
 } // namespace

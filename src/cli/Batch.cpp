@@ -2,6 +2,7 @@
 
 #include "cli/CliRun.h"
 #include "cli/Csv.h"
+#include "cli/Numbers.h"
 
 #include <algorithm>
 #include <array>
@@ -26,6 +27,7 @@ constexpr const char* kColumns[] = {"row",
                                     "scaled_difference",
                                     "df",
                                     "p",
+                                    "p_unscaled",
                                     "scaled_difference_10",
                                     "p_10",
                                     "message"};
@@ -38,15 +40,8 @@ std::string Lower(std::string text) {
     return text;
 }
 
-// Full precision, "." as decimal separator: the shortest text that reads back
-// as the same double.
 std::string Number(const std::optional<double>& value) {
-    if (!value) {
-        return "";
-    }
-    std::array<char, 64> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), *value);
-    return std::string(buffer.data(), result.ptr);
+    return value ? WriteNumber(*value) : std::string();
 }
 
 std::vector<std::string> Cells(const ComparisonOutcome& o) {
@@ -61,6 +56,7 @@ std::vector<std::string> Cells(const ComparisonOutcome& o) {
             Number(o.scaledDifference),
             Number(o.df),
             Number(o.p),
+            Number(o.pUnscaled),
             Number(o.scaledDifference10),
             Number(o.p10),
             o.message};
@@ -108,6 +104,37 @@ ModelFields FieldsOf(const CsvRow& row, const std::string& suffix) {
     f.ll = row.Field("ll" + suffix);
     f.p = row.Field("p" + suffix);
     return f;
+}
+
+bool ParseFormat(const std::string& text, OutputFormat& format);
+
+// --format VALUE or --format=VALUE at args[i]; advances i past the value.
+// Returns false with a message naming the value and the choices.
+bool TakeFormat(const std::vector<std::string>& args, std::size_t& i, bool textAllowed,
+                OutputFormat& format, std::string& problem) {
+    std::string value;
+    if (args[i].starts_with("--format=")) {
+        value = args[i].substr(9);
+    } else if (i + 1 < args.size()) {
+        value = args[++i];
+    } else {
+        problem = "--format needs a value";
+        return false;
+    }
+    const char* choices = textAllowed ? "text, csv or json" : "csv or json";
+    if (!ParseFormat(value, format) || (!textAllowed && format == OutputFormat::Text)) {
+        problem = "unknown format '" + value + "': choose " + choices;
+        return false;
+    }
+    return true;
+}
+
+bool IsFormatOption(const std::string& arg) {
+    return arg == "--format" || arg.starts_with("--format=");
+}
+
+bool IsHelp(const std::string& arg) {
+    return arg == "--help" || arg == "-h";
 }
 
 bool ParseFormat(const std::string& text, OutputFormat& format) {
@@ -169,12 +196,14 @@ class OutcomeSink {
 public:
     OutcomeSink(OutputFormat format, std::ostream& out, std::ostream& err)
         : writer_(format, out), err_(err) {}
-    void Take(const ComparisonOutcome& outcome) {
+    // False once the output can take no more (main reports why).
+    bool Take(const ComparisonOutcome& outcome) {
         writer_.Write(outcome);
         if (outcome.status == ComparisonStatus::Error) {
             err_ << "torquel-cli: " << outcome.message << '\n';
             failed_ = true;
         }
+        return writer_.Good();
     }
     int Finish() {
         writer_.Finish();
@@ -307,6 +336,10 @@ void OutcomeWriter::Write(const ComparisonOutcome& outcome) {
     ++written_;
 }
 
+bool OutcomeWriter::Good() const {
+    return static_cast<bool>(out_);
+}
+
 void OutcomeWriter::Finish() {
     if (format_ == OutputFormat::Json) {
         out_ << (written_ ? "\n]\n" : "]\n");
@@ -319,11 +352,17 @@ int RunCompareCommand(const std::vector<std::string>& args, std::ostream& out, s
     OutputFormat format = OutputFormat::Text;
     std::vector<std::string> models;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--c10" && i + 1 < args.size()) {
+        std::string problem;
+        if (IsHelp(args[i])) {
+            out << kCompareUsage;
+            return kExitOk;
+        } else if (args[i] == "--c10" && i + 1 < args.size()) {
             input.c10 = args[++i];
-        } else if (args[i] == "--format" && i + 1 < args.size() &&
-                   ParseFormat(args[i + 1], format)) {
-            ++i;
+        } else if (IsFormatOption(args[i])) {
+            if (!TakeFormat(args, i, true, format, problem)) {
+                err << "torquel-cli compare: " << problem << '\n' << kCompareUsage;
+                return kExitRejected;
+            }
         } else if (args[i].starts_with("--")) {
             err << "torquel-cli compare: unknown option or missing value: " << args[i] << '\n'
                 << kCompareUsage;
@@ -348,11 +387,17 @@ int RunBatchCommand(const std::vector<std::string>& args, std::istream& standard
     bool chain = false;
     std::vector<std::string> files;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--chain") {
+        std::string problem;
+        if (IsHelp(args[i])) {
+            out << kBatchUsage;
+            return kExitOk;
+        } else if (args[i] == "--chain") {
             chain = true;
-        } else if (args[i] == "--format" && i + 1 < args.size() &&
-                   ParseFormat(args[i + 1], format) && format != OutputFormat::Text) {
-            ++i;
+        } else if (IsFormatOption(args[i])) {
+            if (!TakeFormat(args, i, false, format, problem)) {
+                err << "torquel-cli batch: " << problem << '\n' << kBatchUsage;
+                return kExitRejected;
+            }
         } else if (args[i].starts_with("--")) {
             err << "torquel-cli batch: unknown option or missing value: " << args[i] << '\n'
                 << kBatchUsage;
@@ -392,8 +437,7 @@ int RunBatchCommand(const std::vector<std::string>& args, std::istream& standard
         }
     } else {
         // Row by row, so a file of any length runs in constant memory.
-        while (table.Next(row)) {
-            sink.Take(Compare(PairFromRow(row)));
+        while (table.Next(row) && sink.Take(Compare(PairFromRow(row)))) {
         }
     }
     return sink.Finish();

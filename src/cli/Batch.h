@@ -56,6 +56,8 @@ public:
     OutcomeWriter(OutputFormat format, std::ostream& out);
     void Write(const ComparisonOutcome& outcome);
     void Finish();
+    // The output has taken everything so far.
+    bool Good() const;
 
 private:
     OutputFormat format_;

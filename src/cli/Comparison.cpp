@@ -1,11 +1,13 @@
 #include "cli/Comparison.h"
 
 #include "app/RunTimeError.h"
-#include "entry/NumericEntry.h"
+#include "cli/Numbers.h"
+#include "cli/UpperTail.h"
 #include "stats/Extended.h"
 #include "stats/ScaledDifference.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace torquel {
@@ -15,18 +17,6 @@ namespace {
 // A message naming what failed; thrown inside this file only.
 struct Rejected {
     std::string message;
-};
-
-class SilentMessages : public Messages {
-public:
-    void Beep() override {}
-    void Warning(const std::string&) override {}
-};
-
-// The batch tool has no console dialogue: a pause stops the comparison.
-class StoppingPause : public PauseHandler {
-public:
-    void Pause(const std::string& diagnostic) const override { throw RunTimeError(diagnostic); }
 };
 
 struct Model {
@@ -46,21 +36,14 @@ std::string ModelWhere(const std::string& row, const std::string& suffix) {
     return "row " + row + (suffix.empty() ? "" : ", model " + suffix) + ": ";
 }
 
-// Numbers are read by the worksheet's own parser, digit by digit.
+// Numbers follow one strict grammar and are converted correctly rounded.
 double ParseField(const std::string& text, const std::string& row, const std::string& field) {
-    std::string trimmed = text;
-    trimmed.erase(0, trimmed.find_first_not_of(" \t"));
-    trimmed.erase(trimmed.find_last_not_of(" \t") + 1);
-    SilentMessages silent;
-    try {
-        const double value = ParseNumericEntry(trimmed, field, silent);
-        if (EntryError) {
-            throw Rejected{Where(row, field) + "not a number: '" + text + "'"};
-        }
-        return value;
-    } catch (const FloatError&) {
-        throw Rejected{Where(row, field) + "too large: '" + text + "'"};
+    std::string problem;
+    const std::optional<double> value = ReadNumber(text, problem);
+    if (!value) {
+        throw Rejected{Where(row, field) + problem + ": '" + text + "'"};
     }
+    return *value;
 }
 
 double Positive(const std::string& text, const std::string& row, const std::string& field) {
@@ -162,32 +145,66 @@ DifferenceParts PartsOf(const Model& more, const Model& less) {
 
 constexpr const char* kNegative =
     "negative scaled difference: no significance test is possible (both models fit very poorly)";
+constexpr const char* kZeroScaling =
+    "cd is zero: the models' scaling does not differ, no test is possible";
+// How many units in the last place of the larger weighted factor the
+// numerator of cd may stand from 0 and still be 0 up to the rounding of its
+// terms (each factor is rounded once, as typed or as a quotient).
+constexpr double kZeroScalingUlps = 8.0;
+
+// cd's numerator w0 c0 - w1 c1 is zero to within the rounding of its terms.
+bool ScalingIsZero(const DifferenceParts& parts) {
+    const Extended more = static_cast<Extended>(parts.w0) * parts.c0;
+    const Extended less = static_cast<Extended>(parts.w1) * parts.c1;
+    const Extended larger = std::max(std::fabs(more), std::fabs(less));
+    return std::fabs(more - less) <= kZeroScalingUlps * DBL_EPSILON * larger;
+}
+
+// The scaled statistic and its probability, to double precision.
+struct Scaled {
+    ScaledDifferenceResult result;
+    std::optional<double> p;
+};
+
+Scaled ScaledTest(const DifferenceParts& parts, const std::string& row, const char* which) {
+    if (ScalingIsZero(parts)) {
+        throw Rejected{"row " + row + ": " + which + kZeroScaling};
+    }
+    Scaled scaled{ScaledStatisticOfParts(parts), std::nullopt};
+    if (scaled.result.ScaledDifference > 0.0) {
+        scaled.p = ChiSquareUpperTail(scaled.result.ScaledDifference, parts.df);
+        if (!scaled.p) {
+            throw Rejected{"row " + row + ": " + which +
+                           "the probability could not be computed to double precision"};
+        }
+    }
+    return scaled;
+}
 
 void Fill(ComparisonOutcome& out, const Model& more, const Model& less,
-          const std::optional<double>& c10) {
-    const StoppingPause pause;
+          const std::optional<double>& c10, const std::string& row) {
     DifferenceParts parts = PartsOf(more, less);
-    const ScaledDifferenceResult r = ScaledDifferenceOfParts(parts, pause);
+    const Scaled scaled = ScaledTest(parts, row, "");
+    const ScaledDifferenceResult& r = scaled.result;
     out.c0 = r.ScalingFactorMore;
     out.c1 = r.ScalingFactorLess;
     out.cd = r.DifferenceScaling;
     out.chiDifference = r.ChiSquareDifference;
     out.scaledDifference = r.ScaledDifference;
     out.df = r.DifferenceDf;
-    out.status = r.HasProbability ? ComparisonStatus::Ok : ComparisonStatus::NegativeStatistic;
-    if (r.HasProbability) {
-        out.p = r.Probability;
-    } else {
+    out.pUnscaled = ChiSquareUpperTail(parts.T, parts.df);
+    out.p = scaled.p;
+    out.status = out.p ? ComparisonStatus::Ok : ComparisonStatus::NegativeStatistic;
+    if (!out.p) {
         out.message = kNegative;
     }
     if (c10) {
         parts.c1 = *c10;
-        const ScaledDifferenceResult strict = ScaledDifferenceOfParts(parts, pause);
-        out.cd10 = strict.DifferenceScaling;
-        out.scaledDifference10 = strict.ScaledDifference;
-        if (strict.HasProbability) {
-            out.p10 = strict.Probability;
-        } else {
+        const Scaled strict = ScaledTest(parts, row, "strictly positive test: ");
+        out.cd10 = strict.result.DifferenceScaling;
+        out.scaledDifference10 = strict.result.ScaledDifference;
+        out.p10 = strict.p;
+        if (!strict.p) {
             out.message += std::string(out.message.empty() ? "" : "; ") +
                            "strictly positive test: negative scaled difference";
         }
@@ -251,7 +268,7 @@ ComparisonOutcome Compare(const ComparisonInput& input) {
             }
             c10 = Positive(*input.c10, input.row, "c10");
         }
-        Fill(out, more, less, c10);
+        Fill(out, more, less, c10, input.row);
     });
 }
 
@@ -286,7 +303,7 @@ std::vector<ComparisonOutcome> CompareChain(const std::vector<ChainModel>& model
         outcomes.push_back(Checked(row, more.source->label + " vs " + less.source->label,
                                    [&](ComparisonOutcome& out) {
                                        CheckOrder(more.model, less.model, row);
-                                       Fill(out, more.model, less.model, std::nullopt);
+                                       Fill(out, more.model, less.model, std::nullopt, row);
                                    }));
     }
     return outcomes;

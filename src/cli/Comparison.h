@@ -43,6 +43,7 @@ struct ComparisonOutcome {
     std::string message; // the reason for an error or for a missing probability
     std::optional<double> c0, c1, cd, cd10, chiDifference, scaledDifference, df, p,
         scaledDifference10, p10;
+    std::optional<double> pUnscaled; // the naive test: the chi-square difference itself
 };
 
 // Checks and computes one comparison. Never throws: every failure is an

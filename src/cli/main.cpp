@@ -1,19 +1,61 @@
 // torquel-cli: the scaled difference test from the command line.
 #include "cli/CliRun.h"
 
-#include <QCoreApplication>
-#include <QLocale>
-
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 
+namespace {
+
+// The decimal separator of the user's locale (LC_ALL, LC_NUMERIC or LANG), as
+// the worksheet takes it from the desktop's; the C library's locale gives it
+// without loading a toolkit. The program itself runs in the "C" locale.
+std::string LocaleDecimalSeparator() {
+    std::string separator = ".";
+    if (std::setlocale(LC_NUMERIC, "") != nullptr) {
+        const char* point = std::localeconv()->decimal_point;
+        if (point != nullptr && *point != '\0') {
+            separator = point;
+        }
+    }
+    std::setlocale(LC_NUMERIC, "C");
+    return separator;
+}
+
+// Everything written must have reached the output, flushed and closed: a full
+// disk or a closed output is a failure, never a success.
+bool OutputReached() {
+    std::cout.flush();
+    bool reached = true;
+    int reason = 0;
+    if (!std::cout || std::ferror(stdout) != 0 || std::fflush(stdout) != 0) {
+        reached = false;
+        reason = errno;
+    }
+    if (std::fclose(stdout) != 0 && reached) {
+        reached = false;
+        reason = errno;
+    }
+    if (!reached) {
+        std::fprintf(stderr, "torquel-cli: cannot write the output: %s\n",
+                     std::strerror(reason != 0 ? reason : EIO));
+    }
+    return reached;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {
         args.emplace_back(argv[i]);
     }
-    const std::string separator = QLocale::system().decimalPoint().toStdString();
-    const int status = torquel::RunCli(args, separator, std::cin, std::cout, std::cerr);
-    std::cout.flush();
+    const int status =
+        torquel::RunCli(args, LocaleDecimalSeparator(), std::cin, std::cout, std::cerr);
+    if (!OutputReached()) {
+        return torquel::kExitRunTimeError;
+    }
     return status;
 }

@@ -5,8 +5,7 @@
 
 namespace torquel {
 
-ScaledDifferenceResult ScaledDifferenceOfParts(const DifferenceParts& parts,
-                                               const PauseHandler& pause) {
+ScaledDifferenceResult ScaledStatisticOfParts(const DifferenceParts& parts) {
     ScaledDifferenceResult r;
     r.ScalingFactorMore = parts.c0;
     r.ScalingFactorLess = parts.c1;
@@ -17,6 +16,12 @@ ScaledDifferenceResult ScaledDifferenceOfParts(const DifferenceParts& parts,
     r.DifferenceScaling = Store(Divide(weightedMore - weightedLess, weightDifference));
     r.ScaledDifference = Store(Divide(r.ChiSquareDifference, r.DifferenceScaling));
     r.DifferenceDf = parts.df;
+    return r;
+}
+
+ScaledDifferenceResult ScaledDifferenceOfParts(const DifferenceParts& parts,
+                                               const PauseHandler& pause) {
+    ScaledDifferenceResult r = ScaledStatisticOfParts(parts);
     r.HasProbability = r.ScaledDifference > 0.0;
     if (r.HasProbability) {
         r.Probability = ChiSquareProbability(r.ScaledDifference, r.DifferenceDf, pause);

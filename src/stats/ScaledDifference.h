@@ -47,6 +47,10 @@ struct DifferenceParts {
 ScaledDifferenceResult ScaledDifferenceOfParts(const DifferenceParts& parts,
                                                const PauseHandler& pause);
 
+// The same without the probability (HasProbability false), for callers that
+// compute it by other means.
+ScaledDifferenceResult ScaledStatisticOfParts(const DifferenceParts& parts);
+
 // Computes c0 = chi/SB (more), c1 = chi/SB (less), T = chi more - chi less,
 // cd = (df more * c0 - df less * c1) / (df more - df less) with the products and
 // differences carried at extended precision, the statistic T / cd, its df and,

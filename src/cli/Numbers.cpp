@@ -1,0 +1,91 @@
+#include "cli/Numbers.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+
+namespace torquel {
+
+namespace {
+
+constexpr double kLargestPlainWhole = 1e21;
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Skips digits from `i`; returns how many there were.
+std::size_t Digits(std::string_view text, std::size_t& i) {
+    const std::size_t start = i;
+    while (i < text.size() && IsDigit(text[i])) {
+        ++i;
+    }
+    return i - start;
+}
+
+bool FollowsGrammar(std::string_view text) {
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        ++i;
+    }
+    std::size_t digits = Digits(text, i);
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        digits += Digits(text, i);
+    }
+    if (digits == 0) {
+        return false;
+    }
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+            ++i;
+        }
+        if (Digits(text, i) == 0) {
+            return false;
+        }
+    }
+    return i == text.size();
+}
+
+std::string_view Trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+} // namespace
+
+std::optional<double> ReadNumber(std::string_view text, std::string& problem) {
+    std::string_view number = Trimmed(text);
+    if (!FollowsGrammar(number)) {
+        problem = "not a number";
+        return std::nullopt;
+    }
+    if (number.front() == '+') {
+        number.remove_prefix(1); // from_chars takes no plus sign
+    }
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value,
+                                              std::chars_format::general);
+    if (error != std::errc() || end != number.data() + number.size() || !std::isfinite(value)) {
+        problem = "out of range";
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::string WriteNumber(double value) {
+    std::array<char, 64> buffer{};
+    const bool plainWhole =
+        std::isfinite(value) && std::trunc(value) == value && std::fabs(value) < kLargestPlainWhole;
+    const auto result = plainWhole
+                            ? std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                            std::chars_format::fixed)
+                            : std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return std::string(buffer.data(), result.ptr);
+}
+
+} // namespace torquel
