@@ -59,10 +59,14 @@ constexpr const char* kHelp =
     "                  sorted from the most constrained and each compared with the next\n"
     "  --format        csv (default; '.' decimals, full precision) or json\n"
     "Each comparison gives c0, c1, cd (and cd10), the chi-square difference, the\n"
-    "scaled difference, its df and probability, and a status: ok, negative\n"
-    "statistic (no test possible), or error with the row and the reason.\n"
+    "scaled difference, its df and probability p, the unscaled test's p_unscaled,\n"
+    "and a status: ok, negative statistic (no test possible), or error with the\n"
+    "row and the reason (a cd that is zero up to rounding is an error).\n"
+    "Numbers: an optional sign, digits with an optional point, an optional\n"
+    "exponent (1e-3); probabilities to double precision.\n"
     "Exit status of compare and batch: 0 every row computed, 1 some row failed,\n"
-    "2 bad usage or an unreadable file.\n";
+    "2 bad usage or an unreadable file. In every mode, an output that cannot be\n"
+    "written gives exit status 1 and the system's reason.\n";
 
 constexpr const char* kVersion = "torquel-cli 1.0.0\n";
 
