@@ -21,6 +21,9 @@ constexpr int kCaretPixels = 1;
 // Of those side margins, the field gives this many back to its text.
 constexpr int kGivenBackMargin = 1;
 
+// The pixels a line edit has for its text without scrolling it sideways.
+int LineEditTextRoom(const QLineEdit& field);
+
 } // namespace
 
 QFont SystemFont(bool bold) {
@@ -78,6 +81,8 @@ void UsePaperColours(QWidget& widget) {
     widget.setPalette(palette);
 }
 
+namespace {
+
 // The same sums QLineEdit makes before it decides to scroll its text.
 int LineEditTextRoom(const QLineEdit& field) {
     QStyleOptionFrame option;
@@ -93,6 +98,8 @@ int LineEditTextRoom(const QLineEdit& field) {
                                .marginsRemoved(field.textMargins());
     return contents.width() - 2 * kLineEditHorizontalMargin - kCaretPixels;
 }
+
+} // namespace
 
 // QLineEdit keeps two pixels free on each side of its text; the field gives
 // one of them back (a negative text margin), then the font steps down until

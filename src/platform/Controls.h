@@ -34,9 +34,6 @@ QPlainTextEdit* MakeMemo(QWidget* parent, const char* name, const QRect& geometr
 // readable in a dark colour scheme too.
 void UsePaperColours(QWidget& widget);
 
-// The pixels a line edit has for its text without scrolling it sideways.
-int LineEditTextRoom(const QLineEdit& field);
-
 // The field's font, stepped down from its size until any text of `length`
 // characters drawn from `characters` shows whole in the field's fixed size.
 void FitFontToText(QLineEdit& field, const QString& characters, int length);

@@ -111,6 +111,8 @@ void TfrmTemplate::CreateControls() {
     descriptionPalette.setColor(QPalette::Base, descriptionPalette.color(QPalette::Button));
     DescripFld->setPalette(descriptionPalette);
     DescripFld->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Where the description rule will put it, so the text is laid out once.
+    DescripFld->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     Panel3 = MakePanel(this, QFrame::Raised, "Panel3", QRect(12, 106, 768, 33));
     lblComments = new QLabel(Panel3);
@@ -146,8 +148,14 @@ void TfrmTemplate::CreateRows() {
         QLineEdit* field = new QLineEdit(Panel1);
         field->setObjectName(QString::fromLatin1(names[k]));
         field->setGeometry(608, 24 + kRowPitch * k, 56, 24);
-        field->setFont(SystemFont(true));
-        FitFontToText(*field, QStringLiteral("0123456789.-"), static_cast<int>(kMaxEntryLength));
+        if (k == 0) {
+            field->setFont(SystemFont(true));
+            FitFontToText(*field, QStringLiteral("0123456789.-"),
+                          static_cast<int>(kMaxEntryLength));
+        } else { // the same field again: the same fitted font and margins
+            field->setFont(txtInput1->font());
+            field->setTextMargins(txtInput1->textMargins());
+        }
         UsePaperColours(*field);
         field->installEventFilter(this);
         label->setBuddy(field);
