@@ -1,56 +1,99 @@
 #!/usr/bin/env bash
-# Benchmark (not a test): 1,000,000 comparisons from one CSV file through
-# torquel-cli batch, time and peak memory, and, where R is installed, the same
-# formula with pchisq on the same file in Rscript, measured the same way.
-# Run: bench/batch_benchmark.sh [ROWS]   (needs GNU time: package "time")
+# Benchmark (not a test): torquel-cli batch on 1,000,000 comparisons against R
+# data.table's fread + fwrite with the same formula and pchisq (one thread),
+# CPU time and peak memory of each in the same run; peak memory of
+# torquel-cli from 10,000 to 1,000,000 rows; and the start of one six-entry
+# comparison against a C program that prints one line and against Rscript -e.
+# Run: bench/batch_benchmark.sh [ROWS] [TOOL]   (needs GNU time: package "time";
+# R with r-cran-data.table for the comparison with R; TOOL defaults to the
+# build's torquel-cli)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rows=${1:-1000000}
+tool=${2:-build/bin/torquel-cli}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cmake --build build --target torquel-cli >/dev/null
+[ $# -ge 2 ] || cmake --build build --target torquel-cli >/dev/null
 
-# Valid pairs of varied size: the more constrained model fits worse, with more df.
-awk -v n="$rows" 'BEGIN {
-    srand(20261214);
-    print "label,sb0,chi0,df0,sb1,chi1,df1";
-    for (i = 1; i <= n; i++) {
-        df1 = 5 + int(rand() * 200); df0 = df1 + 1 + int(rand() * 20);
-        sb1 = df1 * (0.8 + rand()); sb0 = sb1 + 1 + rand() * 60;
-        c1 = 1.05 + rand() * 0.6; c0 = c1 + rand() * 0.1;
-        printf "m%d,%.3f,%.3f,%d,%.3f,%.3f,%d\n", i, sb0, sb0 * c0, df0, sb1, sb1 * c1, df1;
-    }
-}' > "$work/pairs.csv"
-
-measure() { # label, command...: prints seconds and peak resident KiB
-    local label=$1
-    shift
-    /usr/bin/time -f "%e %M" -o "$work/time" "$@" > /dev/null
-    read -r seconds kib < "$work/time"
-    echo "$label: $seconds s, peak $((kib / 1024)) MiB"
-    echo "$seconds"  > "$work/$label.seconds"
+make_pairs() { # rows file: valid pairs of varied size
+    awk -v n="$1" 'BEGIN {
+        srand(20261214);
+        print "label,sb0,chi0,df0,sb1,chi1,df1";
+        for (i = 1; i <= n; i++) {
+            df1 = 5 + int(rand() * 200); df0 = df1 + 1 + int(rand() * 20);
+            sb1 = df1 * (0.8 + rand()); sb0 = sb1 + 1 + rand() * 60;
+            c1 = 1.05 + rand() * 0.6; c0 = c1 + rand() * 0.1;
+            printf "m%d,%.3f,%.3f,%d,%.3f,%.3f,%d\n", i, sb0, sb0 * c0, df0, sb1, sb1 * c1, df1;
+        }
+    }' > "$2"
 }
 
-echo "$rows comparisons from $(du -h "$work/pairs.csv" | cut -f1) of CSV"
-measure torquel build/bin/torquel-cli batch "$work/pairs.csv"
+measure() { # label, command...: CPU seconds (user + system) and peak resident KiB
+    local label=$1
+    shift
+    /usr/bin/time -f "%U %S %M" -o "$work/time" "$@" > /dev/null
+    read -r user system kib < "$work/time"
+    cpu=$(echo "$user + $system" | bc -l)
+    printf '%-28s %8.3f s CPU, peak %6.1f MiB\n' "$label" "$cpu" "$(echo "$kib / 1024" | bc -l)"
+    echo "$cpu" > "$work/$label.cpu"
+}
 
-if command -v Rscript > /dev/null; then
+make_pairs "$rows" "$work/pairs.csv"
+echo "$rows comparisons from $(du -h "$work/pairs.csv" | cut -f1) of CSV"
+measure torquel "$tool" batch "$work/pairs.csv"
+
+if command -v Rscript > /dev/null && Rscript -e 'library(data.table)' > /dev/null 2>&1; then
     cat > "$work/pairs.R" <<'RSCRIPT'
+suppressMessages(library(data.table))
+setDTthreads(1)
 args <- commandArgs(trailingOnly = TRUE)
-d <- read.csv(args[1])
-c0 <- d$chi0 / d$sb0
-c1 <- d$chi1 / d$sb1
-cd <- (d$df0 * c0 - d$df1 * c1) / (d$df0 - d$df1)
-stat <- (d$chi0 - d$chi1) / cd
-df <- d$df0 - d$df1
-p <- ifelse(stat > 0, pchisq(stat, df, lower.tail = FALSE), NA)
-out <- data.frame(label = d$label, c0, c1, cd, chi_difference = d$chi0 - d$chi1,
-                  scaled_difference = stat, df, p)
-write.csv(out, stdout(), row.names = FALSE)
+d <- fread(args[1])
+d[, c0 := chi0 / sb0]
+d[, c1 := chi1 / sb1]
+d[, cd := (df0 * c0 - df1 * c1) / (df0 - df1)]
+d[, chi_difference := chi0 - chi1]
+d[, scaled_difference := chi_difference / cd]
+d[, df := df0 - df1]
+d[, p := ifelse(scaled_difference > 0, pchisq(scaled_difference, df, lower.tail = FALSE), NA)]
+d[, p_unscaled := pchisq(chi_difference, df, lower.tail = FALSE)]
+fwrite(d[, .(label, c0, c1, cd, chi_difference, scaled_difference, df, p, p_unscaled)], "")
 RSCRIPT
-    measure R Rscript "$work/pairs.R" "$work/pairs.csv"
-    awk -v t="$(cat "$work/torquel.seconds")" -v r="$(cat "$work/R.seconds")" \
-        'BEGIN { printf "R takes %.2f times as long as torquel-cli\n", r / t }'
+    measure R_data.table Rscript "$work/pairs.R" "$work/pairs.csv"
+    echo "R data.table takes $(echo "$(cat "$work/R_data.table.cpu") / $(cat "$work/torquel.cpu")" |
+        bc -l | xargs printf '%.2f') times the CPU time of torquel-cli"
 else
-    echo "R is not installed: no comparison"
+    echo "R with data.table is not installed: no comparison"
+fi
+
+echo "peak memory of torquel-cli batch by the number of rows:"
+for n in 10000 100000 1000000; do
+    make_pairs "$n" "$work/n.csv"
+    /usr/bin/time -f "%M" -o "$work/time" "$tool" batch "$work/n.csv" > /dev/null
+    printf '  %8d rows: %6.1f MiB\n' "$n" "$(echo "$(cat "$work/time") / 1024" | bc -l)"
+done
+
+echo "one six-entry comparison, wall time per call:"
+printf '#include <stdio.h>\nint main(void) { puts("one line"); return 0; }\n' > "$work/line.c"
+cc -O2 -o "$work/line" "$work/line.c"
+startup() { # five rounds of 100 calls: the median round, per call in ms
+    local label=$1
+    shift
+    for _ in $(seq 5); do
+        local start end
+        start=$(date +%s%N)
+        for _ in $(seq 100); do "$@" > /dev/null 2>&1; done
+        end=$(date +%s%N)
+        echo $((end - start))
+    done | sort -n | sed -n 3p | awk -v l="$label" '{ printf "  %-26s %8.3f ms\n", l, $1 / 1e8 }'
+}
+startup "C program, one line" "$work/line"
+startup "torquel-cli 40 50 10 ..." "$tool" 40 50 10 20 24 8
+if command -v Rscript > /dev/null; then
+    r_ms=$(for _ in $(seq 5); do
+        s=$(date +%s%N)
+        Rscript -e 'x <- 17.931034482758619; cat(pchisq(x, 2, lower.tail = FALSE), "\n")' >/dev/null
+        e=$(date +%s%N)
+        echo $(( (e - s) / 10000 ))
+    done | sort -n | sed -n 3p)
+    awk -v r="$r_ms" 'BEGIN { printf "  %-26s %8.3f ms\n", "Rscript -e (the formula)", r / 100 }'
 fi

@@ -1,10 +1,12 @@
 // torquel-cli's research commands: every input form, the strictly positive
 // test, pairs and chains from CSV, bad rows.
-#include "cli/Batch.h"
 #include "CaseName.h"
 #include "cli/CliRun.h"
 #include "cli/Comparison.h"
 #include "cli/Numbers.h"
+#include "cli/OutcomeWriter.h"
+#include "cli/ResearchCommands.h"
+#include "cli/ShownText.h"
 #include "cli/UpperTail.h"
 #include "stats/ScaledDifference.h"
 
@@ -147,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                 Model("sb", "20", "24", "8"), std::nullopt, "row 2, sb0: not a number: '4O'"},
         BadCase{"a df that is not whole", Model("sb", "40", "50", "10"),
                 Model("sb", "20", "24", "7.5"), std::nullopt,
-                "row 2, df1: must be a whole number of at least 1"},
+                "row 2, df1: must be a whole number from 1 to below 2^63"},
         BadCase{"a chi square that is not positive", Model("chic", "0", "1.2", "10"),
                 Model("sb", "20", "24", "8"), std::nullopt, "row 2, chi0: must be positive"},
         BadCase{"a negative scaling factor", Model("sbc", "40", "-1", "10"),
@@ -156,7 +158,11 @@ INSTANTIATE_TEST_SUITE_P(
                 Model("sb", "40", "50", "10"), std::nullopt,
                 "row 2: chi0 must be greater than chi1 (the more constrained model fits worse)"},
         BadCase{"equal dfs", Model("sb", "40", "50", "8"), Model("sb", "20", "24", "8"),
-                std::nullopt, "row 2: df0 must be greater than df1"},
+                std::nullopt,
+                "row 2: both models have 8 df: they are not nested, so there is no difference to "
+                "test"},
+        BadCase{"a smaller df for the more constrained model", Model("sb", "40", "50", "7"),
+                Model("sb", "20", "24", "8"), std::nullopt, "row 2: df0 must be greater than df1"},
         BadCase{"three of sb, chi and c", ModelFields{"40", "50", "1.25", "10", {}, {}},
                 Model("sb", "20", "24", "8"), std::nullopt,
                 "row 2, model 0: give two of sb0, chi0 and c0 with df0, or ll0, c0 and p0"},
@@ -263,16 +269,17 @@ struct Tail {
     const char* says;
     double df;
     double statistic;
-    double reference; // mpmath 1.2 at 50 digits: gammainc(df/2, x/2, inf, regularized=True)
+    double reference;         // mpmath 1.2 at 50 digits: gammainc(df/2, x/2, inf, regularized=True)
+    double tolerance = 1e-13; // relative
 };
 
 class UpperTailAccuracy : public ::testing::TestWithParam<Tail> {};
 
-TEST_P(UpperTailAccuracy, IsWithin1e13OfTheReference) {
+TEST_P(UpperTailAccuracy, IsWithinItsToleranceOfTheReference) {
     const Tail& t = GetParam();
     const std::optional<double> p = ChiSquareUpperTail(t.statistic, t.df);
     ASSERT_TRUE(p.has_value()) << t.says;
-    EXPECT_LE(std::fabs(*p - t.reference), 1e-13 * t.reference) << t.says;
+    EXPECT_LE(std::fabs(*p - t.reference), t.tolerance * t.reference) << t.says;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -293,7 +300,9 @@ INSTANTIATE_TEST_SUITE_P(
         Tail{"one percent above at 100000 df", 100000.0, 101000.0, 1.2868840377233669864e-2},
         Tail{"at the mean of a million df", 1000000.0, 1000000.0, 4.9981193680339449952e-1},
         Tail{"upper tail at ten million df", 10000000.0, 10010000.0, 1.2693185164478449248e-2},
-        Tail{"lower side at ten million df", 10000000.0, 9990000.0, 9.8734586811422448241e-1}),
+        Tail{"lower side at ten million df", 10000000.0, 9990000.0, 9.8734586811422448241e-1},
+        Tail{"deep in the tail at ten million df", 10000000.0, 10101476.339976586,
+             1.555048053318899644961644e-113, 5e-13}),
     test::CaseName());
 
 TEST(UpperTail, AHugeStatisticGivesZeroAndNonsenseGivesNothing) {
@@ -377,7 +386,7 @@ TEST(BatchCsv, JsonHasOneObjectPerComparisonWithNullsForMissingValues) {
     EXPECT_TRUE(out.ends_with("}\n]\n"));
 }
 
-TEST(BatchChain, FourModelsAreSortedByDfAndEachComparedWithTheNext) {
+TEST(BatchChain, FourModelsComeOutAsAnInvarianceTableReadsLeastConstrainedFirst) {
     // An invariance sequence given out of order: strict, configural, scalar, metric.
     int status = 0;
     std::string errors;
@@ -395,8 +404,8 @@ TEST(BatchChain, FourModelsAreSortedByDfAndEachComparedWithTheNext) {
     while (std::getline(lines, line)) {
         pairs.push_back(line.substr(0, line.find(",ok,")));
     }
-    EXPECT_EQ(pairs, (std::vector<std::string>{"2>4,strict vs scalar", "4>5,scalar vs metric",
-                                               "5>3,metric vs configural"}));
+    EXPECT_EQ(pairs, (std::vector<std::string>{"5>3,metric vs configural", "4>5,scalar vs metric",
+                                               "2>4,strict vs scalar"}));
     // Each comparison is the pair's own test.
     const ComparisonOutcome direct =
         ComparePair(Model("sb", "140.3", "175.9", "82"), Model("sb", "120.5", "150.2", "70"));
@@ -407,15 +416,157 @@ TEST(BatchChain, FourModelsAreSortedByDfAndEachComparedWithTheNext) {
     EXPECT_NE(out.find(directRow.substr(directRow.find(",ok,"))), std::string::npos);
 }
 
-TEST(BatchChain, UnreadableModelsAreReportedAndLeftOutOfTheChain) {
+TEST(BatchChain, AnUnreadableModelBreaksTheChainWhereItStands) {
+    // configural and metric, then a row that cannot be read, then scalar and strict:
+    // two chains, and no comparison of scalar with metric across the gap.
     int status = 0;
     std::string errors;
-    const std::string out =
-        Batch("label,sb,chi,df\nA,40,50,10\nB,x,1,2\nC,20,24,8\n", {"--chain"}, status, errors);
+    const std::string out = Batch("label,sb,chi,df\n"
+                                  "configural,80.1,99.9,48\n"
+                                  "metric,95.2,118.7,60\n"
+                                  "broken,x,1,2\n"
+                                  "scalar,120.5,150.2,70\n"
+                                  "strict,140.3,175.9,82\n",
+                                  {"--chain"}, status, errors);
     EXPECT_EQ(status, 1);
-    EXPECT_NE(out.find("3,B,error"), std::string::npos);
-    EXPECT_NE(out.find("2>4,A vs C,ok,1.25,1.2,1.4500000000000002"), std::string::npos) << out;
+    std::istringstream lines(out);
+    std::string line;
+    std::getline(lines, line);
+    std::vector<std::string> rows;
+    while (std::getline(lines, line)) {
+        rows.push_back(line.substr(0, line.find(',', line.find(',') + 1)));
+    }
+    EXPECT_EQ(rows, (std::vector<std::string>{"3>2,metric vs configural", "4,broken",
+                                              "6>5,strict vs scalar"}));
+    EXPECT_NE(out.find("the chain breaks here"), std::string::npos) << out;
 }
+
+TEST(BatchChain, OneModelOrEqualDfsHaveNothingToCompare) {
+    int status = 0;
+    std::string errors;
+    std::string out = Batch("label,sb,chi,df\nalone,40,50,10\n", {"--chain"}, status, errors);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(errors, "torquel-cli: row 2: a chain needs two models or more; there is nothing to "
+                      "compare\n");
+    out = Batch("label,sb,chi,df\nA,40,50,10\nB,20,24,10\n", {"--chain"}, status, errors);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(errors.find("they are not nested"), std::string::npos) << errors;
+}
+
+struct CsvCase {
+    const char* says;
+    const char* csv;
+    int status;
+    const char* expected; // in the output, or in the errors for a file-level problem
+};
+
+class CsvFiles : public ::testing::TestWithParam<CsvCase> {};
+
+TEST_P(CsvFiles, AreReadStrictlyRowByRow) {
+    const CsvCase& c = GetParam();
+    int status = 0;
+    std::string errors;
+    const std::string out = Batch(c.csv, {}, status, errors);
+    EXPECT_EQ(status, c.status) << c.says << "\n" << errors;
+    EXPECT_NE((out + errors).find(c.expected), std::string::npos) << c.says << "\n"
+                                                                  << out << errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, CsvFiles,
+    ::testing::Values(
+        CsvCase{"a column named twice is an error of the first line",
+                "sb0,chi0,df0,sb1,chi1,df1,SB0\n", 2,
+                "torquel-cli batch: column 'sb0' is named twice in the first line"},
+        CsvCase{"an unterminated quote is that row's error and the next row is read",
+                "label,sb0,chi0,df0,sb1,chi1,df1\n\"open,40,50,10,20,24,8\nnext,40,50,10,20,24,8\n",
+                1, "3,next,ok,"},
+        CsvCase{"the unterminated quote says so", "label,sb0,chi0,df0,sb1,chi1,df1\n\"open,1\n", 1,
+                "row 2: field 1 opens a quote that the line does not close"},
+        CsvCase{"a quote inside an unquoted value is an error",
+                "label,sb0,chi0,df0,sb1,chi1,df1\nab\"c,40,50,10,20,24,8\n", 1,
+                "row 2: field 1 has a quote inside an unquoted value"},
+        CsvCase{"text after a closing quote is an error",
+                "label,sb0,chi0,df0,sb1,chi1,df1\n\"ab\"c,40,50,10,20,24,8\n", 1,
+                "row 2: field 1 has text after its closing quote"},
+        CsvCase{"a doubled quote inside quotes is one quote",
+                "label,sb0,chi0,df0,sb1,chi1,df1\n\"say \"\"hi\"\"\",40,50,10,20,24,8\n", 0,
+                "2,\"say \"\"hi\"\"\",ok,"},
+        CsvCase{"a spreadsheet's trailing commas are accepted",
+                "sb0,chi0,df0,sb1,chi1,df1,,\n40,50,10,20,24,8,,\n", 0, "2,,ok,"},
+        CsvCase{"a filled cell past the named columns is an error",
+                "sb0,chi0,df0,sb1,chi1,df1\n40,50,10,20,24,8,9\n", 1,
+                "row 2: more cells than the first line names columns"},
+        CsvCase{"rows count physical lines, blank ones included",
+                "sb0,chi0,df0,sb1,chi1,df1\r\n\r\n,,,,,\r\n40,50,10,20,24,8\r\n", 0, "\n4,,ok,"},
+        CsvCase{"a last line without a line end is read",
+                "sb0,chi0,df0,sb1,chi1,df1\n40,50,10,20,24,8", 0, "2,,ok,"},
+        CsvCase{"a nameless column in the middle is an error of the first line", "sb0,,df0\n", 2,
+                "column 2 of the first line has no name"}),
+    test::CaseName());
+
+TEST(BatchCsv, ALineOverOneMebibyteIsAnErrorRowAndTheNextIsRead) {
+    std::string csv = "label,sb0,chi0,df0,sb1,chi1,df1\n";
+    csv += std::string(3 * kLongestCsvLine, 'x') + ",40,50,10,20,24,8\n";
+    csv += "next,40,50,10,20,24,8\n";
+    int status = 0;
+    std::string errors;
+    const std::string out = Batch(csv, {}, status, errors);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(errors, "torquel-cli: row 2: the line is longer than 1 MiB\n");
+    EXPECT_NE(out.find("\n3,next,ok,"), std::string::npos);
+}
+
+TEST(BatchCsv, AFileThatCannotBeReadNamesTheSystemsReason) {
+    std::istringstream in;
+    for (const auto& [path, reason] : std::vector<std::pair<std::string, std::string>>{
+             {"/no/such/file.csv", "No such file or directory"}, {"/tmp", "Is a directory"}}) {
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(RunCli({"batch", path}, ".", in, out, err), 2);
+        EXPECT_EQ(err.str(), "torquel-cli batch: cannot read " + path + ": " + reason + "\n");
+    }
+}
+
+TEST(BatchJson, IsValidUtf8WhateverBytesTheLabelsHold) {
+    int status = 0;
+    std::string errors;
+    const std::string out = Batch("label,sb0,chi0,df0,sb1,chi1,df1\n"
+                                  "caf\xC3\xA9 \xFF\xC0\x80 \x01,40,50,10,20,24,8\n",
+                                  {"--format", "json"}, status, errors);
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(out.find("\"label\": \"caf\xC3\xA9 \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD \\u0001\""),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(ValidUtf8(out), out);
+}
+
+struct Shown {
+    const char* says;
+    const char* text;
+    const char* shown;
+};
+
+class TerminalText : public ::testing::TestWithParam<Shown> {};
+
+TEST_P(TerminalText, EscapesControlsAndCutsLongCells) {
+    EXPECT_EQ(ShownText(GetParam().text), GetParam().shown) << GetParam().says;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, TerminalText,
+    ::testing::Values(Shown{"plain text stays", "ten", "ten"},
+                      Shown{"an escape character is written out", "a\x1b[2Jb", "a\\x1b[2Jb"},
+                      Shown{"a line break is written out", "a\nb", "a\\x0ab"},
+                      Shown{"a byte that is not UTF-8 is written out",
+                            "a\xFF"
+                            "b",
+                            "a\\xffb"},
+                      Shown{"UTF-8 stays", "caf\xC3\xA9", "caf\xC3\xA9"},
+                      Shown{"a long cell is cut after 40 characters",
+                            "0123456789012345678901234567890123456789overflow",
+                            "0123456789012345678901234567890123456789\xE2\x80\xA6"}),
+    test::CaseName());
 
 TEST(CompareCommand, ModelSpecsAndFormats) {
     std::istringstream in;

@@ -2,7 +2,8 @@
 
 #include "app/RunTimeError.h"
 #include "app/Settings.h"
-#include "cli/Batch.h"
+#include "cli/ResearchCommands.h"
+#include "cli/ShownText.h"
 #include "entry/Messages.h"
 #include "results/MemoText.h"
 #include "stats/Pause.h"
@@ -56,7 +57,8 @@ constexpr const char* kHelp =
     "constrained model, the same ending in 1 for the less constrained one, and c10.\n"
     "Each model gives two of sb, chi and c with df, or ll, c and p.\n"
     "  --chain         the file lists models (label, sb, chi, c, df, ll, p); they are\n"
-    "                  sorted from the most constrained and each compared with the next\n"
+    "                  sorted from the least constrained and each compared with the\n"
+    "                  one before it (metric vs configural, scalar vs metric, ...)\n"
     "  --format        csv (default; '.' decimals, full precision) or json\n"
     "Each comparison gives c0, c1, cd (and cd10), the chi-square difference, the\n"
     "scaled difference, its df and probability p, the unscaled test's p_unscaled,\n"
@@ -125,7 +127,8 @@ bool ParseArguments(const std::vector<std::string>& args, Invocation& call, std:
         } else if (arg.starts_with("--notes=")) {
             call.notes = arg.substr(8);
         } else {
-            err << "torquel-cli: unknown option or missing value: " << arg << '\n' << kUsage;
+            err << "torquel-cli: unknown option or missing value: " << ShownText(arg) << '\n'
+                << kUsage;
             return false;
         }
     }
@@ -152,7 +155,10 @@ int Compute(const Invocation& call, const std::string& separator, std::ostream& 
     report.memoHasLines = false;
     report.programTitle = ProgramTitle;
     report.notesCaption = kNotesCaption;
-    report.notesLines = MemoLines(call.notes);
+    // Line breaks start notes lines; other control characters are written out.
+    for (const std::string& line : MemoLines(call.notes)) {
+        report.notesLines.push_back(ShownText(line, kWholeText));
+    }
     report.decimalSeparator = separator;
     const std::string text = MemoAddedText(false, BuildReportLines(report));
     out << (call.crlf ? text : CrLfToLf(text));

@@ -2,7 +2,9 @@
 
 #include "app/RunTimeError.h"
 #include "cli/Numbers.h"
+#include "cli/ShownText.h"
 #include "cli/UpperTail.h"
+#include "entry/Checks.h"
 #include "stats/Extended.h"
 #include "stats/ScaledDifference.h"
 
@@ -37,16 +39,16 @@ std::string ModelWhere(const std::string& row, const std::string& suffix) {
 }
 
 // Numbers follow one strict grammar and are converted correctly rounded.
-double ParseField(const std::string& text, const std::string& row, const std::string& field) {
+double ParseField(std::string_view text, const std::string& row, const std::string& field) {
     std::string problem;
     const std::optional<double> value = ReadNumber(text, problem);
     if (!value) {
-        throw Rejected{Where(row, field) + problem + ": '" + text + "'"};
+        throw Rejected{Where(row, field) + problem + ": '" + ShownText(text) + "'"};
     }
     return *value;
 }
 
-double Positive(const std::string& text, const std::string& row, const std::string& field) {
+double Positive(std::string_view text, const std::string& row, const std::string& field) {
     const double value = ParseField(text, row, field);
     if (!(value > 0.0)) {
         throw Rejected{Where(row, field) + "must be positive"};
@@ -54,10 +56,10 @@ double Positive(const std::string& text, const std::string& row, const std::stri
     return value;
 }
 
-double WholeNumber(const std::string& text, const std::string& row, const std::string& field) {
+double WholeNumber(std::string_view text, const std::string& row, const std::string& field) {
     const double value = ParseField(text, row, field);
-    if (!(value >= 1.0 && value < 9.2e18 && std::trunc(value) == value)) {
-        throw Rejected{Where(row, field) + "must be a whole number of at least 1"};
+    if (!(value >= 1.0 && value < kWholeNumberLimit && std::trunc(value) == value)) {
+        throw Rejected{Where(row, field) + "must be a whole number from 1 to below 2^63"};
     }
     return value;
 }
@@ -103,6 +105,11 @@ void CheckOrder(const Model& more, const Model& less, const std::string& row) {
     if (more.logLikelihood != less.logLikelihood) {
         throw Rejected{"row " + row +
                        ": both models need chi-square forms, or both log-likelihoods"};
+    }
+    if (more.df == less.df) {
+        throw Rejected{"row " + row + ": both models have " + WriteNumber(more.df) +
+                       (more.logLikelihood ? " free parameters" : " df") +
+                       ": they are not nested, so there is no difference to test"};
     }
     if (more.logLikelihood) {
         if (!(more.df < less.df)) {
@@ -211,7 +218,7 @@ void Fill(ComparisonOutcome& out, const Model& more, const Model& less,
     }
 }
 
-ComparisonOutcome Failed(const std::string& row, const std::string& label,
+ComparisonOutcome Failed(const std::string& row, std::string_view label,
                          const std::string& message) {
     ComparisonOutcome out;
     out.row = row;
@@ -224,7 +231,7 @@ ComparisonOutcome Failed(const std::string& row, const std::string& label,
 // Runs the checks and the computation into an outcome; a rejection or a
 // run-time error becomes an Error outcome with its message.
 template <class Body>
-ComparisonOutcome Checked(const std::string& row, const std::string& label, Body body) {
+ComparisonOutcome Checked(const std::string& row, std::string_view label, Body body) {
     ComparisonOutcome out;
     out.row = row;
     out.label = label;
@@ -239,6 +246,14 @@ ComparisonOutcome Checked(const std::string& row, const std::string& label, Body
 }
 
 } // namespace
+
+ModelFields ChainModel::Fields() const {
+    const auto view = [](const std::optional<std::string>& cell) {
+        return cell ? std::optional<std::string_view>(*cell) : std::nullopt;
+    };
+    return ModelFields{view(cells[0]), view(cells[1]), view(cells[2]),
+                       view(cells[3]), view(cells[4]), view(cells[5])};
+}
 
 const char* StatusName(ComparisonStatus status) {
     switch (status) {
@@ -273,39 +288,57 @@ ComparisonOutcome Compare(const ComparisonInput& input) {
 }
 
 std::vector<ComparisonOutcome> CompareChain(const std::vector<ChainModel>& models) {
-    std::vector<ComparisonOutcome> outcomes;
     struct Read {
         const ChainModel* source;
         Model model;
     };
-    std::vector<Read> readable;
+    std::vector<ComparisonOutcome> outcomes;
+    if (models.size() < 2) {
+        const std::string row = models.empty() ? "1" : models.front().row;
+        outcomes.push_back(Failed(
+            row, models.empty() ? "" : models.front().label,
+            "row " + row + ": a chain needs two models or more; there is nothing to compare"));
+        return outcomes;
+    }
+    // Least constrained first, as an invariance table reads: the smallest df,
+    // or the most free parameters; chi-square forms before log-likelihoods.
+    const auto lessConstrainedFirst = [](const Read& a, const Read& b) {
+        if (a.model.logLikelihood != b.model.logLikelihood) {
+            return !a.model.logLikelihood;
+        }
+        return a.model.logLikelihood ? a.model.df > b.model.df : a.model.df < b.model.df;
+    };
+    // Each run of readable models is a chain of its own: a model that cannot
+    // be read breaks the chain where it stands, and nothing is compared across it.
+    std::vector<Read> run;
+    const auto compareRun = [&] {
+        std::stable_sort(run.begin(), run.end(), lessConstrainedFirst);
+        for (std::size_t i = 1; i < run.size(); ++i) {
+            const Read& less = run[i - 1];
+            const Read& more = run[i];
+            const std::string row = more.source->row + ">" + less.source->row;
+            outcomes.push_back(Checked(row, more.source->label + " vs " + less.source->label,
+                                       [&](ComparisonOutcome& out) {
+                                           CheckOrder(more.model, less.model, row);
+                                           Fill(out, more.model, less.model, std::nullopt, row);
+                                       }));
+        }
+        run.clear();
+    };
     for (const ChainModel& m : models) {
         try {
             if (!m.unreadable.empty()) {
                 throw Rejected{"row " + m.row + ": " + m.unreadable};
             }
-            readable.push_back({&m, ReadModel(m.fields, m.row, "")});
+            run.push_back({&m, ReadModel(m.Fields(), m.row, "")});
         } catch (const Rejected& rejected) {
-            outcomes.push_back(Failed(m.row, m.label, rejected.message));
+            compareRun();
+            outcomes.push_back(Failed(m.row, m.label,
+                                      rejected.message + " (the chain breaks here: no "
+                                                         "comparison across this row)"));
         }
     }
-    // Most constrained first: the largest df, or the fewest free parameters.
-    std::stable_sort(readable.begin(), readable.end(), [](const Read& a, const Read& b) {
-        if (a.model.logLikelihood != b.model.logLikelihood) {
-            return !a.model.logLikelihood;
-        }
-        return a.model.logLikelihood ? a.model.df < b.model.df : a.model.df > b.model.df;
-    });
-    for (std::size_t i = 0; i + 1 < readable.size(); ++i) {
-        const Read& more = readable[i];
-        const Read& less = readable[i + 1];
-        const std::string row = more.source->row + ">" + less.source->row;
-        outcomes.push_back(Checked(row, more.source->label + " vs " + less.source->label,
-                                   [&](ComparisonOutcome& out) {
-                                       CheckOrder(more.model, less.model, row);
-                                       Fill(out, more.model, less.model, std::nullopt, row);
-                                   }));
-    }
+    compareRun();
     return outcomes;
 }
 

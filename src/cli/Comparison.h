@@ -14,24 +14,27 @@
 // strictly positive test is computed as well.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace torquel {
 
-// The texts of one model's fields, as given; an absent field is empty.
+// The texts of one model's fields, as given; an absent field is empty. The
+// texts belong to the caller and must outlive the comparison.
 struct ModelFields {
-    std::optional<std::string> sb, chi, c, df, ll, p;
+    std::optional<std::string_view> sb, chi, c, df, ll, p;
 };
 
 struct ComparisonInput {
     std::string row; // where it came from, for messages ("3", or "3>5" in a chain)
-    std::string label;
+    std::string_view label;
     std::string unreadable; // why the row could not be read into fields, if it could not
     ModelFields more;       // model 0
     ModelFields less;       // model 1
-    std::optional<std::string> c10;
+    std::optional<std::string_view> c10;
 };
 
 enum class ComparisonStatus { Ok, NegativeStatistic, Error };
@@ -55,12 +58,17 @@ struct ChainModel {
     std::string row;
     std::string label;
     std::string unreadable;
-    ModelFields fields;
+    std::array<std::optional<std::string>, 6> cells; // its own copies: sb, chi, c, df, ll, p
+
+    ModelFields Fields() const;
 };
 
-// Sorts the models from the most to the least constrained (by df, largest
-// first, or by free parameters, fewest first) and compares each with the
-// next. Models that cannot be read are reported as Error outcomes first.
+// Sorts the models from the least to the most constrained (by df, smallest
+// first, or by free parameters, most first) and compares each with the one
+// before it, so the outcomes read as an invariance table: metric vs
+// configural, scalar vs metric, ... A model that cannot be read is reported
+// in its place and breaks the chain there: the models before it and those
+// after it are chains of their own. Fewer than two models is an error.
 std::vector<ComparisonOutcome> CompareChain(const std::vector<ChainModel>& models);
 
 const char* StatusName(ComparisonStatus status);

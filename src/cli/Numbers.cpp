@@ -1,5 +1,7 @@
 #include "cli/Numbers.h"
 
+#include "cli/Blanks.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -48,18 +50,10 @@ bool FollowsGrammar(std::string_view text) {
     return i == text.size();
 }
 
-std::string_view Trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 } // namespace
 
 std::optional<double> ReadNumber(std::string_view text, std::string& problem) {
-    std::string_view number = Trimmed(text);
+    std::string_view number = TrimBlanks(text);
     if (!FollowsGrammar(number)) {
         problem = "not a number";
         return std::nullopt;
@@ -77,15 +71,18 @@ std::optional<double> ReadNumber(std::string_view text, std::string& problem) {
     return value;
 }
 
-std::string WriteNumber(double value) {
-    std::array<char, 64> buffer{};
+std::size_t WriteNumber(char* first, char* last, double value) {
     const bool plainWhole =
         std::isfinite(value) && std::trunc(value) == value && std::fabs(value) < kLargestPlainWhole;
-    const auto result = plainWhole
-                            ? std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                            std::chars_format::fixed)
-                            : std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return std::string(buffer.data(), result.ptr);
+    const auto result = plainWhole ? std::to_chars(first, last, value, std::chars_format::fixed)
+                                   : std::to_chars(first, last, value);
+    return static_cast<std::size_t>(result.ptr - first);
+}
+
+std::string WriteNumber(double value) {
+    std::array<char, 64> buffer{};
+    return std::string(buffer.data(),
+                       WriteNumber(buffer.data(), buffer.data() + buffer.size(), value));
 }
 
 } // namespace torquel

@@ -19,4 +19,8 @@ std::optional<double> ReadNumber(std::string_view text, std::string& problem);
 // a whole number below 1e21 is written without an exponent.
 std::string WriteNumber(double value);
 
+// The same into [first, last) (32 characters are always enough); returns the
+// number of characters written.
+std::size_t WriteNumber(char* first, char* last, double value);
+
 } // namespace torquel

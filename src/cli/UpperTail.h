@@ -15,9 +15,11 @@ namespace torquel {
 // expansion for large a near x), evaluated in double with Boost's default
 // series limits (1,000,000 terms); a failure to converge is reported as an
 // empty result, never as a number.
-// Accuracy: relative error within 1e-13 of a 50-digit reference (mpmath) over
-// df 1 to 1e7 and p from 1e-300 to 1 (the table in the tests). A probability
-// below the smallest double is 0.
+// Accuracy, relative, against 50-digit references (mpmath) over 400 random
+// cases with p from 1e-300 to 1 and the table in the tests: within 3e-15 up
+// to df 1e5, 3e-14 up to df 1e6, 1e-13 at df 1e7 near the centre and 5e-13
+// deep in its tail (the error grows with df; the inputs' own rounding moves
+// p further there). A probability below the smallest double is 0.
 std::optional<double> ChiSquareUpperTail(double statistic, double df);
 
 } // namespace torquel

@@ -10,8 +10,6 @@ namespace torquel {
 
 namespace {
 
-constexpr double kTwoTo63 = 9223372036854775808.0;
-
 void ShowValueWarning(const std::string& labelText, double value, const std::string& reason,
                       Messages& messages, const std::string& separator) {
     messages.Warning("INPUT ERROR\r(  " + labelText + "  " + FormatFixed(value, 3, 3, separator) +
@@ -39,7 +37,7 @@ bool CheckPositive(const std::string& labelText, double value, Messages& message
 
 bool CheckPositiveInteger(const std::string& labelText, double value, Messages& messages,
                           const std::string& decimalSeparator) {
-    if (std::isnan(value) || std::fabs(value) >= kTwoTo63) {
+    if (std::isnan(value) || std::fabs(value) >= kWholeNumberLimit) {
         throw FloatError(FloatFault::Invalid);
     }
     const auto truncated = static_cast<std::int64_t>(value);

@@ -1,0 +1,233 @@
+#include "cli/CsvTable.h"
+
+#include "cli/Blanks.h"
+#include "cli/ShownText.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace torquel {
+
+namespace {
+
+constexpr std::size_t kBlock = std::size_t{1} << 16;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+std::string Lower(std::string_view text) {
+    std::string lower(TrimBlanks(text));
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) {
+        return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    });
+    return lower;
+}
+
+} // namespace
+
+std::optional<std::string_view> CsvRow::Field(std::size_t column) const {
+    if (column >= cells.size() || TrimBlanks(cells[column]).empty()) {
+        return std::nullopt;
+    }
+    return cells[column];
+}
+
+CsvTable::CsvTable(std::istream& in, std::vector<std::string> known)
+    : in_(in), known_(std::move(known)), buffer_(kBlock) {}
+
+bool CsvTable::ReadLine(std::string_view& line, bool& tooLong) {
+    tooLong = false;
+    std::size_t scanned = begin_; // buffer_[begin_, scanned) holds no line feed
+    while (true) {
+        const char* data = buffer_.data();
+        const auto* feed =
+            static_cast<const char*>(std::memchr(data + scanned, '\n', end_ - scanned));
+        if (feed != nullptr || (ended_ && (end_ > begin_ || tooLong))) {
+            const std::size_t stop = feed != nullptr ? static_cast<std::size_t>(feed - data) : end_;
+            line = tooLong ? std::string_view() : std::string_view(data + begin_, stop - begin_);
+            begin_ = feed != nullptr ? stop + 1 : stop;
+            if (!line.empty() && line.back() == '\r') {
+                line.remove_suffix(1);
+            }
+            ++line_;
+            return true;
+        }
+        if (ended_) {
+            return false;
+        }
+        if (end_ - begin_ > kLongestCsvLine) {
+            tooLong = true; // the rest of this line is skipped, not kept
+        }
+        if (tooLong) {
+            begin_ = end_ = scanned = 0;
+        } else if (begin_ > 0) { // keep the unfinished line at the front
+            std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+            end_ -= begin_;
+            begin_ = 0;
+            scanned = end_;
+        } else {
+            scanned = end_;
+        }
+        if (buffer_.size() - end_ < kBlock) {
+            buffer_.resize(buffer_.size() * 2);
+        }
+        in_.read(buffer_.data() + end_, static_cast<std::streamsize>(buffer_.size() - end_));
+        end_ += static_cast<std::size_t>(in_.gcount());
+        ended_ = in_.gcount() == 0;
+    }
+}
+
+bool CsvTable::ReadFailed() const {
+    return in_.bad();
+}
+
+bool CsvTable::Split(std::string_view line, std::vector<std::string_view>& fields,
+                     std::string& problem) {
+    fields.clear();
+    std::size_t i = 0;
+    while (true) {
+        std::size_t start = i;
+        while (start < line.size() && IsBlank(line[start])) {
+            ++start;
+        }
+        if (start < line.size() && line[start] == '"') {
+            std::string text;
+            bool doubled = false;
+            std::size_t j = start + 1;
+            std::size_t close = std::string_view::npos;
+            while (j < line.size()) {
+                if (line[j] == '"') {
+                    if (j + 1 < line.size() && line[j + 1] == '"') {
+                        doubled = true;
+                        j += 2;
+                        continue;
+                    }
+                    close = j;
+                    break;
+                }
+                ++j;
+            }
+            if (close == std::string_view::npos) {
+                problem = "field " + std::to_string(fields.size() + 1) +
+                          " opens a quote that the line does not close";
+                return false;
+            }
+            std::string_view inside = line.substr(start + 1, close - start - 1);
+            if (doubled) {
+                for (std::size_t k = 0; k < inside.size(); ++k) {
+                    text += inside[k];
+                    if (inside[k] == '"') {
+                        ++k;
+                    }
+                }
+                unquoted_.push_back(std::move(text));
+                inside = unquoted_.back();
+            }
+            i = close + 1;
+            while (i < line.size() && IsBlank(line[i])) {
+                ++i;
+            }
+            if (i < line.size() && line[i] != ',') {
+                problem = "field " + std::to_string(fields.size() + 1) +
+                          " has text after its closing quote";
+                return false;
+            }
+            fields.push_back(inside);
+        } else {
+            const std::size_t comma = line.find(',', i);
+            const std::size_t stop = comma == std::string_view::npos ? line.size() : comma;
+            const std::string_view field = line.substr(i, stop - i);
+            if (field.find('"') != std::string_view::npos) {
+                problem = "field " + std::to_string(fields.size() + 1) +
+                          " has a quote inside an unquoted value";
+                return false;
+            }
+            fields.push_back(field);
+            i = stop;
+        }
+        if (i >= line.size()) {
+            return true;
+        }
+        ++i; // the comma
+        if (i == line.size()) {
+            fields.emplace_back(); // a last, empty field
+            return true;
+        }
+    }
+}
+
+bool CsvTable::Open(std::string& problem) {
+    std::string_view line;
+    bool tooLong = false;
+    if (!ReadLine(line, tooLong)) {
+        problem = "the file is empty; its first line must name the columns";
+        return false;
+    }
+    if (tooLong) {
+        problem = "the first line is longer than 1 MiB";
+        return false;
+    }
+    if (line.starts_with(kByteOrderMark)) {
+        line.remove_prefix(kByteOrderMark.size());
+    }
+    std::string quoteProblem;
+    if (!Split(line, fields_, quoteProblem)) {
+        problem = "the first line: " + quoteProblem;
+        return false;
+    }
+    std::size_t named = fields_.size();
+    while (named > 0 && TrimBlanks(fields_[named - 1]).empty()) {
+        --named; // trailing commas
+    }
+    for (std::size_t i = 0; i < named; ++i) {
+        const std::string name = Lower(fields_[i]);
+        const auto found = std::find(known_.begin(), known_.end(), name);
+        if (name.empty()) {
+            problem = "column " + std::to_string(i + 1) + " of the first line has no name";
+            return false;
+        }
+        if (found == known_.end()) {
+            problem = "unknown column '" + ShownText(fields_[i]) + "' in the first line";
+            return false;
+        }
+        const auto column = static_cast<std::size_t>(found - known_.begin());
+        if (std::find(columnOf_.begin(), columnOf_.end(), column) != columnOf_.end()) {
+            problem = "column '" + name + "' is named twice in the first line";
+            return false;
+        }
+        columnOf_.push_back(column);
+    }
+    return true;
+}
+
+bool CsvTable::Next(CsvRow& row) {
+    std::string_view line;
+    bool tooLong = false;
+    while (ReadLine(line, tooLong)) {
+        unquoted_.clear();
+        row.line = line_;
+        row.cells.assign(known_.size(), std::string_view());
+        row.problem.clear();
+        if (tooLong) {
+            row.problem = "the line is longer than 1 MiB";
+            return true;
+        }
+        if (!Split(line, fields_, row.problem)) {
+            return true;
+        }
+        bool blank = true;
+        for (std::size_t i = 0; i < fields_.size(); ++i) {
+            const bool empty = TrimBlanks(fields_[i]).empty();
+            blank = blank && empty;
+            if (i < columnOf_.size()) {
+                row.cells[columnOf_[i]] = fields_[i];
+            } else if (!empty && row.problem.empty()) {
+                row.problem = "more cells than the first line names columns";
+            }
+        }
+        if (!blank) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace torquel

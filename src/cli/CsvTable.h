@@ -1,0 +1,74 @@
+// The CSV files of torquel-cli batch: a first line that names the columns,
+// then one record a line. Fields may be quoted ("a, b"; a doubled quote inside
+// stands for one) but never run over a line end; blanks around fields are
+// kept, and a cell of blanks only counts as absent. Read in large blocks, each
+// row's cells as views into the current line.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <istream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace torquel {
+
+// The longest line a file may hold; a longer one is an error row.
+inline constexpr std::size_t kLongestCsvLine = std::size_t{1} << 20;
+
+struct CsvRow {
+    std::uint64_t line = 0; // physical line number; the first line is 1
+    // The cells by the position of their column in the known columns; an
+    // absent column or a blank cell is empty.
+    std::vector<std::string_view> cells;
+    std::string problem; // why the row cannot be read, if it cannot
+
+    // The cell of known column `column` when it holds more than blanks.
+    std::optional<std::string_view> Field(std::size_t column) const;
+};
+
+class CsvTable {
+public:
+    // `known` lists the column names the file may use (in lower case).
+    CsvTable(std::istream& in, std::vector<std::string> known);
+
+    // Reads the first line; false with `problem` set for one it cannot use:
+    // an empty file, an unknown, nameless or repeated column, a bad quote.
+    // Blank names at the end of the line (a spreadsheet's trailing commas)
+    // are allowed.
+    bool Open(std::string& problem);
+
+    // The next row that holds more than blanks; false at the end. Its views
+    // stay valid until the next call. A row with a bad quote, more cells than
+    // the first line names or a line over kLongestCsvLine has `problem` set,
+    // and reading goes on at the next line.
+    bool Next(CsvRow& row);
+
+    // The file could not be read to its end (an I/O error, a directory).
+    bool ReadFailed() const;
+
+    // The line numbers counted so far.
+    std::uint64_t Lines() const { return line_; }
+
+private:
+    // The next physical line without its line end; false at the end. A line
+    // over the limit is skipped up to its end and `tooLong` set.
+    bool ReadLine(std::string_view& line, bool& tooLong);
+    // Splits a line into fields; false with `problem` for a bad quote.
+    bool Split(std::string_view line, std::vector<std::string_view>& fields, std::string& problem);
+
+    std::istream& in_;
+    std::vector<std::string> known_;
+    std::vector<std::size_t> columnOf_; // header position -> known column
+    std::vector<char> buffer_;
+    std::size_t begin_ = 0; // unread data in buffer_[begin_, end_)
+    std::size_t end_ = 0;
+    bool ended_ = false;
+    std::uint64_t line_ = 0;
+    std::vector<std::string_view> fields_;
+    std::deque<std::string> unquoted_; // fields that held doubled quotes
+};
+
+} // namespace torquel

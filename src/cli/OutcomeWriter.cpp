@@ -1,0 +1,188 @@
+#include "cli/OutcomeWriter.h"
+
+#include "cli/Numbers.h"
+#include "cli/ShownText.h"
+
+#include <array>
+#include <ostream>
+
+namespace torquel {
+
+namespace {
+
+enum class Kind { Row, Label, Status, Number, Message };
+
+struct Column {
+    const char* name;
+    Kind kind;
+    std::optional<double> ComparisonOutcome::*number = nullptr;
+};
+
+constexpr std::array<Column, 15> kColumns = {{
+    {"row", Kind::Row},
+    {"label", Kind::Label},
+    {"status", Kind::Status},
+    {"c0", Kind::Number, &ComparisonOutcome::c0},
+    {"c1", Kind::Number, &ComparisonOutcome::c1},
+    {"cd", Kind::Number, &ComparisonOutcome::cd},
+    {"cd10", Kind::Number, &ComparisonOutcome::cd10},
+    {"chi_difference", Kind::Number, &ComparisonOutcome::chiDifference},
+    {"scaled_difference", Kind::Number, &ComparisonOutcome::scaledDifference},
+    {"df", Kind::Number, &ComparisonOutcome::df},
+    {"p", Kind::Number, &ComparisonOutcome::p},
+    {"p_unscaled", Kind::Number, &ComparisonOutcome::pUnscaled},
+    {"scaled_difference_10", Kind::Number, &ComparisonOutcome::scaledDifference10},
+    {"p_10", Kind::Number, &ComparisonOutcome::p10},
+    {"message", Kind::Message},
+}};
+
+std::string_view TextOf(const Column& column, const ComparisonOutcome& o) {
+    switch (column.kind) {
+    case Kind::Row:
+        return o.row;
+    case Kind::Label:
+        return o.label;
+    case Kind::Status:
+        return StatusName(o.status);
+    case Kind::Message:
+        return o.message;
+    case Kind::Number:
+        break;
+    }
+    return {};
+}
+
+// Appends the number, or nothing when there is none; false for none.
+bool AppendNumber(std::string& line, const std::optional<double>& value) {
+    if (!value) {
+        return false;
+    }
+    std::array<char, 64> buffer{};
+    line.append(buffer.data(), WriteNumber(buffer.data(), buffer.data() + buffer.size(), *value));
+    return true;
+}
+
+void AppendJsonString(std::string& line, std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    line += '"';
+    for (const char c : ValidUtf8(text)) {
+        switch (c) {
+        case '"':
+            line += "\\\"";
+            break;
+        case '\\':
+            line += "\\\\";
+            break;
+        case '\n':
+            line += "\\n";
+            break;
+        case '\r':
+            line += "\\r";
+            break;
+        case '\t':
+            line += "\\t";
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+                line += "\\u00";
+                line += kHex[(c >> 4) & 0xF];
+                line += kHex[c & 0xF];
+            } else {
+                line += c;
+            }
+        }
+    }
+    line += '"';
+}
+
+} // namespace
+
+std::string CsvField(std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+        return std::string(text);
+    }
+    std::string quoted = "\"";
+    for (const char c : text) {
+        quoted += c;
+        if (c == '"') {
+            quoted += '"';
+        }
+    }
+    return quoted + "\"";
+}
+
+OutcomeWriter::OutcomeWriter(OutputFormat format, std::ostream& out) : format_(format), out_(out) {
+    if (format_ == OutputFormat::Csv) {
+        for (std::size_t i = 0; i < kColumns.size(); ++i) {
+            out_ << (i ? "," : "") << kColumns[i].name;
+        }
+        out_ << '\n';
+    } else if (format_ == OutputFormat::Json) {
+        out_ << "[";
+    }
+}
+
+void OutcomeWriter::Write(const ComparisonOutcome& outcome) {
+    line_.clear();
+    switch (format_) {
+    case OutputFormat::Csv:
+        for (std::size_t i = 0; i < kColumns.size(); ++i) {
+            if (i > 0) {
+                line_ += ',';
+            }
+            if (kColumns[i].kind == Kind::Number) {
+                AppendNumber(line_, outcome.*kColumns[i].number);
+            } else {
+                line_ += CsvField(TextOf(kColumns[i], outcome));
+            }
+        }
+        line_ += '\n';
+        break;
+    case OutputFormat::Json:
+        line_ += written_ ? ",\n {" : "\n {";
+        for (std::size_t i = 0; i < kColumns.size(); ++i) {
+            line_ += i ? ", \"" : "\"";
+            line_ += kColumns[i].name;
+            line_ += "\": ";
+            if (kColumns[i].kind != Kind::Number) {
+                AppendJsonString(line_, TextOf(kColumns[i], outcome));
+            } else if (!AppendNumber(line_, outcome.*kColumns[i].number)) {
+                line_ += "null";
+            }
+        }
+        line_ += '}';
+        break;
+    case OutputFormat::Text:
+        for (std::size_t i = 2; i < kColumns.size(); ++i) {
+            const std::size_t start = line_.size();
+            line_ += kColumns[i].name;
+            line_ += ": ";
+            const bool given = kColumns[i].kind == Kind::Number
+                                   ? AppendNumber(line_, outcome.*kColumns[i].number)
+                                   : !TextOf(kColumns[i], outcome).empty();
+            if (!given) {
+                line_.resize(start);
+                continue;
+            }
+            if (kColumns[i].kind != Kind::Number) {
+                line_ += TextOf(kColumns[i], outcome);
+            }
+            line_ += '\n';
+        }
+        break;
+    }
+    out_.write(line_.data(), static_cast<std::streamsize>(line_.size()));
+    ++written_;
+}
+
+bool OutcomeWriter::Good() const {
+    return static_cast<bool>(out_);
+}
+
+void OutcomeWriter::Finish() {
+    if (format_ == OutputFormat::Json) {
+        out_ << (written_ ? "\n]\n" : "]\n");
+    }
+}
+
+} // namespace torquel

@@ -1,0 +1,306 @@
+#include "cli/ResearchCommands.h"
+
+#include "cli/CliRun.h"
+#include "cli/OutcomeWriter.h"
+#include "cli/ShownText.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <system_error>
+
+namespace torquel {
+
+namespace {
+
+// Where each model's columns begin in kPairColumns and kChainColumns; a
+// model's columns run sb, chi, c, df, ll, p.
+constexpr std::size_t kLabelColumn = 0;
+constexpr std::size_t kMoreModelColumn = 1;
+constexpr std::size_t kLessModelColumn = 7;
+constexpr std::size_t kC10Column = 13;
+constexpr std::size_t kChainModelColumn = 1;
+
+ModelFields FieldsOf(const CsvRow& row, std::size_t first) {
+    ModelFields f;
+    f.sb = row.Field(first);
+    f.chi = row.Field(first + 1);
+    f.c = row.Field(first + 2);
+    f.df = row.Field(first + 3);
+    f.ll = row.Field(first + 4);
+    f.p = row.Field(first + 5);
+    return f;
+}
+
+std::string Lower(std::string_view text) {
+    std::string lower;
+    for (const char c : text) {
+        lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    return lower;
+}
+
+bool ParseFormat(const std::string& text, OutputFormat& format) {
+    if (text == "text") {
+        format = OutputFormat::Text;
+    } else if (text == "csv") {
+        format = OutputFormat::Csv;
+    } else if (text == "json") {
+        format = OutputFormat::Json;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// --format VALUE or --format=VALUE at args[i]; advances i past the value.
+// Returns false with a message naming the value and the choices.
+bool TakeFormat(const std::vector<std::string>& args, std::size_t& i, bool textAllowed,
+                OutputFormat& format, std::string& problem) {
+    std::string value;
+    if (args[i].starts_with("--format=")) {
+        value = args[i].substr(9);
+    } else if (i + 1 < args.size()) {
+        value = args[++i];
+    } else {
+        problem = "--format needs a value";
+        return false;
+    }
+    const char* choices = textAllowed ? "text, csv or json" : "csv or json";
+    if (!ParseFormat(value, format) || (!textAllowed && format == OutputFormat::Text)) {
+        problem = "unknown format '" + ShownText(value) + "': choose " + choices;
+        return false;
+    }
+    return true;
+}
+
+bool IsFormatOption(const std::string& arg) {
+    return arg == "--format" || arg.starts_with("--format=");
+}
+
+bool IsHelp(const std::string& arg) {
+    return arg == "--help" || arg == "-h";
+}
+
+// FORM=a,b,c as the fields of one model, which view the argument itself.
+bool ParseModelArgument(std::string_view argument, ModelFields& fields) {
+    const std::size_t equals = argument.find('=');
+    if (equals == std::string_view::npos) {
+        return false;
+    }
+    const std::string form = Lower(argument.substr(0, equals));
+    std::vector<std::string_view> values;
+    std::string_view rest = argument.substr(equals + 1);
+    while (true) {
+        const std::size_t comma = rest.find(',');
+        values.push_back(rest.substr(0, comma));
+        if (comma == std::string_view::npos) {
+            break;
+        }
+        rest.remove_prefix(comma + 1);
+    }
+    if (values.size() != 3) {
+        return false;
+    }
+    if (form == "sb") {
+        fields.sb = values[0], fields.chi = values[1], fields.df = values[2];
+    } else if (form == "sbc") {
+        fields.sb = values[0], fields.c = values[1], fields.df = values[2];
+    } else if (form == "chic") {
+        fields.chi = values[0], fields.c = values[1], fields.df = values[2];
+    } else if (form == "ll") {
+        fields.ll = values[0], fields.c = values[1], fields.p = values[2];
+    } else {
+        return false;
+    }
+    return true;
+}
+
+constexpr const char* kCompareUsage =
+    "Usage: torquel-cli compare MORE LESS [--c10 X] [--format text|csv|json]\n"
+    "  a model is FORM=a,b,c: sb=SB,CHI,DF  sbc=SB,C,DF  chic=CHI,C,DF  ll=LL,C,P\n";
+
+constexpr const char* kBatchUsage =
+    "Usage: torquel-cli batch FILE [--chain] [--format csv|json]   (FILE - reads standard "
+    "input)\n";
+
+// Writes each outcome, reports each failed row on standard error, and gives
+// the exit status: 1 when any row failed.
+class OutcomeSink {
+public:
+    OutcomeSink(OutputFormat format, std::ostream& out, std::ostream& err)
+        : writer_(format, out), err_(err) {}
+    // False once the output can take no more (main reports why).
+    bool Take(const ComparisonOutcome& outcome) {
+        writer_.Write(outcome);
+        if (outcome.status == ComparisonStatus::Error) {
+            err_ << "torquel-cli: " << outcome.message << '\n';
+            failed_ = true;
+        }
+        return writer_.Good();
+    }
+    void Fail() { failed_ = true; }
+    int Finish() {
+        writer_.Finish();
+        return failed_ ? kExitRunTimeError : kExitOk;
+    }
+
+private:
+    OutcomeWriter writer_;
+    std::ostream& err_;
+    bool failed_ = false;
+};
+
+// Why a file cannot be read, in the system's words; empty when it can.
+std::string UnreadableBecause(const std::string& path, std::ifstream& file) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        return std::make_error_code(std::errc::is_a_directory).message();
+    }
+    errno = 0;
+    file.open(path, std::ios::binary);
+    if (!file) {
+        return std::error_code(errno != 0 ? errno : EIO, std::generic_category()).message();
+    }
+    return {};
+}
+
+} // namespace
+
+const std::vector<std::string> kPairColumns = {"label", "sb0",  "chi0", "c0",  "df0", "ll0", "p0",
+                                               "sb1",   "chi1", "c1",   "df1", "ll1", "p1",  "c10"};
+const std::vector<std::string> kChainColumns = {"label", "sb", "chi", "c", "df", "ll", "p"};
+
+ComparisonInput PairFromRow(const CsvRow& row) {
+    ComparisonInput pair;
+    pair.row = std::to_string(row.line);
+    pair.label = row.Field(kLabelColumn).value_or(std::string_view());
+    pair.unreadable = row.problem;
+    pair.more = FieldsOf(row, kMoreModelColumn);
+    pair.less = FieldsOf(row, kLessModelColumn);
+    pair.c10 = row.Field(kC10Column);
+    return pair;
+}
+
+ChainModel ModelFromRow(const CsvRow& row) {
+    ChainModel model;
+    model.row = std::to_string(row.line);
+    model.label = std::string(row.Field(kLabelColumn).value_or(std::string_view()));
+    model.unreadable = row.problem;
+    for (std::size_t i = 0; i < model.cells.size(); ++i) {
+        if (const auto cell = row.Field(kChainModelColumn + i)) {
+            model.cells[i] = std::string(*cell);
+        }
+    }
+    return model;
+}
+
+int RunCompareCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    ComparisonInput input;
+    input.row = "1";
+    OutputFormat format = OutputFormat::Text;
+    std::vector<std::string> models;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string problem;
+        if (IsHelp(args[i])) {
+            out << kCompareUsage;
+            return kExitOk;
+        } else if (args[i] == "--c10" && i + 1 < args.size()) {
+            input.c10 = args[++i];
+        } else if (IsFormatOption(args[i])) {
+            if (!TakeFormat(args, i, true, format, problem)) {
+                err << "torquel-cli compare: " << problem << '\n' << kCompareUsage;
+                return kExitRejected;
+            }
+        } else if (args[i].starts_with("--")) {
+            err << "torquel-cli compare: unknown option or missing value: " << ShownText(args[i])
+                << '\n'
+                << kCompareUsage;
+            return kExitRejected;
+        } else {
+            models.push_back(args[i]);
+        }
+    }
+    if (models.size() != 2 || !ParseModelArgument(models[0], input.more) ||
+        !ParseModelArgument(models[1], input.less)) {
+        err << kCompareUsage;
+        return kExitRejected;
+    }
+    OutcomeSink sink(format, out, err);
+    sink.Take(Compare(input));
+    return sink.Finish();
+}
+
+int RunBatchCommand(const std::vector<std::string>& args, std::istream& standardInput,
+                    std::ostream& out, std::ostream& err) {
+    OutputFormat format = OutputFormat::Csv;
+    bool chain = false;
+    std::vector<std::string> files;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string problem;
+        if (IsHelp(args[i])) {
+            out << kBatchUsage;
+            return kExitOk;
+        } else if (args[i] == "--chain") {
+            chain = true;
+        } else if (IsFormatOption(args[i])) {
+            if (!TakeFormat(args, i, false, format, problem)) {
+                err << "torquel-cli batch: " << problem << '\n' << kBatchUsage;
+                return kExitRejected;
+            }
+        } else if (args[i].starts_with("--")) {
+            err << "torquel-cli batch: unknown option or missing value: " << ShownText(args[i])
+                << '\n'
+                << kBatchUsage;
+            return kExitRejected;
+        } else {
+            files.push_back(args[i]);
+        }
+    }
+    if (files.size() != 1) {
+        err << kBatchUsage;
+        return kExitRejected;
+    }
+    std::ifstream file;
+    if (files[0] != "-") {
+        const std::string reason = UnreadableBecause(files[0], file);
+        if (!reason.empty()) {
+            err << "torquel-cli batch: cannot read " << ShownText(files[0]) << ": " << reason
+                << '\n';
+            return kExitRejected;
+        }
+    }
+    std::istream& in = files[0] == "-" ? standardInput : file;
+    CsvTable table(in, chain ? kChainColumns : kPairColumns);
+    std::string problem;
+    if (!table.Open(problem)) {
+        err << "torquel-cli batch: " << problem << '\n';
+        return kExitRejected;
+    }
+    OutcomeSink sink(format, out, err);
+    CsvRow row;
+    if (chain) {
+        std::vector<ChainModel> models;
+        while (table.Next(row)) {
+            models.push_back(ModelFromRow(row));
+        }
+        for (const ComparisonOutcome& outcome : CompareChain(models)) {
+            if (!sink.Take(outcome)) {
+                break;
+            }
+        }
+    } else {
+        // Row by row, so a file of any length runs in constant memory.
+        while (table.Next(row) && sink.Take(Compare(PairFromRow(row)))) {
+        }
+    }
+    if (table.ReadFailed()) {
+        err << "torquel-cli batch: the file could not be read to its end (line " << table.Lines()
+            << ")\n";
+        sink.Fail();
+    }
+    return sink.Finish();
+}
+
+} // namespace torquel

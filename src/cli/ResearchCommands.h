@@ -1,0 +1,32 @@
+// The research commands of torquel-cli: one comparison in any input form
+// (compare), and many from a CSV file, as independent pairs or as a chain of
+// models (batch).
+#pragma once
+
+#include "cli/Comparison.h"
+#include "cli/CsvTable.h"
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace torquel {
+
+// torquel-cli compare MORE LESS [--c10 X] [--format text|csv|json], where a
+// model is FORM=a,b,c: sb=SB,CHI,DF | sbc=SB,C,DF | chic=CHI,C,DF | ll=LL,C,P.
+int RunCompareCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// torquel-cli batch FILE [--chain] [--format csv|json]; FILE "-" is standard input.
+int RunBatchCommand(const std::vector<std::string>& args, std::istream& standardInput,
+                    std::ostream& out, std::ostream& err);
+
+// The columns of a pairs file and of a chain file.
+extern const std::vector<std::string> kPairColumns;
+extern const std::vector<std::string> kChainColumns;
+
+// A row of a pairs file (read with kPairColumns) as a comparison, and a row of
+// a chain file (kChainColumns) as a model.
+ComparisonInput PairFromRow(const CsvRow& row);
+ChainModel ModelFromRow(const CsvRow& row);
+
+} // namespace torquel

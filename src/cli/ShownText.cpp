@@ -1,0 +1,87 @@
+#include "cli/ShownText.h"
+
+namespace torquel {
+
+namespace {
+
+constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+bool Continuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
+
+void AppendEscaped(std::string& out, unsigned char c) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += "\\x";
+    out += kHex[c >> 4];
+    out += kHex[c & 0xF];
+}
+
+} // namespace
+
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t i) {
+    const auto byte = [&](std::size_t k) {
+        return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0;
+    };
+    const unsigned char c = byte(0);
+    if (c < 0x80) {
+        return 1;
+    }
+    if (c >= 0xC2 && c <= 0xDF) {
+        return Continuation(byte(1)) ? 2 : 0;
+    }
+    if (c >= 0xE0 && c <= 0xEF) {
+        const unsigned char low = c == 0xE0 ? 0xA0 : 0x80;  // no overlong forms
+        const unsigned char high = c == 0xED ? 0x9F : 0xBF; // no surrogates
+        return byte(1) >= low && byte(1) <= high && Continuation(byte(2)) ? 3 : 0;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        const unsigned char low = c == 0xF0 ? 0x90 : 0x80;
+        const unsigned char high = c == 0xF4 ? 0x8F : 0xBF; // nothing past U+10FFFF
+        return byte(1) >= low && byte(1) <= high && Continuation(byte(2)) && Continuation(byte(3))
+                   ? 4
+                   : 0;
+    }
+    return 0;
+}
+
+std::string ShownText(std::string_view text, std::size_t longest) {
+    std::string shown;
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        if (characters == longest) {
+            shown += kEllipsis;
+            break;
+        }
+        const auto c = static_cast<unsigned char>(text[i]);
+        const std::size_t length = Utf8SequenceLength(text, i);
+        if (length == 0 || c < 0x20 || c == 0x7F) {
+            AppendEscaped(shown, c);
+            i += 1;
+        } else {
+            shown.append(text.substr(i, length));
+            i += length;
+        }
+        ++characters;
+    }
+    return shown;
+}
+
+std::string ValidUtf8(std::string_view text) {
+    std::string valid;
+    valid.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = Utf8SequenceLength(text, i);
+        if (length == 0) {
+            valid += kReplacement;
+            i += 1;
+        } else {
+            valid.append(text.substr(i, length));
+            i += length;
+        }
+    }
+    return valid;
+}
+
+} // namespace torquel
