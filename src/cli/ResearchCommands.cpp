@@ -125,6 +125,46 @@ constexpr const char* kBatchUsage =
     "Usage: torquel-cli batch FILE [--chain] [--format csv|json]   (FILE - reads standard "
     "input)\n";
 
+// The arguments of compare and batch: --help, --format and the operands,
+// with each command's own options taken by `own`.
+struct CommandLine {
+    const char* command;
+    const char* usage;
+    OutputFormat format;
+    bool textAllowed;
+    std::vector<std::string> operands;
+
+    // Empty to go on; otherwise the exit status (help shown, or bad usage).
+    template <class OwnOption>
+    std::optional<int> Parse(const std::vector<std::string>& args, OwnOption own, std::ostream& out,
+                             std::ostream& err) {
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            std::string problem;
+            if (IsHelp(args[i])) {
+                out << usage;
+                return kExitOk;
+            }
+            if (own(i)) {
+                continue;
+            }
+            if (IsFormatOption(args[i])) {
+                if (!TakeFormat(args, i, textAllowed, format, problem)) {
+                    err << "torquel-cli " << command << ": " << problem << '\n' << usage;
+                    return kExitRejected;
+                }
+            } else if (args[i].starts_with("--")) {
+                err << "torquel-cli " << command
+                    << ": unknown option or missing value: " << ShownText(args[i]) << '\n'
+                    << usage;
+                return kExitRejected;
+            } else {
+                operands.push_back(args[i]);
+            }
+        }
+        return std::nullopt;
+    }
+};
+
 // Writes each outcome, reports each failed row on standard error, and gives
 // the exit status: 1 when any row failed.
 class OutcomeSink {
@@ -199,69 +239,47 @@ ChainModel ModelFromRow(const CsvRow& row) {
 int RunCompareCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     ComparisonInput input;
     input.row = "1";
-    OutputFormat format = OutputFormat::Text;
-    std::vector<std::string> models;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string problem;
-        if (IsHelp(args[i])) {
-            out << kCompareUsage;
-            return kExitOk;
-        } else if (args[i] == "--c10" && i + 1 < args.size()) {
-            input.c10 = args[++i];
-        } else if (IsFormatOption(args[i])) {
-            if (!TakeFormat(args, i, true, format, problem)) {
-                err << "torquel-cli compare: " << problem << '\n' << kCompareUsage;
-                return kExitRejected;
-            }
-        } else if (args[i].starts_with("--")) {
-            err << "torquel-cli compare: unknown option or missing value: " << ShownText(args[i])
-                << '\n'
-                << kCompareUsage;
-            return kExitRejected;
-        } else {
-            models.push_back(args[i]);
+    CommandLine line{"compare", kCompareUsage, OutputFormat::Text, true, {}};
+    const auto c10 = [&](std::size_t& i) {
+        if (args[i] != "--c10" || i + 1 >= args.size()) {
+            return false;
         }
+        input.c10 = args[++i];
+        return true;
+    };
+    if (const std::optional<int> done = line.Parse(args, c10, out, err)) {
+        return *done;
     }
-    if (models.size() != 2 || !ParseModelArgument(models[0], input.more) ||
-        !ParseModelArgument(models[1], input.less)) {
+    if (line.operands.size() != 2 || !ParseModelArgument(line.operands[0], input.more) ||
+        !ParseModelArgument(line.operands[1], input.less)) {
         err << kCompareUsage;
         return kExitRejected;
     }
-    OutcomeSink sink(format, out, err);
+    OutcomeSink sink(line.format, out, err);
     sink.Take(Compare(input));
     return sink.Finish();
 }
 
 int RunBatchCommand(const std::vector<std::string>& args, std::istream& standardInput,
                     std::ostream& out, std::ostream& err) {
-    OutputFormat format = OutputFormat::Csv;
     bool chain = false;
-    std::vector<std::string> files;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string problem;
-        if (IsHelp(args[i])) {
-            out << kBatchUsage;
-            return kExitOk;
-        } else if (args[i] == "--chain") {
-            chain = true;
-        } else if (IsFormatOption(args[i])) {
-            if (!TakeFormat(args, i, false, format, problem)) {
-                err << "torquel-cli batch: " << problem << '\n' << kBatchUsage;
-                return kExitRejected;
-            }
-        } else if (args[i].starts_with("--")) {
-            err << "torquel-cli batch: unknown option or missing value: " << ShownText(args[i])
-                << '\n'
-                << kBatchUsage;
-            return kExitRejected;
-        } else {
-            files.push_back(args[i]);
+    CommandLine line{"batch", kBatchUsage, OutputFormat::Csv, false, {}};
+    const auto chainOption = [&](std::size_t& i) {
+        if (args[i] != "--chain") {
+            return false;
         }
+        chain = true;
+        return true;
+    };
+    if (const std::optional<int> done = line.Parse(args, chainOption, out, err)) {
+        return *done;
     }
-    if (files.size() != 1) {
+    if (line.operands.size() != 1) {
         err << kBatchUsage;
         return kExitRejected;
     }
+    const std::vector<std::string>& files = line.operands;
+    const OutputFormat format = line.format;
     std::ifstream file;
     if (files[0] != "-") {
         const std::string reason = UnreadableBecause(files[0], file);
