@@ -1,31 +1,39 @@
 # The windows: a thin Qt layer over the core.
 set(CMAKE_AUTOMOC ON)
 
-add_library(torquel_gui STATIC
-    platform/Controls.cpp
-    platform/DataFolder.cpp
-    platform/ErrorGuard.cpp
-    platform/ExePath.cpp
-    platform/KeyEvents.cpp
-    platform/MemoView.cpp
-    platform/QtDialogs.cpp
-    platform/TextPrinter.cpp
-    platform/TopLevel.cpp
-    results/TemplateResults.cpp
-    results/TemplateResults.h
-    worksheet/TemplateForm.cpp
-    worksheet/TemplateForm.h
+# One library a folder under qt/: the platform layer, then each window.
+add_library(torquel_qt_platform STATIC
+    qt/platform/Controls.cpp
+    qt/platform/DataFolder.cpp
+    qt/platform/ErrorGuard.cpp
+    qt/platform/ExePath.cpp
+    qt/platform/KeyEvents.cpp
+    qt/platform/MemoView.cpp
+    qt/platform/QtDialogs.cpp
+    qt/platform/TextPrinter.cpp
+    qt/platform/TopLevel.cpp
 )
-target_link_libraries(torquel_gui PUBLIC torquel_core Qt6::Widgets Qt6::PrintSupport)
+target_link_libraries(torquel_qt_platform PUBLIC torquel_core Qt6::Widgets Qt6::PrintSupport)
 
-add_executable(torquel app/main.cpp)
+add_library(torquel_qt_results STATIC qt/results/TemplateResults.cpp qt/results/TemplateResults.h)
+target_link_libraries(torquel_qt_results PUBLIC torquel_qt_platform)
+
+add_library(torquel_qt_worksheet STATIC
+    qt/worksheet/TemplateForm.cpp qt/worksheet/TemplateForm.h)
+target_link_libraries(torquel_qt_worksheet PUBLIC torquel_qt_results torquel_qt_platform)
+
+# Both windows with everything below them, for the program and the window tests.
+add_library(torquel_gui INTERFACE)
+target_link_libraries(torquel_gui INTERFACE torquel_qt_worksheet)
+
+add_executable(torquel qt/app/main.cpp)
 target_link_libraries(torquel PRIVATE torquel_gui)
 set_target_properties(torquel PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 if(TORQUEL_INSTALLED_LAYOUT)
     target_compile_definitions(torquel PRIVATE TORQUEL_INSTALLED_LAYOUT)
 endif()
 # The window icon's sizes, built into the program (kWindowIconSizes in
-# app/main.cpp); the installed icon theme has them all.
+# qt/app/main.cpp); the installed icon theme has them all.
 function(torquel_add_icons target)
     set(icon_files)
     foreach(size 16 24 32 48)

@@ -1,7 +1,7 @@
 // Number formatting, run-time error texts, the error box's text and caption,
 // and the executable's folder.
-#include "app/Format.h"
-#include "app/RunTimeError.h"
+#include "runtime/Format.h"
+#include "runtime/RunTimeError.h"
 #include "app/Settings.h"
 
 #include "CaseName.h"

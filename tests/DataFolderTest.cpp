@@ -1,6 +1,6 @@
 // The saved-inputs file of an installed copy (the user's data folder) and of
 // a portable one (beside the program): same bytes, same rules.
-#include "platform/DataFolder.h"
+#include "qt/platform/DataFolder.h"
 #include "Golden.h"
 #include "RecordingDialogs.h"
 #include "RecordingPrinter.h"

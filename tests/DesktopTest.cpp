@@ -3,7 +3,7 @@
 // their text stays readable in a light and in a dark colour scheme.
 #include "CaseName.h"
 #include "WindowFixture.h"
-#include "platform/TopLevel.h"
+#include "qt/platform/TopLevel.h"
 
 #include <QAccessible>
 #include <QLabel>

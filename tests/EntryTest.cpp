@@ -1,6 +1,6 @@
 // The keystroke filter, the length limit, the entry parser and the checks.
 #include "Recorder.h"
-#include "app/RunTimeError.h"
+#include "runtime/RunTimeError.h"
 #include "entry/Checks.h"
 #include "entry/NumericEntry.h"
 

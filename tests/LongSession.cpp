@@ -7,8 +7,8 @@
 #include "RecordingPrinter.h"
 #include "Unprivileged.h"
 #include "app/Settings.h"
-#include "results/TemplateResults.h"
-#include "worksheet/TemplateForm.h"
+#include "qt/results/TemplateResults.h"
+#include "qt/worksheet/TemplateForm.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,5 +1,5 @@
 // The program's own message boxes and save dialog, as Qt shows them.
-#include "platform/QtDialogs.h"
+#include "qt/platform/QtDialogs.h"
 #include "Unprivileged.h"
 
 #include <QApplication>

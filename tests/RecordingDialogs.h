@@ -2,7 +2,7 @@
 // confirmation and save dialogs are answered from queued answers.
 #pragma once
 
-#include "platform/Dialogs.h"
+#include "qt/platform/Dialogs.h"
 
 #include <deque>
 #include <functional>

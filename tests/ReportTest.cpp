@@ -4,6 +4,7 @@
 #include "app/Settings.h"
 #include "results/MemoText.h"
 #include "stats/ScaledDifference.h"
+#include "worksheet/Compute.h"
 
 #include <gtest/gtest.h>
 
@@ -19,26 +20,30 @@ class ReportText : public ::testing::Test {
 protected:
     void SetUp() override { SetProgramTexts(); }
 
-    // What appending the report to a memo holding `memo` adds.
+    // What appending the report of a Compute to a memo holding `memo` adds.
     std::string Report(const std::string& memo, const std::array<const char*, 6>& entries,
                        const std::vector<std::string>& notes = {},
                        const std::string& separator = ".") {
-        ReportInput input;
-        input.memoHasLines = MemoLineCount(memo) > 0;
-        input.programTitle = ProgramTitle;
-        input.notesCaption = kNotesCaption;
-        input.notesLines = notes;
-        input.decimalSeparator = separator;
-        ModelValues values;
-        double* fields[] = {&values.SBChiSquareMore, &values.ChiSquareMore, &values.DfMore,
-                            &values.SBChiSquareLess, &values.ChiSquareLess, &values.DfLess};
+        ComputeRequest request;
+        request.memoHasLines = MemoLineCount(memo) > 0;
+        request.notesCaption = kNotesCaption;
+        request.notesLines = notes;
+        request.decimalSeparator = separator;
         for (int row = 0; row < kRowCount; ++row) {
-            input.rows[row] = EntryRow{kRowCaptions[row], entries[row]};
-            *fields[row] = std::stod(entries[row]);
+            request.rows[row] = EntryRow{kRowCaptions[row], entries[row]};
         }
-        input.result = ScaledDifferenceTest(values, NoConsolePause());
-        return MemoAddedText(MemoEndsOpen(memo), BuildReportLines(input));
+        RefusingMessages messages;
+        const ComputeOutcome outcome = ComputeReport(request, messages, NoConsolePause(), [] {});
+        EXPECT_TRUE(outcome.accepted);
+        return MemoAddedText(MemoEndsOpen(memo), outcome.reportLines);
     }
+
+    // Every entry of these tests passes its checks: a warning is a failure.
+    class RefusingMessages : public Messages {
+    public:
+        void Beep() override {}
+        void Warning(const std::string& text) override { ADD_FAILURE() << text; }
+    };
 };
 
 TEST_F(ReportText, WorkedExampleIntoAnEmptyMemo) {

@@ -1,7 +1,7 @@
 // The incomplete gamma routines, the chi-square probability and the scaled
 // difference test, against published chi-square tables and Boost.Math.
-#include "app/Format.h"
-#include "app/RunTimeError.h"
+#include "runtime/Format.h"
+#include "runtime/RunTimeError.h"
 #include "stats/ChiSquare.h"
 #include "stats/ScaledDifference.h"
 

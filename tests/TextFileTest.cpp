@@ -1,8 +1,8 @@
 // The saved-inputs file and the replacing save of a results file, with the
 // I/O error each failure gives.
-#include "platform/TextFile.h"
+#include "runtime/TextFile.h"
 #include "Unprivileged.h"
-#include "app/RunTimeError.h"
+#include "runtime/RunTimeError.h"
 #include "worksheet/SavedInputs.h"
 
 #include <gtest/gtest.h>

@@ -6,9 +6,9 @@
 #include "RecordingPrinter.h"
 #include "Unprivileged.h"
 #include "app/Settings.h"
-#include "platform/MemoView.h"
-#include "results/TemplateResults.h"
-#include "worksheet/TemplateForm.h"
+#include "qt/platform/MemoView.h"
+#include "qt/results/TemplateResults.h"
+#include "qt/worksheet/TemplateForm.h"
 
 #include <QApplication>
 #include <QLineEdit>

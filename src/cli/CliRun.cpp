@@ -1,12 +1,13 @@
 #include "cli/CliRun.h"
 
-#include "app/RunTimeError.h"
 #include "app/Settings.h"
 #include "cli/ResearchCommands.h"
 #include "cli/ShownText.h"
 #include "entry/Messages.h"
 #include "results/MemoText.h"
+#include "runtime/RunTimeError.h"
 #include "stats/Pause.h"
+#include "worksheet/Compute.h"
 #include "worksheet/EntryRows.h"
 #include "worksheet/Report.h"
 
@@ -142,25 +143,23 @@ bool ParseArguments(const std::vector<std::string>& args, Invocation& call, std:
 
 int Compute(const Invocation& call, const std::string& separator, std::ostream& out,
             std::ostream& err) {
-    ReportInput report;
+    ComputeRequest request;
     for (int row = 0; row < kRowCount; ++row) {
-        report.rows[row] = EntryRow{kRowCaptions[row], call.entries[row]};
+        request.rows[row] = EntryRow{kRowCaptions[row], call.entries[row]};
     }
-    StreamMessages messages(err);
-    const CheckedEntries checked = CheckWorksheetEntries(report.rows, messages, separator);
-    if (!checked.accepted) {
-        return kExitRejected;
-    }
-    report.result = ScaledDifferenceTest(checked.values, ReportingPause(err));
-    report.memoHasLines = false;
-    report.programTitle = ProgramTitle;
-    report.notesCaption = kNotesCaption;
+    request.notesCaption = kNotesCaption;
     // Line breaks start notes lines; other control characters are written out.
     for (const std::string& line : MemoLines(call.notes)) {
-        report.notesLines.push_back(ShownText(line, kWholeText));
+        request.notesLines.push_back(ShownText(line, kWholeText));
     }
-    report.decimalSeparator = separator;
-    const std::string text = MemoAddedText(false, BuildReportLines(report));
+    request.decimalSeparator = separator;
+    StreamMessages messages(err);
+    const ComputeOutcome outcome =
+        ComputeReport(request, messages, ReportingPause(err), [] {}); // no saved-inputs file
+    if (!outcome.accepted) {
+        return kExitRejected;
+    }
+    const std::string text = MemoAddedText(false, outcome.reportLines);
     out << (call.crlf ? text : CrLfToLf(text));
     return kExitOk;
 }

@@ -1,11 +1,11 @@
 #include "cli/Comparison.h"
 
-#include "app/RunTimeError.h"
 #include "cli/Numbers.h"
 #include "cli/ShownText.h"
 #include "cli/UpperTail.h"
 #include "entry/Checks.h"
-#include "stats/Extended.h"
+#include "runtime/Extended.h"
+#include "runtime/RunTimeError.h"
 #include "stats/ScaledDifference.h"
 
 #include <algorithm>

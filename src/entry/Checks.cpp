@@ -1,7 +1,7 @@
 #include "entry/Checks.h"
 
-#include "app/Format.h"
-#include "app/RunTimeError.h"
+#include "runtime/Format.h"
+#include "runtime/RunTimeError.h"
 
 #include <cmath>
 #include <cstdint>

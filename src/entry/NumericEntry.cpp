@@ -1,6 +1,6 @@
 #include "entry/NumericEntry.h"
 
-#include "stats/Extended.h"
+#include "runtime/Extended.h"
 
 namespace torquel {
 

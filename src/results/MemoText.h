@@ -3,13 +3,13 @@
 // The Qt text widgets are only views of this text.
 #pragma once
 
+#include "runtime/LineEnds.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace torquel {
-
-inline constexpr std::string_view kCrLf = "\r\n";
 
 // Lines of the text; an empty last line (after a final CR LF, or of an empty
 // text) does not count.
@@ -31,9 +31,5 @@ void MemoAddLine(std::string& text, std::string_view line);
 
 // Lines split at CR LF, LF or a lone CR; a final empty line does not count.
 std::vector<std::string> MemoLines(std::string_view text);
-
-// Line ends between the widgets' LF form and the memo's CR LF form.
-std::string LfToCrLf(std::string_view text);
-std::string CrLfToLf(std::string_view text);
 
 } // namespace torquel

@@ -1,6 +1,6 @@
 #include "stats/ChiSquare.h"
 
-#include "stats/Extended.h"
+#include "runtime/Extended.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "stats/Pause.h"
 
-#include "app/RunTimeError.h"
+#include "runtime/RunTimeError.h"
 
 namespace torquel {
 

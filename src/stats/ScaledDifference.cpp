@@ -1,7 +1,7 @@
 #include "stats/ScaledDifference.h"
 
+#include "runtime/Extended.h"
 #include "stats/ChiSquare.h"
-#include "stats/Extended.h"
 
 namespace torquel {
 

@@ -1,7 +1,7 @@
 #include "worksheet/Report.h"
 
-#include "app/Format.h"
 #include "app/Settings.h"
+#include "runtime/Format.h"
 
 namespace torquel {
 

@@ -1,6 +1,6 @@
 #include "worksheet/SavedInputs.h"
 
-#include "platform/TextFile.h"
+#include "runtime/TextFile.h"
 
 namespace torquel {
 

@@ -2,7 +2,7 @@
 // Invariants: every entry is a rejection or a finite value; the only run-time
 // errors are the parser's overflow and the integer check's invalid operation;
 // each rejection shows exactly one warning.
-#include "app/RunTimeError.h"
+#include "runtime/RunTimeError.h"
 #include "entry/Checks.h"
 #include "entry/NumericEntry.h"
 

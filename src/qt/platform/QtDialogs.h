@@ -1,7 +1,7 @@
 // The dialogs as modal Qt message boxes and the Qt save-file dialog.
 #pragma once
 
-#include "platform/Dialogs.h"
+#include "qt/platform/Dialogs.h"
 
 #include <QMessageBox>
 

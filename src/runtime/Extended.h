@@ -7,7 +7,7 @@
 // underflow and inexact results are silent.
 #pragma once
 
-#include "app/RunTimeError.h"
+#include "runtime/RunTimeError.h"
 
 #include <cmath>
 

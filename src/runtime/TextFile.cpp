@@ -1,6 +1,6 @@
-#include "platform/TextFile.h"
+#include "runtime/TextFile.h"
 
-#include "app/RunTimeError.h"
+#include "runtime/RunTimeError.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,11 +1,11 @@
 // Torquel: program start.
 #include "app/Settings.h"
-#include "platform/DataFolder.h"
-#include "platform/QtDialogs.h"
-#include "platform/TextPrinter.h"
-#include "platform/TopLevel.h"
-#include "results/TemplateResults.h"
-#include "worksheet/TemplateForm.h"
+#include "qt/platform/DataFolder.h"
+#include "qt/platform/QtDialogs.h"
+#include "qt/platform/TextPrinter.h"
+#include "qt/platform/TopLevel.h"
+#include "qt/results/TemplateResults.h"
+#include "qt/worksheet/TemplateForm.h"
 
 #ifdef TORQUEL_STARTUP_PROBE
 #include "StartupProbe.h"

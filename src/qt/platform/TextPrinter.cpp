@@ -1,7 +1,7 @@
-#include "platform/TextPrinter.h"
+#include "qt/platform/TextPrinter.h"
 
-#include "app/RunTimeError.h"
-#include "results/MemoText.h"
+#include "runtime/LineEnds.h"
+#include "runtime/RunTimeError.h"
 
 #include <QPainter>
 #include <QPrinter>

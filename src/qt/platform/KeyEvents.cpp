@@ -1,4 +1,4 @@
-#include "platform/KeyEvents.h"
+#include "qt/platform/KeyEvents.h"
 
 #include <QKeyEvent>
 

@@ -1,4 +1,4 @@
-#include "app/RunTimeError.h"
+#include "runtime/RunTimeError.h"
 
 #include <cctype>
 #include <cerrno>

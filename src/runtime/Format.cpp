@@ -1,4 +1,4 @@
-#include "app/Format.h"
+#include "runtime/Format.h"
 
 #include <array>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "platform/Controls.h"
+#include "qt/platform/Controls.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "platform/ErrorGuard.h"
+#include "qt/platform/ErrorGuard.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -3,8 +3,8 @@
 // with its windows as they were. No exception crosses Qt's event loop.
 #pragma once
 
-#include "app/RunTimeError.h"
-#include "platform/Dialogs.h"
+#include "qt/platform/Dialogs.h"
+#include "runtime/RunTimeError.h"
 
 #include <string>
 

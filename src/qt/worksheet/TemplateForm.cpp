@@ -1,15 +1,16 @@
-#include "worksheet/TemplateForm.h"
+#include "qt/worksheet/TemplateForm.h"
 
 #include "app/Settings.h"
 #include "entry/NumericEntry.h"
-#include "platform/Controls.h"
-#include "platform/Dialogs.h"
-#include "platform/ErrorGuard.h"
-#include "platform/KeyEvents.h"
-#include "platform/MemoView.h"
-#include "platform/TextFile.h"
-#include "platform/TopLevel.h"
-#include "results/TemplateResults.h"
+#include "qt/platform/Controls.h"
+#include "qt/platform/Dialogs.h"
+#include "qt/platform/ErrorGuard.h"
+#include "qt/platform/KeyEvents.h"
+#include "qt/platform/MemoView.h"
+#include "qt/platform/TopLevel.h"
+#include "qt/results/TemplateResults.h"
+#include "runtime/TextFile.h"
+#include "worksheet/Compute.h"
 #include "worksheet/Report.h"
 
 #include <QCloseEvent>
@@ -273,37 +274,28 @@ EntryRows TfrmTemplate::ReadRows() const {
 
 void TfrmTemplate::cmdComputeClick() {
     RunGuarded(dialogs_, [this] {
-        const EntryRows rows = ReadRows();
-        const CheckedEntries checked = CheckWorksheetEntries(rows, dialogs_, DecimalSeparator());
-        if (!checked.accepted) {
-            Entries()[checked.focusRow - 1]->setFocus();
+        ComputeRequest request;
+        request.rows = ReadRows();
+        request.notesCaption = lblComments->text().toStdString();
+        request.notesLines = VisualLines(*memoComments);
+        request.memoHasLines = frmTemplateResults_.HasLines();
+        request.decimalSeparator = DecimalSeparator();
+        const ComputeOutcome outcome =
+            ComputeReport(request, dialogs_, NoConsolePause(), [this] { SaveCurrentData(); });
+        if (!outcome.accepted) {
+            Entries()[outcome.focusRow - 1]->setFocus();
             return;
         }
-        SaveCurrentData();
-        const ScaledDifferenceResult result =
-            ScaledDifferenceTest(checked.values, NoConsolePause());
         ReplaceWindow(*this, frmTemplateResults_);
         frmTemplateResults_.setWindowTitle(QStringLiteral("Results viewer: ") +
                                            QString::fromStdString(ProgramTitle));
-        AppendReport(rows, result);
+        frmTemplateResults_.AppendLines(outcome.reportLines);
     });
 }
 
 // "Return to Worksheet": this window comes back in the results window's place.
 void TfrmTemplate::ShowAgain() {
     ReplaceWindow(frmTemplateResults_, *this);
-}
-
-void TfrmTemplate::AppendReport(const EntryRows& rows, const ScaledDifferenceResult& result) {
-    ReportInput input;
-    input.memoHasLines = frmTemplateResults_.HasLines();
-    input.programTitle = ProgramTitle;
-    input.notesCaption = lblComments->text().toStdString();
-    input.notesLines = VisualLines(*memoComments);
-    input.rows = rows;
-    input.result = result;
-    input.decimalSeparator = DecimalSeparator();
-    frmTemplateResults_.AppendLines(BuildReportLines(input));
 }
 
 void TfrmTemplate::btnclearDataClick() {

@@ -109,7 +109,6 @@ private:
     bool HandleNotesEvent(QEvent* event);
 
     EntryRows ReadRows() const;
-    void AppendReport(const EntryRows& rows, const ScaledDifferenceResult& result);
     void ShowAgain();
 
     Dialogs& dialogs_;

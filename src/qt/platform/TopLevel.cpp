@@ -1,4 +1,4 @@
-#include "platform/TopLevel.h"
+#include "qt/platform/TopLevel.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,13 +1,13 @@
-#include "results/TemplateResults.h"
+#include "qt/results/TemplateResults.h"
 
-#include "platform/Controls.h"
-#include "platform/Dialogs.h"
-#include "platform/ErrorGuard.h"
-#include "platform/MemoView.h"
-#include "platform/TextFile.h"
-#include "platform/TextPrinter.h"
-#include "platform/TopLevel.h"
+#include "qt/platform/Controls.h"
+#include "qt/platform/Dialogs.h"
+#include "qt/platform/ErrorGuard.h"
+#include "qt/platform/MemoView.h"
+#include "qt/platform/TextPrinter.h"
+#include "qt/platform/TopLevel.h"
 #include "results/MemoText.h"
+#include "runtime/TextFile.h"
 
 #include <QCloseEvent>
 #include <QFrame>

@@ -1,4 +1,4 @@
-#include "platform/MemoView.h"
+#include "qt/platform/MemoView.h"
 
 #include "results/MemoText.h"
 

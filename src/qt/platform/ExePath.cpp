@@ -1,4 +1,4 @@
-#include "platform/ExePath.h"
+#include "qt/platform/ExePath.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "platform/QtDialogs.h"
+#include "qt/platform/QtDialogs.h"
 
 #include <QApplication>
 #include <QFileDialog>

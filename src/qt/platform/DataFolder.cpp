@@ -1,6 +1,6 @@
-#include "platform/DataFolder.h"
+#include "qt/platform/DataFolder.h"
 
-#include "platform/ExePath.h"
+#include "qt/platform/ExePath.h"
 
 #include <QDir>
 #include <QStandardPaths>
