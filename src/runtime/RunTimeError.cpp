@@ -1,11 +1,14 @@
 #include "runtime/RunTimeError.h"
 
+#include <array>
 #include <cctype>
 #include <cerrno>
+#include <cstring>
 
 namespace torquel {
 
-IoError::IoError(int code) : RunTimeError(IoErrorText(code)), code_(code) {}
+IoError::IoError(int code, const std::string& reason)
+    : RunTimeError(IoErrorText(code) + (reason.empty() ? "" : ": " + reason)), code_(code) {}
 
 FloatError::FloatError(FloatFault fault) : RunTimeError(FloatFaultText(fault)), fault_(fault) {}
 
@@ -42,31 +45,45 @@ std::string FloatFaultText(FloatFault fault) {
     return "Invalid floating point operation";
 }
 
+namespace {
+
+struct ErrnoCode {
+    int errnoValue;
+    int code;
+};
+
+constexpr std::array<ErrnoCode, 15> kErrnoCodes = {{
+    {ENOENT, 2},
+    {ENOTDIR, 3},
+    {ENAMETOOLONG, 3},
+    {EINVAL, 3},
+    {EMFILE, 4},
+    {ENFILE, 4},
+    {EACCES, 5},
+    {EPERM, 5},
+    {EROFS, 5},
+    {EISDIR, 5},
+    {EBUSY, 5},
+    {ETXTBSY, 5},
+    {ENOSPC, 101},
+    {EDQUOT, 101},
+    {EFBIG, 101},
+}};
+
+} // namespace
+
 int IoCodeFromErrno(int errnoValue) {
-    switch (errnoValue) {
-    case ENOENT:
-        return 2;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case EINVAL:
-        return 3;
-    case EMFILE:
-    case ENFILE:
-        return 4;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-    case EBUSY:
-    case ETXTBSY:
-        return 5;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-        return 101;
-    default:
-        return errnoValue;
+    for (const ErrnoCode& entry : kErrnoCodes) {
+        if (entry.errnoValue == errnoValue) {
+            return entry.code;
+        }
     }
+    return kSystemErrorBase + errnoValue;
+}
+
+IoError IoErrorFromErrno(int errnoValue) {
+    const int code = IoCodeFromErrno(errnoValue);
+    return code >= kSystemErrorBase ? IoError(code, std::strerror(errnoValue)) : IoError(code);
 }
 
 std::string ErrorBoxText(const std::string& errorText) {

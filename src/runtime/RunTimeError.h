@@ -15,10 +15,11 @@ public:
     std::string Text() const { return what(); }
 };
 
-// An input/output error, identified by its code; its text comes from the code.
+// An input/output error, identified by its code; its text comes from the code,
+// followed by the system's reason where the code has no text of its own.
 class IoError : public RunTimeError {
 public:
-    explicit IoError(int code);
+    explicit IoError(int code, const std::string& reason = "");
     int Code() const { return code_; }
 
 private:
@@ -47,8 +48,18 @@ std::string IoErrorText(int code);
 
 std::string FloatFaultText(FloatFault fault);
 
-// Maps a POSIX errno value onto the I/O error code the user sees.
+// Codes for system errors that have no code of their own start here, above
+// every named code: kSystemErrorBase + errno.
+inline constexpr int kSystemErrorBase = 1000;
+
+// Maps a POSIX errno value onto the I/O error code the user sees: the named
+// codes for the failures they were made for, kSystemErrorBase + errno for
+// any other, which can never read as a named one.
 int IoCodeFromErrno(int errnoValue);
+
+// The I/O error for an errno value: "I/O error 1005: Input/output error" for
+// one without a code of its own.
+IoError IoErrorFromErrno(int errnoValue);
 
 // The error box's text: the error's text with a full stop added when its last
 // character's code lies above that of the full stop.

@@ -17,7 +17,7 @@ namespace {
 constexpr mode_t kNewFileMode = 0666;
 
 [[noreturn]] void ThrowIoFromErrno() {
-    throw IoError(IoCodeFromErrno(errno));
+    throw IoErrorFromErrno(errno);
 }
 
 void WriteAll(int fd, std::string_view text) {
