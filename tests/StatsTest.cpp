@@ -134,9 +134,7 @@ TEST(ChiSquareProbability, ContinuedFractionReachesItsLimitOnlyBeyondSixCharacte
 }
 
 // Boost.Math's gamma_q as the independent reference over a grid of statistics
-// and dfs in both branches. The routines stop at a relative step of 3e-7 and
-// the Lanczos set is good to about 2e-10, so the series branch (1 - P) is held
-// to an absolute 1e-6 and the continued fraction (Q itself) to a relative 1e-6.
+// and dfs in both branches, held to the accuracy stats/ChiSquare.h states.
 TEST(ChiSquareProbability, AgreesWithBoostGammaQOnAGrid) {
     RecordingPause pause;
     const std::vector<double> statistics = {0.01, 0.1, 0.5, 1,  2,   3.84, 5,   7.5,  10,

@@ -1,8 +1,25 @@
 // Upper-tail chi-square probability through the regularised incomplete gamma
-// function Q(a, x) = Gamma(a, x) / Gamma(a).
+// function Q(a, x) = Gamma(a, x) / Gamma(a), as the worksheet prints it: to six
+// decimals.
+//
+// Accuracy (against Boost.Math's gamma_q over statistics 0.01 to 5000 and df 1
+// to 10000, the grid in the tests):
+//   x < a + 1 (series, 1 - P):     absolute error below 1e-6
+//   x >= a + 1 (continued fraction): relative error below 1e-6
+// The routines stop at a relative step of 3e-7 and ln Gamma is good to about
+// 2e-10, so about six digits are right: enough for "%8.6f", not for more
+// (the research commands of torquel-cli use cli/UpperTail.h). At itmax passes
+// a routine pauses: a statistic equal to its df reaches it near 150000.
+//
+// The digits of every result depend on extended-precision steps stored as
+// doubles, so the 64-bit x87 mantissa is required.
 #pragma once
 
 #include "stats/Pause.h"
+
+#include <cfloat>
+
+static_assert(LDBL_MANT_DIG == 64, "the probability routines need the 80-bit x87 long double");
 
 namespace torquel {
 
