@@ -9,11 +9,16 @@
 
 #include "runtime/RunTimeError.h"
 
+#include <cfloat>
 #include <cmath>
 
 namespace torquel {
 
 using Extended = long double;
+
+// Every printed digit of the worksheet depends on these steps being carried
+// with a 64-bit mantissa.
+static_assert(LDBL_MANT_DIG == 64, "extended precision needs the 80-bit x87 long double");
 
 // Rounds an extended value to a double, the way a step's result is stored.
 inline double Store(Extended value) {

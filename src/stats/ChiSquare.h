@@ -12,14 +12,10 @@
 // a routine pauses: a statistic equal to its df reaches it near 150000.
 //
 // The digits of every result depend on extended-precision steps stored as
-// doubles, so the 64-bit x87 mantissa is required.
+// doubles (runtime/Extended.h, which requires the 64-bit x87 mantissa).
 #pragma once
 
 #include "stats/Pause.h"
-
-#include <cfloat>
-
-static_assert(LDBL_MANT_DIG == 64, "the probability routines need the 80-bit x87 long double");
 
 namespace torquel {
 
