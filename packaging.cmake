@@ -1,7 +1,6 @@
 # Installation and the Debian package.
 include(GNUInstallDirs)
 
-set(TORQUEL_APP_ID io.github.torquel.Torquel)
 set(TORQUEL_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/torquel)
 
 # Manual pages and the changelog go in compressed, as Debian wants them.
@@ -26,7 +25,7 @@ if(TORQUEL_BUILD_GUI)
     install(FILES data/${TORQUEL_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
     install(FILES data/icons/${TORQUEL_APP_ID}.svg
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-    foreach(size 16 24 32 48 64 128 256)
+    foreach(size ${TORQUEL_ICON_SIZES})
         install(FILES data/icons/${TORQUEL_APP_ID}-${size}.png
                 DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
                 RENAME ${TORQUEL_APP_ID}.png)

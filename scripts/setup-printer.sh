@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Sets up a real default printer for the printing tests: the CUPS scheduler
-# with a cups-pdf queue, whose jobs land as PDF files in one folder.
+# Sets up a real printer for the printing tests: the CUPS scheduler with a
+# cups-pdf queue, TorquelPDF, whose jobs land as PDF files in one folder. It
+# becomes the default printer (which the real-printer test needs) only under CI
+# or when asked with TORQUEL_SET_DEFAULT_PRINTER=1, so that a developer's own
+# default printer stays as it is; the test is skipped then.
 # Needs root; elsewhere it says so and the real-printer test is skipped.
 set -uo pipefail
 
@@ -33,7 +36,13 @@ if ! lpstat -r 2>/dev/null | grep -q "is running"; then
     echo "setup-printer: the CUPS scheduler did not start; the real-printer test will be skipped"
     exit 0
 fi
-lpadmin -p "$queue" -E -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd 2>/dev/null &&
+lpadmin -p "$queue" -E -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd 2>/dev/null ||
+    exit 0
+if [ "${CI:-}" = true ] || [ "${TORQUEL_SET_DEFAULT_PRINTER:-}" = 1 ]; then
     lpadmin -d "$queue" &&
-    echo "setup-printer: $queue is the default printer; its PDF files go to $outdir"
+        echo "setup-printer: $queue is the default printer; its PDF files go to $outdir"
+else
+    echo "setup-printer: $queue is set up, the default printer is left alone" \
+        "(TORQUEL_SET_DEFAULT_PRINTER=1 makes $queue the default; the real-printer test needs it)"
+fi
 exit 0

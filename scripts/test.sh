@@ -1,20 +1,22 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Torquel with its tests and runs them all:
-#   1. the suite (window tests on Qt's offscreen platform, no display needed);
+# Installs what is missing, builds Torquel with its tests and runs them all.
+# Usage: scripts/test.sh [JOBS]   (parallel jobs; default: the number of cores)
+#   1. the suite, `ctest --output-on-failure`: the core and command-line tests,
+#      the window tests on Qt's offscreen platform (no display needed), the
+#      user-only tests as `nobody`, the printing tests (a real print through
+#      CUPS to the cups-pdf queue of scripts/setup-printer.sh, which becomes the
+#      default printer under CI or with TORQUEL_SET_DEFAULT_PRINTER=1), the long
+#      session, the source layout check, and the Debian package, built and
+#      checked;
 #   2. the same suite under AddressSanitizer and UndefinedBehaviorSanitizer;
 #   3. each fuzzer for a short bounded run from its committed seeds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+jobs=${1:-$(nproc)}
+export TORQUEL_JOBS=$jobs
 scripts/install-deps.sh
 scripts/setup-printer.sh
-jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
-
-echo "== The Debian package (installed layout), checked by the suite"
-cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DTORQUEL_INSTALLED_LAYOUT=ON \
-    -DTORQUEL_BUILD_TESTS=OFF >/dev/null
-cmake --build build-package -j"$jobs"
-(cd build-package && rm -f ./*.deb && cpack >/dev/null)
 
 echo "== The test suite"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORQUEL_BUILD_TESTS=ON >/dev/null

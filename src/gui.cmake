@@ -32,12 +32,11 @@ set_target_properties(torquel PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY
 if(TORQUEL_INSTALLED_LAYOUT)
     target_compile_definitions(torquel PRIVATE TORQUEL_INSTALLED_LAYOUT)
 endif()
-# The window icon's sizes, built into the program (kWindowIconSizes in
-# qt/app/main.cpp); the installed icon theme has them all.
+# The window icon's sizes, built into the program (kWindowIconSizes).
 function(torquel_add_icons target)
     set(icon_files)
-    foreach(size 16 24 32 48)
-        list(APPEND icon_files ${PROJECT_SOURCE_DIR}/data/icons/io.github.torquel.Torquel-${size}.png)
+    foreach(size ${TORQUEL_WINDOW_ICON_SIZES})
+        list(APPEND icon_files ${PROJECT_SOURCE_DIR}/data/icons/${TORQUEL_APP_ID}-${size}.png)
     endforeach()
     qt_add_resources(${target} icons PREFIX /icons BASE ${PROJECT_SOURCE_DIR}/data/icons
                      FILES ${icon_files})

@@ -147,7 +147,9 @@ TEST(Cli, UsageErrorsHelpAndVersion) {
     EXPECT_NE(help.out.find("--crlf"), std::string::npos);
     const CliRun version = RunTool({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "torquel-cli 1.0.0\n");
+    EXPECT_TRUE(version.out.starts_with(std::string("torquel-cli ") + TORQUEL_VERSION + "\n"))
+        << version.out;
+    EXPECT_NE(version.out.find("License GPLv3+: GNU GPL version 3 or later"), std::string::npos);
 }
 
 struct OutputFailure {

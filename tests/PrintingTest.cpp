@@ -334,8 +334,11 @@ protected:
 TEST_F(RealPrinter, RealPrinterPrintAllAndSelectionReachThePaper) {
     const char* dir = std::getenv("TORQUEL_CUPS_PDF_DIR");
     const bool haveOcr = std::system("command -v tesseract >/dev/null") == 0;
-    if (dir == nullptr || QPrinterInfo::defaultPrinter().isNull() || !HavePdfTools() || !haveOcr) {
-        GTEST_SKIP() << "no cups-pdf default printer (or no pdftotext/tesseract) here";
+    // Only the test queue of scripts/setup-printer.sh: never a real machine's printer.
+    if (dir == nullptr || QPrinterInfo::defaultPrinter().printerName() != "TorquelPDF" ||
+        !HavePdfTools() || !haveOcr) {
+        GTEST_SKIP() << "the default printer is not the TorquelPDF test queue (or no "
+                        "pdftotext/tesseract) here";
     }
     RecordingDialogs dialogs;
     QtTextPrinter device;

@@ -1,13 +1,22 @@
 #!/usr/bin/env bash
-# Checks the Debian package that scripts/test.sh builds: its files, unpacked
-# into a scratch root with dpkg -x, its dependencies, lintian, the AppStream
-# metadata and the desktop entry, and that the unpacked command-line tool runs.
+# Builds the Debian package (installed layout, Release) in a folder of its own
+# and checks it: its files, unpacked into a scratch root with dpkg -x, its
+# dependencies, lintian, the AppStream metadata and the desktop entry, and that
+# the unpacked command-line tool runs.
+# Usage: tests/check-package.sh SOURCE_DIR BUILD_DIR APP_ID "ICON_SIZES"
 set -uo pipefail
-deb=$(ls "${1:?package folder}"/torquel_*.deb 2>/dev/null | head -n 1)
-if [ -z "$deb" ]; then
-    echo "check-package: no package was built; skipped"
-    exit 0
+source_dir=${1:?source folder}
+build_dir=${2:?package build folder}
+id=${3:?application id}
+sizes=${4:?icon sizes}
+if ! cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release \
+        -DTORQUEL_INSTALLED_LAYOUT=ON -DTORQUEL_BUILD_TESTS=OFF >/dev/null ||
+    ! cmake --build "$build_dir" -j"${TORQUEL_JOBS:-$(nproc)}" >/dev/null ||
+    ! (cd "$build_dir" && rm -f ./*.deb && cpack >/dev/null); then
+    echo "FAILED: the package could not be built"
+    exit 1
 fi
+deb=$(ls "$build_dir"/torquel_*.deb | head -n 1)
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg -x "$deb" "$root"
@@ -25,7 +34,6 @@ check() {
     fi
 }
 
-id=io.github.torquel.Torquel
 for file in usr/bin/torquel usr/bin/torquel-cli \
     usr/share/applications/$id.desktop usr/share/metainfo/$id.metainfo.xml \
     usr/share/icons/hicolor/scalable/apps/$id.svg \
@@ -33,7 +41,7 @@ for file in usr/bin/torquel usr/bin/torquel-cli \
     usr/share/doc/torquel/copyright usr/share/doc/torquel/changelog.gz; do
     check "$file is in the package" test -s "$root/$file"
 done
-for size in 16 24 32 48 64 128 256; do
+for size in $sizes; do
     check "the ${size}px icon is in the package" \
         test -s "$root/usr/share/icons/hicolor/${size}x${size}/apps/$id.png"
 done

@@ -25,14 +25,22 @@ inline constexpr const char* kDataFileName = "torquel.txt";
 // Program start, steps 2 and 3.
 void SetProgramTexts();
 
-// The two lines of the report that cite the paper describing this program.
-inline constexpr const char* kCitationLine1 =
-    " The Torquel developers (2026). Torquel: a calculator for the Satorra-Bentler scaled";
-inline constexpr const char* kCitationLine2 =
-    " difference chi-square test, version 1.0 [Computer program and program manual].";
-
-// The closing sentences of the worksheet's description.
-inline constexpr const char* kDescriptionClosing =
+// The worksheet's description, one text: the test, then after one blank the
+// closing sentences.
+inline constexpr const char* kDescription =
+    "This program implements a method developed by Satorra & Bentler (2001).  It carries out a "
+    "significance test on the difference between the Satorra-Bentler scaled chi square "
+    "statistics for nested confirmatory factor analytic models. The Satorra-Bentler scaled chi "
+    "square statistic is recommended for evaluating the fit of models when the data depart "
+    "markedly from multivariate normality. However, when comparing models, it is not legitimate "
+    "to carry out the standard chi square difference test and simply replace chi square with "
+    "the Satorra-Bentler chi square. Satorra & Bentler (2001) have devised correction factors "
+    "that permit testing for a significant difference between nested models; the program "
+    "applies these and performs the significance test. The program incorporates checks on "
+    "whether the data entered are valid (e.g. it will throw up an error message if the chi "
+    "square value entered for the more constrained model is smaller than chi square for the "
+    "less constrained model etc). The results can be printed or saved to a file. "
+    // The closing sentences, this program's own: its author and two addresses.
     "(Torquel was written by the Torquel developers.) A pre-print of Satorra & Bentler (2001) "
     "can be obtained through https://doi.org/10.1007/BF02296192 and a list of papers that use "
     "the procedure can be found at "

@@ -1,5 +1,6 @@
 #include "cli/CliRun.h"
 
+#include "app/BuildInfo.h"
 #include "app/Settings.h"
 #include "cli/ResearchCommands.h"
 #include "cli/ShownText.h"
@@ -71,7 +72,11 @@ constexpr const char* kHelp =
     "2 bad usage or an unreadable file. In every mode, an output that cannot be\n"
     "written gives exit status 1 and the system's reason.\n";
 
-constexpr const char* kVersion = "torquel-cli 1.0.0\n";
+constexpr const char* kCopying =
+    "Copyright 2026 The Torquel developers.\n"
+    "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
 
 // Rejections go to standard error, each carriage return as a line break.
 class StreamMessages : public Messages {
@@ -183,7 +188,7 @@ int RunCli(const std::vector<std::string>& args, const std::string& decimalSepar
             return kExitOk;
         }
         if (arg == "--version") {
-            out << kVersion;
+            out << "torquel-cli " << kVersion << '\n' << kCopying;
             return kExitOk;
         }
     }

@@ -1,5 +1,6 @@
 #include "worksheet/Report.h"
 
+#include "app/BuildInfo.h"
 #include "app/Settings.h"
 #include "runtime/Format.h"
 
@@ -11,8 +12,9 @@ const std::vector<std::string> kCitationHeader = {
     " If using this computer program to obtain results for a research article please cite the "
     "following",
     " paper which describes its development:",
-    kCitationLine1,
-    kCitationLine2,
+    " The Torquel developers (2026). Torquel: a calculator for the Satorra-Bentler scaled",
+    " difference chi-square test, version " TORQUEL_VERSION_SHORT
+    " [Computer program and program manual].",
     "",
     " The paper developing the statistical method should also be cited: ",
     " Satorra, A. & Bentler, P. M. (2001). A scaled difference chi-square test statistic for "

@@ -1,4 +1,5 @@
 // Torquel: program start.
+#include "app/BuildInfo.h"
 #include "app/Settings.h"
 #include "qt/platform/DataFolder.h"
 #include "qt/platform/QtDialogs.h"
@@ -14,7 +15,6 @@
 #include <QApplication>
 #include <QIcon>
 
-#include <array>
 
 namespace {
 
@@ -24,16 +24,15 @@ constexpr torquel::SavedInputsPlace kSavedInputsPlace = torquel::SavedInputsPlac
 constexpr torquel::SavedInputsPlace kSavedInputsPlace = torquel::SavedInputsPlace::BesideProgram;
 #endif
 
-// The window icon's sizes: the same list as the program's resources in gui.cmake.
-constexpr std::array kWindowIconSizes = {16, 24, 32, 48};
-
 // The title-bar and task-bar sizes, named with their size so that nothing is
 // read before the window is shown; launchers and docks take the larger ones
 // from the installed icon theme, which the desktop file names.
 QIcon ProgramIcon() {
     QIcon icon;
-    for (int size : kWindowIconSizes) {
-        icon.addFile(QStringLiteral(":/icons/io.github.torquel.Torquel-%1.png").arg(size),
+    for (int size : torquel::kWindowIconSizes) {
+        icon.addFile(QStringLiteral(":/icons/%1-%2.png")
+                         .arg(QLatin1String(torquel::kApplicationId))
+                         .arg(size),
                      QSize(size, size));
     }
     return icon;
@@ -48,7 +47,7 @@ int main(int argc, char** argv) {
     torquel::SetProgramTexts();
     QApplication app(argc, argv);
     QApplication::setWindowIcon(ProgramIcon());
-    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.torquel.Torquel"));
+    QGuiApplication::setDesktopFileName(QLatin1String(torquel::kApplicationId));
     torquel::QtDialogs dialogs;
     torquel::QtTextPrinter printer;
     torquel::TfrmTemplateResults frmTemplateResults(dialogs, printer, torquel::EndProgram);

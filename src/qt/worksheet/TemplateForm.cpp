@@ -41,20 +41,6 @@ constexpr int kNotesHigh = 70;
 constexpr int kDescriptionScrollLength = 550;
 constexpr int kRowPitch = 40;
 
-constexpr const char* kDescription =
-    "This program implements a method developed by Satorra & Bentler (2001).  It carries out a "
-    "significance test on the difference between the Satorra-Bentler scaled chi square "
-    "statistics for nested confirmatory factor analytic models. The Satorra-Bentler scaled chi "
-    "square statistic is recommended for evaluating the fit of models when the data depart "
-    "markedly from multivariate normality. However, when comparing models, it is not legitimate "
-    "to carry out the standard chi square difference test and simply replace chi square with "
-    "the Satorra-Bentler chi square. Satorra & Bentler (2001) have devised correction factors "
-    "that permit testing for a significant difference between nested models; the program "
-    "applies these and performs the significance test. The program incorporates checks on "
-    "whether the data entered are valid (e.g. it will throw up an error message if the chi "
-    "square value entered for the more constrained model is smaller than chi square for the "
-    "less constrained model etc). The results can be printed or saved to a file.";
-
 using KeyPressHandler = bool (TfrmTemplate::*)(QKeyEvent*);
 using KeyUpHandler = void (TfrmTemplate::*)();
 
@@ -204,8 +190,7 @@ void TfrmTemplate::FormCreate() {
         field->clear();
     }
     setWindowTitle(QString::fromStdString(ProgramTitle));
-    DescripFld->setPlainText(QString::fromLatin1(kDescription) + QLatin1Char(' ') +
-                             QString::fromLatin1(kDescriptionClosing));
+    DescripFld->setPlainText(QString::fromLatin1(kDescription));
     lblComments->setText(QString::fromStdString(kNotesCaption));
     FitLabelFont(*lblComments);
     const auto fields = Entries();
