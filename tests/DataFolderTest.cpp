@@ -42,7 +42,7 @@ TEST_P(SavedInputsPlaces, ComputeWritesTheSameBytesAndClearDataDeletesThem) {
         dialogs, results, [place] { return SavedInputsFolder(place); }, [] {});
     worksheet.show();
     const char* entries[] = {"45.2", "50.1", "20", "30.5", "33.8", "18"};
-    for (int k = 0; k < 6; ++k) {
+    for (int k = 0; k < kRowCount; ++k) {
         QTest::keyClicks(worksheet.Entries()[k], entries[k]);
     }
     QTest::mouseClick(worksheet.cmdCompute, Qt::LeftButton);
@@ -64,7 +64,7 @@ TEST(Accessibility, EveryEntryFieldIsNamedByItsRowCaption) {
     TfrmTemplateResults results(dialogs, printer, [] {});
     TfrmTemplate worksheet(
         dialogs, results, [] { return std::string("/nonexistent"); }, [] {});
-    for (int k = 0; k < 8; ++k) {
+    for (int k = 0; k < kTemplateRowCount; ++k) {
         EXPECT_EQ(worksheet.Entries()[k]->accessibleName(), worksheet.Labels[k]->text());
         EXPECT_EQ(worksheet.Labels[k]->buddy(), worksheet.Entries()[k]);
     }

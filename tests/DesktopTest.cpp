@@ -43,7 +43,7 @@ TEST_P(EndingTheProgram, ExitAnsweredYesEndsTheEventLoop) {
     QTimer::singleShot(0, [&] {
         QPushButton* exit = worksheet.ExitBtn;
         if (GetParam().fromResults) {
-            for (int k = 0; k < 6; ++k) {
+            for (int k = 0; k < kRowCount; ++k) {
                 QTest::keyClicks(worksheet.Entries()[k], kWorked[k]);
             }
             QTest::mouseClick(worksheet.cmdCompute, Qt::LeftButton);

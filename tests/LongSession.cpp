@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
 
     const char* entries[] = {"40", "50", "10", "20", "24", "8"};
     const auto fields = worksheet.Entries();
-    for (int k = 0; k < 6; ++k) {
+    for (int k = 0; k < torquel::kRowCount; ++k) {
         QTest::keyClicks(fields[k], QString::fromLatin1(entries[k]));
     }
     long afterWarmUp = 0;

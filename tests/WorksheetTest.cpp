@@ -21,9 +21,9 @@ TEST_F(Windows, StartShowsSixEmptyRowsWithFocusInTheFirstField) {
     EXPECT_EQ(worksheet->windowTitle().toStdString(), ProgramTitle);
     EXPECT_EQ(worksheet->size(), QSize(792, 573));
     const auto fields = worksheet->Entries();
-    for (int k = 0; k < 8; ++k) {
-        EXPECT_EQ(worksheet->Labels[k]->isVisible(), k < 6) << k;
-        EXPECT_EQ(fields[k]->isVisible(), k < 6) << k;
+    for (int k = 0; k < kTemplateRowCount; ++k) {
+        EXPECT_EQ(worksheet->Labels[k]->isVisible(), k < kRowCount) << k;
+        EXPECT_EQ(fields[k]->isVisible(), k < kRowCount) << k;
         EXPECT_TRUE(fields[k]->text().isEmpty()) << k;
     }
     EXPECT_EQ(worksheet->Labels[0]->text(),
@@ -101,7 +101,7 @@ TEST_F(Windows, SixCharacterEntriesShowWholeInTheirFields) {
         return field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
     };
     for (const char* text : {"888888", "200000", "300000", "150001", "-0.888"}) {
-        for (int k = 0; k < 6; ++k) {
+        for (int k = 0; k < kRowCount; ++k) {
             QLineEdit* field = worksheet->Entries()[k];
             field->clear();
             field->setFocus();
@@ -451,8 +451,8 @@ TEST(StartUp, AsUserUnreadableSavedInputsShowTheErrorBoxAndTheWorksheetStillOpen
         dialogs, results, [&] { return folder; }, [] {});
     worksheet.show();
     EXPECT_EQ(dialogs.Texts("error"), std::vector<std::string>{"File access denied."});
-    for (int k = 0; k < 8; ++k) {
-        EXPECT_EQ(worksheet.Entries()[k]->isVisible(), k < 6);
+    for (int k = 0; k < kTemplateRowCount; ++k) {
+        EXPECT_EQ(worksheet.Entries()[k]->isVisible(), k < kRowCount);
         EXPECT_TRUE(worksheet.Entries()[k]->text().isEmpty());
     }
     std::filesystem::remove_all(folder);

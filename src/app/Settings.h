@@ -6,6 +6,11 @@
 
 namespace torquel {
 
+// The form template's label/entry rows, and how many of them this test uses
+// (the value the creation step gives InputCount).
+inline constexpr int kTemplateRowCount = 8;
+inline constexpr int kRowCount = 6;
+
 // Set by program start.
 extern std::string ProgramTitle;
 extern std::string DataFileName;

@@ -1,6 +1,7 @@
 // The worksheet's six entry rows as Compute reads and checks them.
 #pragma once
 
+#include "app/Settings.h"
 #include "entry/Messages.h"
 #include "stats/ScaledDifference.h"
 
@@ -8,8 +9,6 @@
 #include <string>
 
 namespace torquel {
-
-inline constexpr int kRowCount = 6;
 
 struct EntryRow {
     std::string caption; // the row label's caption

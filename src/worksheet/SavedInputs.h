@@ -3,12 +3,13 @@
 // It is written, replaced and deleted, and looked at on start; never parsed.
 #pragma once
 
+#include "app/Settings.h"
+
 #include <array>
 #include <string>
 
 namespace torquel {
 
-inline constexpr int kTemplateRowCount = 8;
 using TemplateEntryTexts = std::array<std::string, kTemplateRowCount>;
 
 // Deletes any earlier file, creates it anew and writes the eight texts, each
