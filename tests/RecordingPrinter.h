@@ -21,7 +21,8 @@ public:
 
     void SetFont(const QFont& font) override { font_ = font; }
     void SetFontPointSize(int points) override { font_.setPointSize(points); }
-    QFont Font() const override { return font_; }
+    // The canvas font as the program last set it.
+    QFont Font() const { return font_; }
     void Open() override {
         if (failure) {
             throw *failure;

@@ -19,7 +19,6 @@ public:
     // The canvas font; it stays set until the next print command sets it.
     virtual void SetFont(const QFont& font) = 0;
     virtual void SetFontPointSize(int points) = 0;
-    virtual QFont Font() const = 0;
     // Raises PrintError when no job can start.
     virtual void Open() = 0;
     virtual void Write(const std::string& text) = 0;
@@ -37,7 +36,6 @@ public:
 
     void SetFont(const QFont& font) override { font_ = font; }
     void SetFontPointSize(int points) override { font_.setPointSize(points); }
-    QFont Font() const override { return font_; }
     void Open() override;
     void Write(const std::string& text) override { pending_ += text; }
     void Close() override;
