@@ -4,7 +4,7 @@
 #include "runtime/Format.h"
 #include "runtime/RunTimeError.h"
 
-#include "CaseName.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 

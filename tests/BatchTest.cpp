@@ -1,6 +1,6 @@
 // torquel-cli's research commands: every input form, the strictly positive
 // test, pairs and chains from CSV, bad rows.
-#include "CaseName.h"
+#include "support/CaseName.h"
 #include "cli/CliRun.h"
 #include "cli/Comparison.h"
 #include "cli/Numbers.h"

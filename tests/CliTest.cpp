@@ -1,5 +1,6 @@
 // torquel-cli end to end: the real executable, its output streams and status.
-#include "CaseName.h"
+#include "support/CaseName.h"
+#include "support/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -18,13 +19,6 @@ struct CliRun {
     std::string out;
     std::string err;
 };
-
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::string Quote(const std::string& arg) {
     std::string quoted = "'";
@@ -47,8 +41,8 @@ CliRun RunTool(const std::vector<std::string>& args, const std::string& environm
     CliRun run;
     const int raw = std::system(command.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = Slurp(base + ".out");
-    run.err = Slurp(base + ".err");
+    run.out = torquel::test::ReadFile(base + ".out");
+    run.err = torquel::test::ReadFile(base + ".err");
     std::remove((base + ".out").c_str());
     std::remove((base + ".err").c_str());
     return run;
@@ -70,6 +64,9 @@ TEST(Cli, WorkedExamplePrintsTheReportAndExitsZero) {
 TEST(Cli, CrlfGivesTheBytesOfASavedResultsFile) {
     const CliRun lf = RunTool({"40", "50", "10", "20", "24", "8"});
     const CliRun crlf = RunTool({"--crlf", "40", "50", "10", "20", "24", "8"});
+    EXPECT_EQ(lf.status, 0);
+    EXPECT_EQ(crlf.status, 0);
+    ASSERT_NE(lf.out.find(" OUTPUTS:\n"), std::string::npos) << "a whole report";
     std::string expected;
     for (char c : lf.out) {
         expected += (c == '\n') ? std::string("\r\n") : std::string(1, c);
@@ -77,64 +74,87 @@ TEST(Cli, CrlfGivesTheBytesOfASavedResultsFile) {
     EXPECT_EQ(crlf.out, expected);
 }
 
-TEST(Cli, NotesAreSplitAtLineBreaks) {
-    const CliRun run = RunTool({"--notes", "first\nsecond", "40", "50", "10", "20", "24", "8"});
-    EXPECT_NE(run.out.find(" User's Notes: first\n               second\n \n INPUTS:\n"),
-              std::string::npos)
-        << run.out;
+struct SixEntryRun {
+    const char* says;
+    std::vector<std::string> args;
+    const char* environment;
+    int status;
+    const char* outHas; // a piece of the output; nullptr: no output at all
+    const char* err;    // the whole standard error; nullptr: nothing
+};
+
+class SixEntryRuns : public ::testing::TestWithParam<SixEntryRun> {};
+
+TEST_P(SixEntryRuns, GiveTheirStatusOutputAndErrors) {
+    const SixEntryRun& r = GetParam();
+    const CliRun run = RunTool(r.args, r.environment);
+    EXPECT_EQ(run.status, r.status) << r.says;
+    if (r.outHas == nullptr) {
+        EXPECT_EQ(run.out, "") << r.says;
+    } else {
+        EXPECT_NE(run.out.find(r.outHas), std::string::npos) << r.says << "\n" << run.out;
+    }
+    EXPECT_EQ(run.err, r.err == nullptr ? "" : r.err) << r.says;
 }
 
-TEST(Cli, RejectedEntryPrintsTheWarningAndExitsTwo) {
-    const CliRun run = RunTool({"40", "50", "1.2.3", "20", "24", "8"});
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err,
-              "INPUT ERROR\n(  Degrees of freedom for the MORE constrained model:  1.2.3  )"
-              "\n\nEnter numeric data only.\n");
-}
-
-TEST(Cli, ZeroScalingFactorIsADivisionByZeroRunTimeError) {
-    const CliRun run = RunTool({"10", "15", "2", "4", "12", "1"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "torquel-cli: Floating point division by zero.\n");
-}
-
-TEST(Cli, NegativeStatisticPrintsTheWarningParagraph) {
-    const CliRun run = RunTool({"10", "15", "2", "3", "12", "1"});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_TRUE(run.out.ends_with(" Satorra-Bentler Scaled Difference = -3.0000  df =  1\n\n"
-                                  " WARNING: If both models have very poor fit then the Sattorra "
-                                  "& Bentler test can\n"
-                                  " generate NEGATIVE scaled difference statistics; obviously when "
-                                  "this occurs a significance\n"
-                                  " test can not be performed. This is not normally a problem as "
-                                  "one would rarely wish to\n"
-                                  " to test for a difference when both models are clearly highly "
-                                  "misspecified.\n"))
-        << run.out;
-}
-
-TEST(Cli, EntriesAfterDoubleDashMayBeginWithMinus) {
-    const CliRun run = RunTool({"--", "-40", "50", "10", "20", "24", "8"});
-    EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("-40.000  )\nValue must be positive."), std::string::npos) << run.err;
-}
-
-TEST(Cli, DecimalSeparatorFollowsTheLocale) {
-    const CliRun run = RunTool({"40", "50", "10", "20", "24", "8"}, "LC_ALL=de_DE.UTF-8");
-    EXPECT_NE(run.out.find("= 17,9310  df =  2\n Chi Square probability = 0,000128\n"),
-              std::string::npos)
-        << run.out;
-}
-
-TEST(Cli, IterationLimitReportsThePauseAndStops) {
-    // c0 = c1 = cd = 2: the statistic equals its df of 150000.
-    const CliRun run = RunTool({"300000", "600000", "300000", "150000", "300000", "150000"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "pause in GSER - a too large, itmax too small\n"
-                       "torquel-cli: The computation was stopped.\n");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SixEntryRuns,
+    ::testing::Values(
+        SixEntryRun{"notes are split at line breaks",
+                    {"--notes", "first\nsecond", "40", "50", "10", "20", "24", "8"},
+                    "LC_ALL=C",
+                    0,
+                    " User's Notes: first\n               second\n \n INPUTS:\n",
+                    nullptr},
+        SixEntryRun{"a rejected entry prints its warning and exits 2",
+                    {"40", "50", "1.2.3", "20", "24", "8"},
+                    "LC_ALL=C",
+                    2,
+                    nullptr,
+                    "INPUT ERROR\n(  Degrees of freedom for the MORE constrained model:  1.2.3  )"
+                    "\n\nEnter numeric data only.\n"},
+        SixEntryRun{"a zero scaling factor is a division by zero",
+                    {"10", "15", "2", "4", "12", "1"},
+                    "LC_ALL=C",
+                    1,
+                    nullptr,
+                    "torquel-cli: Floating point division by zero.\n"},
+        SixEntryRun{"a negative statistic prints the warning paragraph",
+                    {"10", "15", "2", "3", "12", "1"},
+                    "LC_ALL=C",
+                    0,
+                    " Satorra-Bentler Scaled Difference = -3.0000  df =  1\n\n"
+                    " WARNING: If both models have very poor fit then the Sattorra & Bentler "
+                    "test can\n"
+                    " generate NEGATIVE scaled difference statistics; obviously when this occurs "
+                    "a significance\n"
+                    " test can not be performed. This is not normally a problem as one would "
+                    "rarely wish to\n"
+                    " to test for a difference when both models are clearly highly "
+                    "misspecified.\n",
+                    nullptr},
+        SixEntryRun{"entries after a double dash may begin with a minus",
+                    {"--", "-40", "50", "10", "20", "24", "8"},
+                    "LC_ALL=C",
+                    2,
+                    nullptr,
+                    "INPUT ERROR\n(  Satorra-Bentler chi square for the MORE constrained model:  "
+                    "-40.000  )\nValue must be positive.\n"},
+        SixEntryRun{"the decimal separator follows the locale",
+                    {"40", "50", "10", "20", "24", "8"},
+                    "LC_ALL=de_DE.UTF-8",
+                    0,
+                    "= 17,9310  df =  2\n Chi Square probability = 0,000128\n",
+                    nullptr},
+        SixEntryRun{"the iteration limit reports the pause and stops",
+                    // c0 = c1 = cd = 2: the statistic equals its df of 150000.
+                    {"300000", "600000", "300000", "150000", "300000", "150000"},
+                    "LC_ALL=C",
+                    1,
+                    nullptr,
+                    "pause in GSER - a too large, itmax too small\n"
+                    "torquel-cli: The computation was stopped.\n"}),
+    torquel::test::CaseName());
 
 TEST(Cli, UsageErrorsHelpAndVersion) {
     const CliRun tooFew = RunTool({"40", "50"});

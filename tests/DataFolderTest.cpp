@@ -1,10 +1,10 @@
 // The saved-inputs file of an installed copy (the user's data folder) and of
 // a portable one (beside the program): same bytes, same rules.
 #include "qt/platform/DataFolder.h"
-#include "Golden.h"
 #include "RecordingDialogs.h"
 #include "RecordingPrinter.h"
 #include "WindowFixture.h"
+#include "support/Golden.h"
 
 #include <QLabel>
 #include <QStandardPaths>
@@ -56,20 +56,6 @@ TEST_P(SavedInputsPlaces, ComputeWritesTheSameBytesAndClearDataDeletesThem) {
 INSTANTIATE_TEST_SUITE_P(InstalledAndPortable, SavedInputsPlaces,
                          ::testing::Values(SavedInputsPlace::UserDataFolder,
                                            SavedInputsPlace::BesideProgram));
-
-TEST(Accessibility, EveryEntryFieldIsNamedByItsRowCaption) {
-    SetProgramTexts();
-    RecordingDialogs dialogs;
-    RecordingPrinter printer;
-    TfrmTemplateResults results(dialogs, printer, [] {});
-    TfrmTemplate worksheet(
-        dialogs, results, [] { return std::string("/nonexistent"); }, [] {});
-    for (int k = 0; k < kTemplateRowCount; ++k) {
-        EXPECT_EQ(worksheet.Entries()[k]->accessibleName(), worksheet.Labels[k]->text());
-        EXPECT_EQ(worksheet.Labels[k]->buddy(), worksheet.Entries()[k]);
-    }
-    EXPECT_EQ(worksheet.memoComments->accessibleName(), "User's Notes:");
-}
 
 } // namespace
 } // namespace torquel::test

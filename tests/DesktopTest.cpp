@@ -1,9 +1,10 @@
 // The windows as a desktop meets them: the program ends from either window,
 // one window takes the other's place, each is announced as a window, and
 // their text stays readable in a light and in a dark colour scheme.
-#include "CaseName.h"
 #include "WindowFixture.h"
 #include "qt/platform/TopLevel.h"
+#include "support/CaseName.h"
+#include "support/Golden.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -13,8 +14,6 @@
 
 namespace torquel::test {
 namespace {
-
-const std::vector<const char*> kWorked = {"40", "50", "10", "20", "24", "8"};
 
 // What exec() returns when the program did not end by itself.
 constexpr int kStillRunning = 99;
@@ -86,6 +85,20 @@ TEST_F(Windows, BothWindowsAreAnnouncedAsWindows) {
         ASSERT_NE(accessible, nullptr);
         EXPECT_EQ(accessible->role(), QAccessible::Window) << window->objectName().toStdString();
     }
+}
+
+TEST(Accessibility, EveryEntryFieldIsNamedByItsRowCaption) {
+    SetProgramTexts();
+    RecordingDialogs dialogs;
+    RecordingPrinter printer;
+    TfrmTemplateResults results(dialogs, printer, [] {});
+    TfrmTemplate worksheet(
+        dialogs, results, [] { return std::string("/nonexistent"); }, [] {});
+    for (int k = 0; k < kTemplateRowCount; ++k) {
+        EXPECT_EQ(worksheet.Entries()[k]->accessibleName(), worksheet.Labels[k]->text());
+        EXPECT_EQ(worksheet.Labels[k]->buddy(), worksheet.Entries()[k]);
+    }
+    EXPECT_EQ(worksheet.memoComments->accessibleName(), "User's Notes:");
 }
 
 // WCAG's relative luminance and contrast ratio.

@@ -4,7 +4,7 @@
 #include "entry/Checks.h"
 #include "entry/NumericEntry.h"
 
-#include "CaseName.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // report, so what remains is what the cycles themselves keep.
 #include "RecordingDialogs.h"
 #include "RecordingPrinter.h"
-#include "Unprivileged.h"
+#include "support/Unprivileged.h"
 #include "app/Settings.h"
 #include "qt/results/TemplateResults.h"
 #include "qt/worksheet/TemplateForm.h"

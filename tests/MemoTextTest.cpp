@@ -1,7 +1,7 @@
 // The memo text model: CR LF lines, the line count and add-a-line.
 #include "results/MemoText.h"
 
-#include "CaseName.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Print All and Print Selection: the text and font handed to the printer, the
 // refusals and printer errors, and what lands on paper (as PDF).
-#include "CaseName.h"
-#include "Golden.h"
 #include "WindowFixture.h"
 #include "results/MemoText.h"
+#include "support/CaseName.h"
+#include "support/Golden.h"
 
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -18,8 +18,6 @@
 
 namespace torquel::test {
 namespace {
-
-const std::vector<const char*> kWorked = {"40", "50", "10", "20", "24", "8"};
 
 class Printing : public Windows {
 protected:
@@ -255,9 +253,9 @@ TEST_F(PaperOutput, ASecondJobWhileOneRunsIsRefused) {
     device.Close();
 }
 
-// Runs only in the ctest entry gui_tests_no_printer, whose environment points
-// the printing system at a server that is not there.
-TEST_F(Printing, NoPrinterWithoutAnyPrinterReportsNoDefaultPrinter) {
+// The suite runs only in the ctest entry gui_tests_no_printer, whose
+// environment points the printing system at a server that is not there.
+TEST(NoPrinter, OpeningAJobReportsNoDefaultPrinter) {
     if (!QPrinterInfo::defaultPrinter().isNull()) {
         GTEST_SKIP() << "a default printer is configured here";
     }
@@ -270,7 +268,7 @@ TEST_F(Printing, NoPrinterWithoutAnyPrinterReportsNoDefaultPrinter) {
     }
 }
 
-// Runs only in the ctest entry gui_tests_real_printer: the default printer is
+// The suite runs only in the ctest entry gui_tests_real_printer: the default printer is
 // a cups-pdf queue (scripts/setup-printer.sh) whose files land in the folder
 // named by TORQUEL_CUPS_PDF_DIR.
 class RealPrinter : public PaperOutput {
@@ -331,7 +329,7 @@ protected:
     }
 };
 
-TEST_F(RealPrinter, RealPrinterPrintAllAndSelectionReachThePaper) {
+TEST_F(RealPrinter, PrintAllAndSelectionReachThePaper) {
     const char* dir = std::getenv("TORQUEL_CUPS_PDF_DIR");
     const bool haveOcr = std::system("command -v tesseract >/dev/null") == 0;
     // Only the test queue of scripts/setup-printer.sh: never a real machine's printer.

@@ -1,13 +1,15 @@
 // Dialogs for the window tests: every box and beep is recorded, and the
-// confirmation and save dialogs are answered from queued answers.
+// confirmation and save dialogs are answered from queued answers. A question
+// with no answer queued fails the test and is answered No (or Cancel).
 #pragma once
 
 #include "qt/platform/Dialogs.h"
 
+#include <gtest/gtest.h>
+
 #include <deque>
 #include <functional>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -31,7 +33,9 @@ public:
     bool Confirm(const std::string& text) override {
         shown.push_back({"confirm", text, "Confirm"});
         if (confirmAnswers.empty()) {
-            throw std::logic_error("unexpected confirmation: " + text);
+            // A failure of this test, answered No: an exception would cross Qt's slot.
+            ADD_FAILURE() << "a confirmation nobody expected: " << text;
+            return false;
         }
         const bool answer = confirmAnswers.front();
         confirmAnswers.pop_front();
@@ -43,7 +47,8 @@ public:
     std::optional<std::string> AskSaveFileName(const std::string& proposed) override {
         shown.push_back({"save", proposed, ""});
         if (saveAnswers.empty()) {
-            throw std::logic_error("unexpected save dialog");
+            ADD_FAILURE() << "a save dialog nobody expected, proposing " << proposed;
+            return std::nullopt; // Cancel
         }
         const std::optional<std::string> answer = saveAnswers.front();
         saveAnswers.pop_front();

@@ -1,9 +1,10 @@
 // The report's text, line by line, against reports written out by hand.
 #include "worksheet/Report.h"
-#include "Golden.h"
 #include "app/Settings.h"
 #include "results/MemoText.h"
 #include "stats/ScaledDifference.h"
+#include "support/CaseName.h"
+#include "support/Golden.h"
 #include "worksheet/Compute.h"
 
 #include <gtest/gtest.h>
@@ -56,19 +57,32 @@ TEST_F(ReportText, NegativeStatisticEndsWithTheWarningParagraph) {
               kReportHeader + ReportInputs("10", "15", "2", "3", "12", "1") + kNegativeOutputs);
 }
 
-TEST_F(ReportText, OneNotesLineGivesTheNotesLineAndABlankLine) {
-    const std::string report = Report("", {"40", "50", "10", "20", "24", "8"}, {"Study 1"});
-    EXPECT_EQ(report, kReportHeader + " User's Notes: Study 1\r\n \r\n" +
-                          ReportInputs("40", "50", "10", "20", "24", "8") + kWorkedOutputs);
+struct NotesBlock {
+    const char* says;
+    std::vector<std::string> notes;
+    const char* block; // between the citations and " INPUTS:"
+};
+
+class NotesBlocks : public ReportText, public ::testing::WithParamInterface<NotesBlock> {};
+
+TEST_P(NotesBlocks, StandBetweenTheCitationsAndTheInputs) {
+    EXPECT_EQ(Report("", {"40", "50", "10", "20", "24", "8"}, GetParam().notes),
+              kReportHeader + GetParam().block + ReportInputs("40", "50", "10", "20", "24", "8") +
+                  kWorkedOutputs)
+        << GetParam().says;
 }
 
-TEST_F(ReportText, ThreeNotesLinesIndentTheLaterOnesBy15Blanks) {
-    const std::string report =
-        Report("", {"40", "50", "10", "20", "24", "8"}, {"first", "second", "third"});
-    EXPECT_EQ(report, kReportHeader + " User's Notes: first\r\n" + "               second\r\n" +
-                          "               third\r\n \r\n" +
-                          ReportInputs("40", "50", "10", "20", "24", "8") + kWorkedOutputs);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Lines, NotesBlocks,
+    ::testing::Values(NotesBlock{"no notes give no block", {}, ""},
+                      NotesBlock{"one notes line gives the line and a blank line",
+                                 {"Study 1"},
+                                 " User's Notes: Study 1\r\n \r\n"},
+                      NotesBlock{"three lines indent the later ones by 15 blanks",
+                                 {"first", "second", "third"},
+                                 " User's Notes: first\r\n               second\r\n"
+                                 "               third\r\n \r\n"}),
+    test::CaseName());
 
 TEST_F(ReportText, SecondReportStartsWithTheDashedRule) {
     const std::string first = Report("", {"40", "50", "10", "20", "24", "8"});

@@ -1,17 +1,13 @@
 // The results window: Save Output, Clear Results, Return, Exit and its looks.
-#include "Golden.h"
 #include "WindowFixture.h"
+#include "support/Golden.h"
 
 #include <QCloseEvent>
 #include <QMenu>
 #include <QTextCursor>
 
-#include <unistd.h>
-
 namespace torquel::test {
 namespace {
-
-const std::vector<const char*> kWorked = {"40", "50", "10", "20", "24", "8"};
 
 class ResultsWindow : public Windows {
 protected:
@@ -89,52 +85,18 @@ TEST_F(ResultsWindow, SavingReplacesTheOldContentAndAnEmptyMemoGivesAnEmptyFile)
     EXPECT_EQ(std::filesystem::file_size(Target("old.txt")), 0u);
 }
 
-// Runs unprivileged: root would write the protected file all the same. The
-// ctest entry gui_tests_as_user runs these tests as an ordinary user.
-TEST_F(ResultsWindow, AsUserWriteProtectedTargetShowsAccessDeniedAndKeepsItsContent) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "needs an ordinary user; run by gui_tests_as_user";
-    }
-    // State: one report; the target exists and is write-protected.
-    // Action: Save Output onto it. Expected: "File access denied.", old content whole,
-    // the memo unchanged, the window still shown.
-    const std::string target = Target("protected.txt");
-    std::ofstream(target) << "earlier results";
-    std::filesystem::permissions(target, std::filesystem::perms::owner_read);
-    Compute(kWorked);
-    SaveAs(target);
-    EXPECT_EQ(dialogs.Texts("error"), std::vector<std::string>{"File access denied."});
-    EXPECT_EQ(ReadFile(target), "earlier results");
-    EXPECT_EQ(Memo(), kWorkedReport);
-    EXPECT_TRUE(results->isVisible());
-}
-
-TEST_F(ResultsWindow, AsUserFolderWithoutWritePermissionShowsAccessDenied) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "needs an ordinary user; run by gui_tests_as_user";
-    }
-    std::filesystem::create_directory(Target("locked"));
-    std::filesystem::permissions(Target("locked"), std::filesystem::perms::owner_read |
-                                                       std::filesystem::perms::owner_exec);
-    Compute(kWorked);
-    SaveAs(Target("locked/r.txt"));
-    EXPECT_EQ(dialogs.Texts("error"), std::vector<std::string>{"File access denied."});
-}
-
-TEST_F(ResultsWindow, SaveToAFullDeviceSaysDiskFull) {
+// The file faults themselves (a write-protected file, a folder without write
+// permission, a missing folder, a full disk) are the text-file tests' cases;
+// here one of them shows that a failed save reaches the error box.
+TEST_F(ResultsWindow, AFailedSaveShowsItsIoErrorAndKeepsTheMemoAndTheWindow) {
     // State: one report. Action: save onto /dev/full. Expected: "Disk full.", the device
-    // written in place (never renamed over), the memo unchanged.
+    // written in place (never renamed over), the memo unchanged, the window still shown.
     Compute(kWorked);
     SaveAs("/dev/full");
     EXPECT_EQ(dialogs.Texts("error"), std::vector<std::string>{"Disk full."});
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
     EXPECT_EQ(Memo(), kWorkedReport);
-}
-
-TEST_F(ResultsWindow, SaveIntoAMissingFolderNamesTheCause) {
-    Compute(kWorked);
-    SaveAs(Target("no/such/folder.txt"));
-    EXPECT_EQ(dialogs.Texts("error"), std::vector<std::string>{"File not found."});
+    EXPECT_TRUE(results->isVisible());
 }
 
 TEST_F(ResultsWindow, TitleBarCloseIsIgnoredAndExitNoKeepsEverything) {

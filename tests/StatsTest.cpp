@@ -5,7 +5,7 @@
 #include "stats/ChiSquare.h"
 #include "stats/ScaledDifference.h"
 
-#include "CaseName.h"
+#include "support/CaseName.h"
 #include <boost/math/special_functions/gamma.hpp>
 
 #include <gtest/gtest.h>

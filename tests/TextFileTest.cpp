@@ -1,7 +1,8 @@
 // The saved-inputs file and the replacing save of a results file, with the
 // I/O error each failure gives.
 #include "runtime/TextFile.h"
-#include "Unprivileged.h"
+#include "support/Files.h"
+#include "support/Unprivileged.h"
 #include "runtime/RunTimeError.h"
 #include "worksheet/SavedInputs.h"
 
@@ -18,13 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 using test::MakeSharedTempFolder;
 using test::RunUnprivileged;
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The I/O code a failing call raises, 0 when it succeeds.
 int IoCodeOf(const std::function<void()>& call) {
@@ -50,10 +44,10 @@ protected:
 TEST_F(Files, SavedInputsHoldTheEightTextsEachWithOneBlankAndNoLineBreak) {
     const std::string path = SavedInputsPath(folder_, "torquel.txt");
     WriteSavedInputs(path, {"45.2", "50.1", "20", "30.5", "33.8", "18", "", ""});
-    EXPECT_EQ(ReadAll(path), "45.2 50.1 20 30.5 33.8 18   ");
+    EXPECT_EQ(test::ReadFile(path), "45.2 50.1 20 30.5 33.8 18   ");
     EXPECT_EQ(fs::file_size(path), 28u);
     WriteSavedInputs(path, {"1", "", "", "", "", "", "", ""});
-    EXPECT_EQ(ReadAll(path), "1        ") << "a new file replaces the old, never appends";
+    EXPECT_EQ(test::ReadFile(path), "1        ") << "a new file replaces the old, never appends";
 }
 
 TEST_F(Files, LookingAtTheSavedInputsReadsNothingAndAMissingFileIsNoError) {
@@ -84,7 +78,7 @@ TEST_F(Files, ReplacingAFileWritesExactlyTheTextAndKeepsItsMode) {
     std::ofstream(path) << "an older and much longer content that must go entirely";
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     ReplaceFileContent(path, "a\r\nb\r\n");
-    EXPECT_EQ(ReadAll(path), "a\r\nb\r\n");
+    EXPECT_EQ(test::ReadFile(path), "a\r\nb\r\n");
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     ReplaceFileContent(path, "");
@@ -104,7 +98,7 @@ TEST_F(Files, AWritableFileIsReplacedByRenameWhereTheFolderAllowsAndInPlaceWhere
     std::ofstream(open) << "older content";
     const std::uintmax_t before = InodeOf(open);
     ReplaceFileContent(open, "new\r\n");
-    EXPECT_EQ(ReadAll(open), "new\r\n");
+    EXPECT_EQ(test::ReadFile(open), "new\r\n");
     EXPECT_NE(InodeOf(open), before) << "the atomic replace";
 
     // A folder the user may not write, holding a file the user may: written in place.
@@ -118,7 +112,7 @@ TEST_F(Files, AWritableFileIsReplacedByRenameWhereTheFolderAllowsAndInPlaceWhere
     EXPECT_EQ(RunUnprivileged(
                   [&] { return IoCodeOf([&] { ReplaceFileContent(inLocked, "kept\r\n"); }); }),
               0);
-    EXPECT_EQ(ReadAll(inLocked), "kept\r\n");
+    EXPECT_EQ(test::ReadFile(inLocked), "kept\r\n");
     EXPECT_EQ(InodeOf(inLocked), lockedBefore) << "the file written where it stands";
 }
 
@@ -127,7 +121,7 @@ TEST_F(Files, ReplacingThroughALinkReplacesTheFileItPointsTo) {
     fs::create_symlink(Path("real.txt"), Path("link.txt"));
     ReplaceFileContent(Path("link.txt"), "new");
     EXPECT_TRUE(fs::is_symlink(Path("link.txt")));
-    EXPECT_EQ(ReadAll(Path("real.txt")), "new");
+    EXPECT_EQ(test::ReadFile(Path("real.txt")), "new");
 }
 
 TEST_F(Files, FailedSavesNameTheirCauseAndLeaveTheOldFileWhole) {
@@ -137,7 +131,7 @@ TEST_F(Files, FailedSavesNameTheirCauseAndLeaveTheOldFileWhole) {
     EXPECT_EQ(RunUnprivileged([&] { return IoCodeOf([&] { ReplaceFileContent(readOnly, "x"); }); }),
               5)
         << "a write-protected file: File access denied";
-    EXPECT_EQ(ReadAll(readOnly), "keep me");
+    EXPECT_EQ(test::ReadFile(readOnly), "keep me");
 
     EXPECT_EQ(IoCodeOf([&] { ReplaceFileContent(Path("no/such/folder/r.txt"), "x"); }), 2)
         << "a folder that does not exist: File not found";

@@ -4,7 +4,8 @@
 
 #include "RecordingDialogs.h"
 #include "RecordingPrinter.h"
-#include "Unprivileged.h"
+#include "support/Files.h"
+#include "support/Unprivileged.h"
 #include "app/Settings.h"
 #include "qt/platform/MemoView.h"
 #include "qt/results/TemplateResults.h"
@@ -23,13 +24,6 @@
 #include <sstream>
 
 namespace torquel::test {
-
-inline std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class Windows : public ::testing::Test {
 protected:

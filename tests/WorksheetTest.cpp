@@ -1,8 +1,8 @@
 // The worksheet window driven as a user would: key clicks into the fields,
 // button clicks, and boxes answered through the recorded dialogs.
-#include "CaseName.h"
-#include "Golden.h"
 #include "WindowFixture.h"
+#include "support/CaseName.h"
+#include "support/Golden.h"
 
 #include <QLabel>
 #include <QScrollBar>
@@ -11,8 +11,6 @@
 
 namespace torquel::test {
 namespace {
-
-const std::vector<const char*> kWorked = {"40", "50", "10", "20", "24", "8"};
 
 TEST_F(Windows, StartShowsSixEmptyRowsWithFocusInTheFirstField) {
     // State: program just started, no saved-inputs file.
@@ -120,20 +118,6 @@ TEST_F(Windows, SixCharacterEntriesShowWholeInTheirFields) {
     }
 }
 
-TEST_F(Windows, EmptyRowThreeIsTheOnlyMessageAndTakesTheFocus) {
-    // State: rows 1-2 valid, row 3 empty, rows 4-6 invalid.
-    // Action: Compute. Expected: only row 3's message, focus in txtInput3, nothing saved.
-    TypeEntries({"40", "50", "", "--1", "1-", "1.2.3"});
-    Click(worksheet->cmdCompute);
-    ASSERT_EQ(dialogs.Texts("warning").size(), 1u);
-    EXPECT_EQ(dialogs.Texts("warning")[0],
-              "INPUT ERROR\r\r(  Degrees of freedom for the MORE constrained model:  )\r\rData "
-              "have not been entered in this field.");
-    EXPECT_EQ(QApplication::focusWidget(), worksheet->txtInput3);
-    EXPECT_FALSE(std::filesystem::exists(worksheet->SavedInputsFile()));
-    EXPECT_TRUE(worksheet->isVisible());
-}
-
 struct Rejection {
     const char* says;
     std::vector<const char*> entries;
@@ -155,8 +139,13 @@ TEST_P(ComputeRejects, ShowsOneMessageAndFocusesTheField) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    CrossChecks, ComputeRejects,
+    EntriesAndCrossChecks, ComputeRejects,
     ::testing::Values(
+        Rejection{"an empty row three is the only message though rows four to six are bad too",
+                  {"40", "50", "", "--1", "1-", "1.2.3"},
+                  "INPUT ERROR\r\r(  Degrees of freedom for the MORE constrained model:  )\r\rData "
+                  "have not been entered in this field.",
+                  3},
         Rejection{"equal chi squares fail the first cross-check",
                   {"40", "50", "10", "20", "50", "8"},
                   "INPUT ERROR:\rChi square for the more constrained model must be greater than "
@@ -187,29 +176,40 @@ INSTANTIATE_TEST_SUITE_P(
                   3}),
     CaseName());
 
-TEST_F(Windows, DivisionByZeroLeavesTheWorksheetShownAndTheFileWritten) {
-    // State: entries that pass every check but make cd exactly 0.
-    // Action: Compute. Expected: the error box, worksheet still shown, inputs saved, no report.
-    Compute({"10", "15", "2", "4", "12", "1"});
-    ASSERT_EQ(dialogs.Texts("error").size(), 1u);
-    EXPECT_EQ(dialogs.Texts("error")[0], "Floating point division by zero.");
-    EXPECT_EQ(dialogs.shown[0].caption, "Gui_tests");
+struct RunTimeFailure {
+    const char* says;
+    std::vector<const char*> entries;
+    const char* error;
+    const char* savedInputs;
+};
+
+class ComputeFails : public Windows, public ::testing::WithParamInterface<RunTimeFailure> {};
+
+TEST_P(ComputeFails, ShowsTheErrorBoxAfterSavingTheInputsAndWritesNoReport) {
+    // State: entries that pass every check. Action: Compute. Expected: the error
+    // box (captioned with the program's title), the worksheet still shown, the
+    // inputs saved, no report and the results window's caption untouched.
+    Compute(GetParam().entries);
+    EXPECT_EQ(dialogs.Texts("error"), std::vector<std::string>{GetParam().error});
+    EXPECT_EQ(dialogs.shown.back().caption, "Gui_tests");
     EXPECT_TRUE(worksheet->isVisible());
     EXPECT_FALSE(results->isVisible());
     EXPECT_EQ(results->windowTitle(), "Output");
     EXPECT_EQ(Memo(), "");
-    EXPECT_EQ(SavedInputs(), "10 15 2 4 12 1   ");
+    EXPECT_EQ(SavedInputs(), GetParam().savedInputs);
 }
 
-TEST_F(Windows, IterationLimitEndsWithIoError103AndNoReport) {
-    // State: a statistic equal to its df of 150000. Action: Compute.
-    // Expected: "I/O error 103." in the error box; the worksheet stays.
-    Compute({"300000", "600000", "300000", "150000", "300000", "150000"});
-    ASSERT_EQ(dialogs.Texts("error").size(), 1u);
-    EXPECT_EQ(dialogs.Texts("error")[0], "I/O error 103.");
-    EXPECT_TRUE(worksheet->isVisible());
-    EXPECT_EQ(Memo(), "");
-}
+INSTANTIATE_TEST_SUITE_P(
+    RunTimeErrors, ComputeFails,
+    ::testing::Values(RunTimeFailure{"a cd of exactly zero divides by zero",
+                                     {"10", "15", "2", "4", "12", "1"},
+                                     "Floating point division by zero.",
+                                     "10 15 2 4 12 1   "},
+                      RunTimeFailure{"a statistic equal to its df of 150000 reaches the pause",
+                                     {"300000", "600000", "300000", "150000", "300000", "150000"},
+                                     "I/O error 103.",
+                                     "300000 600000 300000 150000 300000 150000   "}),
+    CaseName());
 
 TEST_F(Windows, NegativeStatisticReportsTheWarningParagraph) {
     Compute({"10", "15", "2", "3", "12", "1"});
@@ -239,36 +239,49 @@ TEST_F(Windows, SecondComputeAddsTheDashedRuleAndClearResultsDropsIt) {
     EXPECT_EQ(Memo(), kWorkedReport);
 }
 
-TEST_F(Windows, TypedCommaBecomesAFullStop) {
-    // State: empty field. Action: type 1,5. Expected: the field shows 1.5, no message.
-    QTest::keyClicks(worksheet->txtInput1, "1,5");
-    EXPECT_EQ(worksheet->txtInput1->text(), "1.5");
-    EXPECT_TRUE(dialogs.shown.empty());
-}
+struct Keys {
+    const char* says;
+    const char* typed;                                           // typed first, key by key
+    std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> then; // then these keys
+    const char* field;                                           // what the field holds after
+    int refused;                                                 // beeps and warnings
+};
 
-TEST_F(Windows, RefusedKeysBeepWarnAndNeverReachTheField) {
-    // State: field holds 12. Action: type a letter, a space, Ctrl+V.
-    // Expected: three beeps and warnings, the field unchanged.
-    QTest::keyClicks(worksheet->txtInput1, "12");
-    QTest::keyClick(worksheet->txtInput1, Qt::Key_A);
-    QTest::keyClick(worksheet->txtInput1, Qt::Key_Space);
-    QTest::keyClick(worksheet->txtInput1, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(worksheet->txtInput1->text(), "12");
-    EXPECT_EQ(dialogs.beeps, 3);
+class Typing : public Windows, public ::testing::WithParamInterface<Keys> {};
+
+TEST_P(Typing, FiltersEachKeyIntoTheField) {
+    const Keys& k = GetParam();
+    QTest::keyClicks(worksheet->txtInput2, k.typed);
+    for (const auto& [key, modifiers] : k.then) {
+        QTest::keyClick(worksheet->txtInput2, key, modifiers);
+    }
+    EXPECT_EQ(worksheet->txtInput2->text(), k.field) << k.says;
+    EXPECT_EQ(dialogs.beeps, k.refused) << k.says;
     EXPECT_EQ(dialogs.Texts("warning"),
-              std::vector<std::string>(3, "INPUT ERROR\r\rEnter numeric data only."));
+              std::vector<std::string>(static_cast<std::size_t>(k.refused),
+                                       "INPUT ERROR\r\rEnter numeric data only."))
+        << k.says;
 }
 
-TEST_F(Windows, EditingKeysPassUntouched) {
-    // State: field holds 123. Action: Home, Delete, End, Backspace. Expected: "2".
-    QTest::keyClicks(worksheet->txtInput2, "123");
-    QTest::keyClick(worksheet->txtInput2, Qt::Key_Home);
-    QTest::keyClick(worksheet->txtInput2, Qt::Key_Delete);
-    QTest::keyClick(worksheet->txtInput2, Qt::Key_End);
-    QTest::keyClick(worksheet->txtInput2, Qt::Key_Backspace);
-    EXPECT_EQ(worksheet->txtInput2->text(), "2");
-    EXPECT_TRUE(dialogs.shown.empty());
-}
+INSTANTIATE_TEST_SUITE_P(
+    Keys, Typing,
+    ::testing::Values(Keys{"a comma becomes a full stop", "1,5", {}, "1.5", 0},
+                      Keys{"a letter, a space and ctrl v beep, warn and never reach the field",
+                           "12",
+                           {{Qt::Key_A, Qt::NoModifier},
+                            {Qt::Key_Space, Qt::NoModifier},
+                            {Qt::Key_V, Qt::ControlModifier}},
+                           "12",
+                           3},
+                      Keys{"home, delete, end and backspace pass untouched",
+                           "123",
+                           {{Qt::Key_Home, Qt::NoModifier},
+                            {Qt::Key_Delete, Qt::NoModifier},
+                            {Qt::Key_End, Qt::NoModifier},
+                            {Qt::Key_Backspace, Qt::NoModifier}},
+                           "2",
+                           0}),
+    CaseName());
 
 TEST_F(Windows, SeventhCharacterIsCutAtKeyReleaseAndAllSelected) {
     // State: 123456 with the caret at the front. Action: type 9.
@@ -405,7 +418,7 @@ TEST_F(Windows, ClosingTheWorksheetEndsAtOnceWithoutAsking) {
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
-TEST_F(Windows, SavedInputsInAnUnwritableFolderEndComputeWithTheIoErrorBox) {
+TEST_F(Windows, SavedInputsInAMissingFolderEndComputeWithTheIoErrorBox) {
     // State: the program's folder does not exist. Action: Compute.
     // Expected: the I/O error box, worksheet shown, nothing computed.
     const std::string existing = folder;
@@ -417,7 +430,11 @@ TEST_F(Windows, SavedInputsInAnUnwritableFolderEndComputeWithTheIoErrorBox) {
     EXPECT_EQ(Memo(), "");
 }
 
-TEST_F(Windows, AsUserSavedInputsInAnUnwritableFolderEndEveryComputeWithTheIoErrorBox) {
+// Suites whose names end in AsUser run as an ordinary user (ctest entry
+// gui_tests_as_user): root would write and read the protected files all the same.
+class WindowsAsUser : public Windows {};
+
+TEST_F(WindowsAsUser, SavedInputsInAnUnwritableFolderEndEveryComputeWithTheIoErrorBox) {
     if (::geteuid() == 0) {
         GTEST_SKIP() << "needs an ordinary user; run by gui_tests_as_user";
     }
@@ -433,7 +450,7 @@ TEST_F(Windows, AsUserSavedInputsInAnUnwritableFolderEndEveryComputeWithTheIoErr
     EXPECT_EQ(Memo(), "");
 }
 
-TEST(StartUp, AsUserUnreadableSavedInputsShowTheErrorBoxAndTheWorksheetStillOpens) {
+TEST(StartUpAsUser, UnreadableSavedInputsShowTheErrorBoxAndTheWorksheetStillOpens) {
     if (::geteuid() == 0) {
         GTEST_SKIP() << "needs an ordinary user; run by gui_tests_as_user";
     }

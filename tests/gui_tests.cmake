@@ -8,32 +8,31 @@ add_executable(gui_tests
     QtDialogsTest.cpp
     ResultsWindowTest.cpp
     WorksheetTest.cpp
-    Unprivileged.cpp
 )
-target_link_libraries(gui_tests PRIVATE torquel_gui Qt6::Test GTest::gtest)
+target_link_libraries(gui_tests PRIVATE torquel_gui torquel_test_support Qt6::Test GTest::gtest)
 target_include_directories(gui_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 gtest_discover_tests(gui_tests
     DISCOVERY_TIMEOUT 60
-    TEST_FILTER "-*AsUser*:*NoPrinter*:*RealPrinter*"
+    TEST_FILTER "-*AsUser.*:NoPrinter.*:RealPrinter.*"
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C")
 
 # The tests that need an ordinary user (permissions that root would bypass).
 add_test(NAME gui_tests_as_user
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/run-as-user.sh $<TARGET_FILE:gui_tests>
-            --gtest_filter=*AsUser*)
+            --gtest_filter=*AsUser.*)
 set_tests_properties(gui_tests_as_user PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C")
 
 # Without any printer: the printing system is pointed at a server that is not there.
 add_test(NAME gui_tests_no_printer
-    COMMAND $<TARGET_FILE:gui_tests> --gtest_filter=*NoPrinter*)
+    COMMAND $<TARGET_FILE:gui_tests> --gtest_filter=NoPrinter.*)
 set_tests_properties(gui_tests_no_printer PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C;CUPS_SERVER=127.0.0.1:9"
     SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
 
 # With the real default printer that scripts/setup-printer.sh sets up.
 add_test(NAME gui_tests_real_printer
-    COMMAND $<TARGET_FILE:gui_tests> --gtest_filter=*RealPrinter*)
+    COMMAND $<TARGET_FILE:gui_tests> --gtest_filter=RealPrinter.*)
 set_tests_properties(gui_tests_real_printer PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C;TORQUEL_CUPS_PDF_DIR=/var/spool/torquel-cups-pdf"
     SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
@@ -41,8 +40,8 @@ set_tests_properties(gui_tests_real_printer PROPERTIES
 # The long session: memory over 10,000 Compute / Return cycles (not timed). Its
 # figures are meaningless under the sanitizers' own bookkeeping, so it runs in
 # the plain build only.
-add_executable(long_session LongSession.cpp Unprivileged.cpp)
-target_link_libraries(long_session PRIVATE torquel_gui Qt6::Test)
+add_executable(long_session LongSession.cpp)
+target_link_libraries(long_session PRIVATE torquel_gui torquel_test_support Qt6::Test GTest::gtest)
 target_include_directories(long_session PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 if(NOT TORQUEL_SANITIZE)
     add_test(NAME long_session COMMAND long_session)

@@ -3,6 +3,7 @@
 // or NaN; a run-time error is one of the three floating-point errors or the
 // stopped computation.
 #include "cli/CliRun.h"
+#include "support/Require.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -10,13 +11,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+using torquel::test::Require;
 
-void Require(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
+namespace {
 
 bool OnlyNumberCharacters(const std::string& text) {
     return text.find_first_not_of("0123456789.- ") == std::string::npos;

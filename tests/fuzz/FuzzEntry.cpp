@@ -5,11 +5,14 @@
 #include "runtime/RunTimeError.h"
 #include "entry/Checks.h"
 #include "entry/NumericEntry.h"
+#include "support/Require.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+
+using torquel::test::Require;
 
 namespace {
 
@@ -20,12 +23,6 @@ public:
     int beeps = 0;
     int warnings = 0;
 };
-
-void Require(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
 
 std::size_t Utf8Characters(const std::string& text) {
     std::size_t count = 0;

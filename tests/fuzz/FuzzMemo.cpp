@@ -4,22 +4,19 @@
 // more line and ends with CR LF; lines added to an empty memo come back as
 // they went in; the CR LF round trip is lossless.
 #include "results/MemoText.h"
+#include "support/Require.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+using torquel::test::Require;
+
 namespace {
 
 // Enough lines to reach every state of the model; more only slow the search.
 constexpr std::size_t kMostLines = 64;
-
-void Require(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
 
 std::string WithoutLineBreaks(const std::string& text) {
     std::string out;

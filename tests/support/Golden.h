@@ -1,9 +1,14 @@
-// Reports written out by hand, as a saved results file holds them (CR LF).
+// The worked example, and reports written out by hand as a saved results
+// file holds them (CR LF).
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace torquel::test {
+
+// The worked example's six entry texts, in row order.
+inline const std::vector<const char*> kWorked = {"40", "50", "10", "20", "24", "8"};
 
 inline const std::string kReportHeader =
     "\r\n"
