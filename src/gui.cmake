@@ -6,7 +6,7 @@ add_library(torquel_qt_platform STATIC
     qt/platform/Controls.cpp
     qt/platform/DataFolder.cpp
     qt/platform/ErrorGuard.cpp
-    qt/platform/ExePath.cpp
+    $<IF:$<PLATFORM_ID:Windows>,qt/platform/ExePathWindows.cpp,qt/platform/ExePathPosix.cpp>
     qt/platform/KeyEvents.cpp
     qt/platform/MemoView.cpp
     qt/platform/QtDialogs.cpp

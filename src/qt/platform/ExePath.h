@@ -1,5 +1,7 @@
-// The folder of the running executable, "/" as separator, without a
-// trailing separator.
+// The folder of the running executable, without a trailing separator: on
+// Linux Qt's applicationDirPath ("/" as separator, ExePathPosix.cpp); on
+// Windows the extension-mark rule of ExeDirectoryFromPath on the program's
+// path (ExePathWindows.cpp). The build picks one.
 #pragma once
 
 #include <string>
