@@ -1,6 +1,5 @@
 // torquel-cli's research commands: every input form, the strictly positive
 // test, pairs and chains from CSV, bad rows.
-#include "support/CaseName.h"
 #include "cli/CliRun.h"
 #include "cli/Comparison.h"
 #include "cli/Numbers.h"
@@ -9,6 +8,7 @@
 #include "cli/ShownText.h"
 #include "cli/UpperTail.h"
 #include "stats/ScaledDifference.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -199,35 +199,49 @@ INSTANTIATE_TEST_SUITE_P(
                 Model("sb", "20", "24", "8"), std::nullopt, "row 2, sb0: out of range: '1e400'"}),
     test::CaseName());
 
-std::string Batch(const std::string& csv, const std::vector<std::string>& options, int& status,
-                  std::string& errors) {
+struct BatchRun {
+    int status = -1;
+    std::string out;
+    std::string errors;
+
+    // The output's lines after its header.
+    std::vector<std::string> Rows() const {
+        std::istringstream lines(out);
+        std::vector<std::string> rows;
+        std::string line;
+        std::getline(lines, line);
+        while (std::getline(lines, line)) {
+            rows.push_back(line);
+        }
+        return rows;
+    }
+};
+
+BatchRun Batch(const std::string& csv, const std::vector<std::string>& options = {}) {
     std::istringstream in(csv);
     std::ostringstream out;
     std::ostringstream err;
     std::vector<std::string> args = {"batch", "-"};
     args.insert(args.end(), options.begin(), options.end());
-    status = RunCli(args, ".", in, out, err);
-    errors = err.str();
-    return out.str();
+    BatchRun run;
+    run.status = RunCli(args, ".", in, out, err);
+    run.out = out.str();
+    run.errors = err.str();
+    return run;
 }
 
 TEST(BatchCsv, BadRowsReportTheirNumberAndTheOthersStillCompute) {
-    int status = 0;
-    std::string errors;
-    const std::string out = Batch("label,sb0,chi0,df0,sb1,c1,df1\n"
-                                  "\"first, with a comma\",40,50,10,20,1.2,8\n"
-                                  "broken,40,50,ten,20,1.2,8\n"
-                                  "\n"
-                                  "last,10,15,2,3,4,1\n",
-                                  {}, status, errors);
-    EXPECT_EQ(status, 1) << "a failed row sets the exit status";
-    EXPECT_EQ(errors, "torquel-cli: row 3, df0: not a number: 'ten'\n");
-    std::istringstream lines(out);
-    std::string header, first, broken, last;
-    std::getline(lines, header);
-    std::getline(lines, first);
-    std::getline(lines, broken);
-    std::getline(lines, last);
+    const BatchRun run = Batch("label,sb0,chi0,df0,sb1,c1,df1\n"
+                               "\"first, with a comma\",40,50,10,20,1.2,8\n"
+                               "broken,40,50,ten,20,1.2,8\n"
+                               "\n"
+                               "last,10,15,2,3,4,1\n");
+    EXPECT_EQ(run.status, 1) << "a failed row sets the exit status";
+    EXPECT_EQ(run.errors, "torquel-cli: row 3, df0: not a number: 'ten'\n");
+    const std::string header = run.out.substr(0, run.out.find('\n'));
+    const std::vector<std::string> rows = run.Rows();
+    ASSERT_EQ(rows.size(), 3u);
+    const std::string &first = rows[0], &broken = rows[1], &last = rows[2];
     EXPECT_EQ(header, "row,label,status,c0,c1,cd,cd10,chi_difference,scaled_difference,df,p,"
                       "p_unscaled,scaled_difference_10,p_10,message");
     EXPECT_EQ(first, "2,\"first, with a comma\",ok,1.25,1.2,1.4500000000000002,,26,"
@@ -363,45 +377,36 @@ TEST(Numbers, AreWrittenShortestAndReadBackTheSame) {
 }
 
 TEST(BatchCsv, UnknownColumnsAndEmptyFilesAreUsageErrors) {
-    int status = 0;
-    std::string errors;
-    Batch("label,sb0,chisq0\n", {}, status, errors);
-    EXPECT_EQ(status, 2);
-    EXPECT_EQ(errors, "torquel-cli batch: unknown column 'chisq0' in the first line\n");
-    Batch("", {}, status, errors);
-    EXPECT_EQ(status, 2);
+    BatchRun run = Batch("label,sb0,chisq0\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.errors, "torquel-cli batch: unknown column 'chisq0' in the first line\n");
+    run = Batch("");
+    EXPECT_EQ(run.status, 2);
 }
 
 TEST(BatchCsv, JsonHasOneObjectPerComparisonWithNullsForMissingValues) {
-    int status = 0;
-    std::string errors;
-    const std::string out = Batch("sb0,chi0,df0,sb1,chi1,df1\n40,50,10,20,24,8\n10,15,2,3,12,1\n",
-                                  {"--format", "json"}, status, errors);
-    EXPECT_EQ(status, 0);
-    EXPECT_TRUE(out.starts_with("[\n {\"row\": \"2\", \"label\": \"\", \"status\": \"ok\", "
-                                "\"c0\": 1.25,"))
-        << out;
-    EXPECT_NE(out.find("\"status\": \"negative statistic\""), std::string::npos);
-    EXPECT_NE(out.find("\"p\": null"), std::string::npos);
-    EXPECT_TRUE(out.ends_with("}\n]\n"));
+    const BatchRun run = Batch("sb0,chi0,df0,sb1,chi1,df1\n40,50,10,20,24,8\n10,15,2,3,12,1\n",
+                               {"--format", "json"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.out.starts_with("[\n {\"row\": \"2\", \"label\": \"\", \"status\": \"ok\", "
+                                    "\"c0\": 1.25,"))
+        << run.out;
+    EXPECT_NE(run.out.find("\"status\": \"negative statistic\""), std::string::npos);
+    EXPECT_NE(run.out.find("\"p\": null"), std::string::npos);
+    EXPECT_TRUE(run.out.ends_with("}\n]\n"));
 }
 
 TEST(BatchChain, FourModelsComeOutAsAnInvarianceTableReadsLeastConstrainedFirst) {
-    // An invariance sequence given out of order: strict, configural, scalar, metric.
-    int status = 0;
-    std::string errors;
-    const std::string out = Batch("label,sb,chi,df\n"
-                                  "strict,140.3,175.9,82\n"
-                                  "configural,80.1,99.9,48\n"
-                                  "scalar,120.5,150.2,70\n"
-                                  "metric,95.2,118.7,60\n",
-                                  {"--chain"}, status, errors);
-    EXPECT_EQ(status, 0) << errors;
-    std::istringstream lines(out);
-    std::string line;
-    std::getline(lines, line);
+    // An invariance sequence given run.out of order: strict, configural, scalar, metric.
+    const BatchRun run = Batch("label,sb,chi,df\n"
+                               "strict,140.3,175.9,82\n"
+                               "configural,80.1,99.9,48\n"
+                               "scalar,120.5,150.2,70\n"
+                               "metric,95.2,118.7,60\n",
+                               {"--chain"});
+    EXPECT_EQ(run.status, 0) << run.errors;
     std::vector<std::string> pairs;
-    while (std::getline(lines, line)) {
+    for (const std::string& line : run.Rows()) {
         pairs.push_back(line.substr(0, line.find(",ok,")));
     }
     EXPECT_EQ(pairs, (std::vector<std::string>{"5>3,metric vs configural", "4>5,scalar vs metric",
@@ -413,44 +418,38 @@ TEST(BatchChain, FourModelsComeOutAsAnInvarianceTableReadsLeastConstrainedFirst)
     OutcomeWriter writer(OutputFormat::Csv, expected);
     writer.Write(direct);
     const std::string directRow = expected.str().substr(expected.str().find('\n') + 1);
-    EXPECT_NE(out.find(directRow.substr(directRow.find(",ok,"))), std::string::npos);
+    EXPECT_NE(run.out.find(directRow.substr(directRow.find(",ok,"))), std::string::npos);
 }
 
 TEST(BatchChain, AnUnreadableModelBreaksTheChainWhereItStands) {
     // configural and metric, then a row that cannot be read, then scalar and strict:
     // two chains, and no comparison of scalar with metric across the gap.
-    int status = 0;
-    std::string errors;
-    const std::string out = Batch("label,sb,chi,df\n"
-                                  "configural,80.1,99.9,48\n"
-                                  "metric,95.2,118.7,60\n"
-                                  "broken,x,1,2\n"
-                                  "scalar,120.5,150.2,70\n"
-                                  "strict,140.3,175.9,82\n",
-                                  {"--chain"}, status, errors);
-    EXPECT_EQ(status, 1);
-    std::istringstream lines(out);
-    std::string line;
-    std::getline(lines, line);
+    const BatchRun run = Batch("label,sb,chi,df\n"
+                               "configural,80.1,99.9,48\n"
+                               "metric,95.2,118.7,60\n"
+                               "broken,x,1,2\n"
+                               "scalar,120.5,150.2,70\n"
+                               "strict,140.3,175.9,82\n",
+                               {"--chain"});
+    EXPECT_EQ(run.status, 1);
     std::vector<std::string> rows;
-    while (std::getline(lines, line)) {
+    for (const std::string& line : run.Rows()) {
         rows.push_back(line.substr(0, line.find(',', line.find(',') + 1)));
     }
     EXPECT_EQ(rows, (std::vector<std::string>{"3>2,metric vs configural", "4,broken",
                                               "6>5,strict vs scalar"}));
-    EXPECT_NE(out.find("the chain breaks here"), std::string::npos) << out;
+    EXPECT_NE(run.out.find("the chain breaks here"), std::string::npos) << run.out;
 }
 
 TEST(BatchChain, OneModelOrEqualDfsHaveNothingToCompare) {
-    int status = 0;
-    std::string errors;
-    std::string out = Batch("label,sb,chi,df\nalone,40,50,10\n", {"--chain"}, status, errors);
-    EXPECT_EQ(status, 1);
-    EXPECT_EQ(errors, "torquel-cli: row 2: a chain needs two models or more; there is nothing to "
-                      "compare\n");
-    out = Batch("label,sb,chi,df\nA,40,50,10\nB,20,24,10\n", {"--chain"}, status, errors);
-    EXPECT_EQ(status, 1);
-    EXPECT_NE(errors.find("they are not nested"), std::string::npos) << errors;
+    BatchRun run = Batch("label,sb,chi,df\nalone,40,50,10\n", {"--chain"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors,
+              "torquel-cli: row 2: a chain needs two models or more; there is nothing to "
+              "compare\n");
+    run = Batch("label,sb,chi,df\nA,40,50,10\nB,20,24,10\n", {"--chain"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find("they are not nested"), std::string::npos) << run.errors;
 }
 
 struct CsvCase {
@@ -464,12 +463,10 @@ class CsvFiles : public ::testing::TestWithParam<CsvCase> {};
 
 TEST_P(CsvFiles, AreReadStrictlyRowByRow) {
     const CsvCase& c = GetParam();
-    int status = 0;
-    std::string errors;
-    const std::string out = Batch(c.csv, {}, status, errors);
-    EXPECT_EQ(status, c.status) << c.says << "\n" << errors;
-    EXPECT_NE((out + errors).find(c.expected), std::string::npos) << c.says << "\n"
-                                                                  << out << errors;
+    const BatchRun run = Batch(c.csv);
+    EXPECT_EQ(run.status, c.status) << c.says << "\n" << run.errors;
+    EXPECT_NE((run.out + run.errors).find(c.expected), std::string::npos) << c.says << "\n"
+                                                                          << run.out << run.errors;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -509,12 +506,10 @@ TEST(BatchCsv, ALineOverOneMebibyteIsAnErrorRowAndTheNextIsRead) {
     std::string csv = "label,sb0,chi0,df0,sb1,chi1,df1\n";
     csv += std::string(3 * kLongestCsvLine, 'x') + ",40,50,10,20,24,8\n";
     csv += "next,40,50,10,20,24,8\n";
-    int status = 0;
-    std::string errors;
-    const std::string out = Batch(csv, {}, status, errors);
-    EXPECT_EQ(status, 1);
-    EXPECT_EQ(errors, "torquel-cli: row 2: the line is longer than 1 MiB\n");
-    EXPECT_NE(out.find("\n3,next,ok,"), std::string::npos);
+    const BatchRun run = Batch(csv);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors, "torquel-cli: row 2: the line is longer than 1 MiB\n");
+    EXPECT_NE(run.out.find("\n3,next,ok,"), std::string::npos);
 }
 
 TEST(BatchCsv, AFileThatCannotBeReadNamesTheSystemsReason) {
@@ -529,16 +524,15 @@ TEST(BatchCsv, AFileThatCannotBeReadNamesTheSystemsReason) {
 }
 
 TEST(BatchJson, IsValidUtf8WhateverBytesTheLabelsHold) {
-    int status = 0;
-    std::string errors;
-    const std::string out = Batch("label,sb0,chi0,df0,sb1,chi1,df1\n"
-                                  "caf\xC3\xA9 \xFF\xC0\x80 \x01,40,50,10,20,24,8\n",
-                                  {"--format", "json"}, status, errors);
-    EXPECT_EQ(status, 0);
-    EXPECT_NE(out.find("\"label\": \"caf\xC3\xA9 \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD \\u0001\""),
-              std::string::npos)
-        << out;
-    EXPECT_EQ(ValidUtf8(out), out);
+    const BatchRun run = Batch("label,sb0,chi0,df0,sb1,chi1,df1\n"
+                               "caf\xC3\xA9 \xFF\xC0\x80 \x01,40,50,10,20,24,8\n",
+                               {"--format", "json"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(
+        run.out.find("\"label\": \"caf\xC3\xA9 \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD \\u0001\""),
+        std::string::npos)
+        << run.out;
+    EXPECT_EQ(ValidUtf8(run.out), run.out);
 }
 
 struct Shown {
