@@ -1,12 +1,17 @@
 // The saved-inputs file and the replacing save of a results file, with the
 // I/O error each failure gives.
 #include "runtime/TextFile.h"
+#include "runtime/RunTimeError.h"
+#include "runtime/SystemErrors.h"
 #include "support/Files.h"
 #include "support/Unprivileged.h"
-#include "runtime/RunTimeError.h"
 #include "worksheet/SavedInputs.h"
 
+#include "support/CaseName.h"
+
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 #include <filesystem>
 #include <fstream>
@@ -147,6 +152,43 @@ TEST_F(Files, FailedSavesNameTheirCauseAndLeaveTheOldFileWhole) {
               5)
         << "a folder without write permission: File access denied";
 }
+
+TEST(PosixErrors, MapOntoTheIoCodes) {
+    const std::vector<std::pair<int, int>> cases = {
+        {ENOENT, 2}, {ENOTDIR, 3}, {ENAMETOOLONG, 3}, {EINVAL, 3},   {EMFILE, 4},
+        {ENFILE, 4}, {EACCES, 5},  {EPERM, 5},        {EROFS, 5},    {EISDIR, 5},
+        {EBUSY, 5},  {ETXTBSY, 5}, {ENOSPC, 101},     {EDQUOT, 101}, {EFBIG, 101},
+    };
+    for (const auto& [errnoValue, code] : cases) {
+        EXPECT_EQ(IoCodeFromSystemError(errnoValue), code) << errnoValue;
+    }
+}
+
+struct UnnamedErrno {
+    const char* says;
+    int errnoValue;
+    const char* text;
+};
+
+class UnnamedSystemErrors : public ::testing::TestWithParam<UnnamedErrno> {};
+
+TEST_P(UnnamedSystemErrors, NeverReadAsANamedCodeAndSayTheSystemsReason) {
+    const IoError error = IoErrorFromSystemError(GetParam().errnoValue);
+    EXPECT_EQ(error.Code(), 1000 + GetParam().errnoValue) << GetParam().says;
+    EXPECT_EQ(error.Text(), GetParam().text) << GetParam().says;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FourThatCollidedWithNamedCodes, UnnamedSystemErrors,
+    ::testing::Values(UnnamedErrno{"EIO (5) is no access denial", EIO,
+                                   "I/O error 1005: Input/output error"},
+                      UnnamedErrno{"EINTR (4) is not too many open files", EINTR,
+                                   "I/O error 1004: Interrupted system call"},
+                      UnnamedErrno{"ENETUNREACH (101) is no full disk", ENETUNREACH,
+                                   "I/O error 1101: Network is unreachable"},
+                      UnnamedErrno{"EISCONN (106) is no numeric input", EISCONN,
+                                   "I/O error 1106: Transport endpoint is already connected"}),
+    test::CaseName());
 
 } // namespace
 } // namespace torquel

@@ -1,5 +1,6 @@
 // torquel-cli: the scaled difference test from the command line.
 #include "cli/CliRun.h"
+#include "runtime/Console.h"
 
 #include <cerrno>
 #include <clocale>
@@ -48,6 +49,7 @@ bool OutputReached() {
 } // namespace
 
 int main(int argc, char** argv) {
+    torquel::UseBinaryStandardOutput(); // the same bytes on every system
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {
         args.emplace_back(argv[i]);

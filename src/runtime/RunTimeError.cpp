@@ -45,47 +45,6 @@ std::string FloatFaultText(FloatFault fault) {
     return "Invalid floating point operation";
 }
 
-namespace {
-
-struct ErrnoCode {
-    int errnoValue;
-    int code;
-};
-
-constexpr std::array<ErrnoCode, 15> kErrnoCodes = {{
-    {ENOENT, 2},
-    {ENOTDIR, 3},
-    {ENAMETOOLONG, 3},
-    {EINVAL, 3},
-    {EMFILE, 4},
-    {ENFILE, 4},
-    {EACCES, 5},
-    {EPERM, 5},
-    {EROFS, 5},
-    {EISDIR, 5},
-    {EBUSY, 5},
-    {ETXTBSY, 5},
-    {ENOSPC, 101},
-    {EDQUOT, 101},
-    {EFBIG, 101},
-}};
-
-} // namespace
-
-int IoCodeFromErrno(int errnoValue) {
-    for (const ErrnoCode& entry : kErrnoCodes) {
-        if (entry.errnoValue == errnoValue) {
-            return entry.code;
-        }
-    }
-    return kSystemErrorBase + errnoValue;
-}
-
-IoError IoErrorFromErrno(int errnoValue) {
-    const int code = IoCodeFromErrno(errnoValue);
-    return code >= kSystemErrorBase ? IoError(code, std::strerror(errnoValue)) : IoError(code);
-}
-
 std::string ErrorBoxText(const std::string& errorText) {
     if (!errorText.empty() && static_cast<unsigned char>(errorText.back()) > '.') {
         return errorText + ".";

@@ -52,15 +52,6 @@ std::string FloatFaultText(FloatFault fault);
 // every named code: kSystemErrorBase + errno.
 inline constexpr int kSystemErrorBase = 1000;
 
-// Maps a POSIX errno value onto the I/O error code the user sees: the named
-// codes for the failures they were made for, kSystemErrorBase + errno for
-// any other, which can never read as a named one.
-int IoCodeFromErrno(int errnoValue);
-
-// The I/O error for an errno value: "I/O error 1005: Input/output error" for
-// one without a code of its own.
-IoError IoErrorFromErrno(int errnoValue);
-
 // The error box's text: the error's text with a full stop added when its last
 // character's code lies above that of the full stop.
 std::string ErrorBoxText(const std::string& errorText);

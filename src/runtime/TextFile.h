@@ -1,7 +1,10 @@
 // Text files with the run time's I/O results: every open, write, read and
-// close is checked, and a failure raises IoError with the code for its errno.
+// close is checked, and a failure raises IoError with the code for the
+// system's error. POSIX files (TextFilePosix.cpp) or Win32 files with UTF-16
+// paths (TextFileWindows.cpp); the build picks one. Paths are UTF-8.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -24,7 +27,7 @@ public:
     void Close();
 
 private:
-    int fd_ = -1;
+    std::intptr_t handle_ = -1; // a file descriptor, or a Windows HANDLE
 };
 
 // Opens the file for reading and closes it again, reading nothing.

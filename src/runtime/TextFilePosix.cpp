@@ -1,6 +1,6 @@
 #include "runtime/TextFile.h"
 
-#include "runtime/RunTimeError.h"
+#include "runtime/SystemErrors.h"
 
 #include <cerrno>
 #include <climits>
@@ -17,7 +17,7 @@ namespace {
 constexpr mode_t kNewFileMode = 0666;
 
 [[noreturn]] void ThrowIoFromErrno() {
-    throw IoErrorFromErrno(errno);
+    throw IoErrorFromSystemError(errno);
 }
 
 void WriteAll(int fd, std::string_view text) {
@@ -84,25 +84,25 @@ void DeleteFileIfExists(const std::string& path) {
 }
 
 TextFileWriter::TextFileWriter(const std::string& path) {
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kNewFileMode);
-    if (fd_ < 0) {
+    handle_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kNewFileMode);
+    if (handle_ < 0) {
         ThrowIoFromErrno();
     }
 }
 
 TextFileWriter::~TextFileWriter() {
-    if (fd_ >= 0) {
-        ::close(fd_);
+    if (handle_ >= 0) {
+        ::close(static_cast<int>(handle_));
     }
 }
 
 void TextFileWriter::Write(std::string_view text) {
-    WriteAll(fd_, text);
+    WriteAll(static_cast<int>(handle_), text);
 }
 
 void TextFileWriter::Close() {
-    const int fd = fd_;
-    fd_ = -1;
+    const auto fd = static_cast<int>(handle_);
+    handle_ = -1;
     CloseChecked(fd);
 }
 

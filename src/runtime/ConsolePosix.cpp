@@ -1,0 +1,7 @@
+#include "runtime/Console.h"
+
+namespace torquel {
+
+void UseBinaryStandardOutput() {}
+
+} // namespace torquel
