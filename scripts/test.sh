@@ -9,7 +9,10 @@
 #      session, the source layout check, and the Debian package, built and
 #      checked;
 #   2. the same suite under AddressSanitizer and UndefinedBehaviorSanitizer;
-#   3. each fuzzer for a short bounded run from its committed seeds.
+#   3. each fuzzer for a short bounded run from its committed seeds;
+#   4. the Windows build of the command-line tool and the core
+#      (scripts/build-windows.sh): the core suite, Win32 file tests and
+#      torquel-cli.exe against the native tool, byte for byte, under wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${1:-$(nproc)}
@@ -35,3 +38,6 @@ echo "== Fuzzers, a short run each"
 CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORQUEL_FUZZ=ON >/dev/null
 cmake --build build-fuzz -j"$jobs"
 (cd build-fuzz && ctest --output-on-failure)
+
+echo "== Windows: torquel-cli.exe and the core, cross-built and tested under wine"
+TORQUEL_REFERENCE_CLI=$PWD/build/bin/torquel-cli scripts/build-windows.sh "$jobs"
