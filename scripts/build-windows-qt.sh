@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Builds Qt 6.4.2 for 64-bit Windows (mingw-w64, shared, Release) from Debian's
+# own qt6-base source, once, into a cache folder outside the tree; the host's
+# Qt (qt6-base-dev, the same version) provides moc, rcc and uic. The windows'
+# Windows build (not yet part of scripts/build-windows.sh) links against it.
+# Usage: scripts/build-windows-qt.sh [JOBS]
+#   TORQUEL_CACHE  the cache folder (default ~/.cache/torquel); the build is
+#                  kept there and resumed when interrupted, and made anew when
+#                  this script's configuration changes.
+# Cold, on two cores: about an hour.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=${1:-$(nproc)}
+cache=${TORQUEL_CACHE:-$HOME/.cache/torquel}
+version=6.4.2
+prefix=$cache/qt-$version-mingw64
+work=$cache/qt-$version-work
+mkdir -p "$work"
+
+as_root=()
+[ "$(id -u)" -ne 0 ] && as_root=(sudo)
+need=()
+for p in g++-mingw-w64-x86-64-posix ninja-build dpkg-dev qt6-base-dev; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || need+=("$p")
+done
+if [ ${#need[@]} -gt 0 ]; then
+    "${as_root[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq \
+        --no-install-recommends "${need[@]}"
+fi
+
+# The source: Debian's qt6-base, through deb-src lines of Debian's own archive.
+source=$(ls -d "$work"/qt6-base-*/ 2>/dev/null | head -n 1 || true)
+if [ -z "$source" ]; then
+    list=/etc/apt/sources.list.d/torquel-deb-src.sources
+    if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-src' /etc/apt/sources.list; then
+        printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: bookworm bookworm-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' |
+            "${as_root[@]}" tee "$list" >/dev/null
+        "${as_root[@]}" apt-get update -qq
+    fi
+    (cd "$work" && apt-get source -qq qt6-base >/dev/null)
+    source=$(ls -d "$work"/qt6-base-*/ | head -n 1)
+fi
+
+# A toolchain file of the cache's own: the installed Qt records its path.
+cp cmake/mingw-w64-x86_64.cmake "$work/toolchain.cmake"
+options=(
+    -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
+    -DCMAKE_TOOLCHAIN_FILE="$work/toolchain.cmake" -DCMAKE_INSTALL_PREFIX="$prefix"
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
+    -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_xml=OFF
+    -DFEATURE_concurrent=OFF -DFEATURE_vulkan=OFF -DFEATURE_zstd=OFF -DFEATURE_icu=OFF
+    -DFEATURE_pkg_config=OFF -DINPUT_opengl=no -DFEATURE_tabletevent=OFF -DFEATURE_testlib=ON
+    -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF
+    -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF -DFEATURE_system_pcre2=OFF
+    -DFEATURE_system_doubleconversion=OFF -DFEATURE_system_md4c=OFF
+)
+stamp=$(printf '%s\n' "${options[@]}" "$(cat cmake/mingw-w64-x86_64.cmake)" | sha256sum | cut -c1-16)
+if [ -f "$prefix/.torquel-stamp" ] && [ "$(cat "$prefix/.torquel-stamp")" = "$stamp" ]; then
+    echo "Qt $version for Windows is in $prefix"
+    exit 0
+fi
+if [ "$(cat "$work/build/.torquel-stamp" 2>/dev/null)" != "$stamp" ]; then
+    rm -rf "$work/build" "$prefix"
+    mkdir -p "$work/build"
+    cmake -S "$source" -B "$work/build" "${options[@]}"
+    echo "$stamp" > "$work/build/.torquel-stamp"
+fi
+cmake --build "$work/build" -j"$jobs"
+cmake --install "$work/build"
+echo "$stamp" > "$prefix/.torquel-stamp"
+echo "Qt $version for Windows is in $prefix"
