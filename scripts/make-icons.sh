@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Renders the icon's PNG sizes from its SVG (needs rsvg-convert, librsvg2-bin).
+# Renders the icon's PNG sizes and the Windows .ico from its SVG (needs
+# rsvg-convert from librsvg2-bin, and imagemagick).
 # The PNGs are committed; run this after changing the SVG.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -7,6 +8,10 @@ cd "$(dirname "$0")/.."
 id=$(sed -n 's/^set(TORQUEL_APP_ID \(.*\))$/\1/p' CMakeLists.txt)
 sizes=$(sed -n 's/^set(TORQUEL_ICON_SIZES \(.*\))$/\1/p' CMakeLists.txt)
 cd data/icons
+pngs=()
 for size in $sizes; do
     rsvg-convert -w "$size" -h "$size" "$id.svg" -o "$id-$size.png"
+    pngs+=("$id-$size.png")
 done
+# The Windows icon holds every size (ImageMagick's convert).
+convert "${pngs[@]}" "$id.ico"

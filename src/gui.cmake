@@ -4,7 +4,7 @@ set(CMAKE_AUTOMOC ON)
 # One library a folder under qt/: the platform layer, then each window.
 add_library(torquel_qt_platform STATIC
     qt/platform/Controls.cpp
-    qt/platform/DataFolder.cpp
+    $<IF:$<PLATFORM_ID:Windows>,qt/platform/DataFolderWindows.cpp,qt/platform/DataFolderPosix.cpp>
     qt/platform/ErrorGuard.cpp
     $<IF:$<PLATFORM_ID:Windows>,qt/platform/ExePathWindows.cpp,qt/platform/ExePathPosix.cpp>
     qt/platform/KeyEvents.cpp
@@ -28,6 +28,12 @@ target_link_libraries(torquel_gui INTERFACE torquel_qt_worksheet)
 
 add_executable(torquel qt/app/main.cpp)
 target_link_libraries(torquel PRIVATE torquel_gui)
+if(WIN32)
+    # Torquel.exe, a windowed program without a console.
+    set_target_properties(torquel PROPERTIES OUTPUT_NAME Torquel WIN32_EXECUTABLE ON)
+endif()
+torquel_add_version_resource(torquel Torquel
+    "Torquel: the Satorra-Bentler scaled difference chi-square test")
 set_target_properties(torquel PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 if(TORQUEL_INSTALLED_LAYOUT)
     target_compile_definitions(torquel PRIVATE TORQUEL_INSTALLED_LAYOUT)
