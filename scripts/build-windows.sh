@@ -34,10 +34,15 @@ export WINEPREFIX=$cache/wine
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=" # no Mono or Gecko installer at the first start
 export WINEPATH="/usr/lib/gcc/x86_64-w64-mingw32/12-posix;/usr/x86_64-w64-mingw32/lib"
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    wineboot --init >/dev/null 2>&1 || true
-fi
+# The server stays up, and wine's own services are started here, with no
+# pipe to inherit: started later by a test run through a pipe (ctest, the
+# test discovery), they would hold that pipe open and the run would never end.
 wineserver -p 2>/dev/null || true
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    wineboot --init >/dev/null 2>&1 </dev/null || true
+else
+    wineboot >/dev/null 2>&1 </dev/null || true
+fi
 
 # GoogleTest for Windows from Debian's sources, once.
 gtest=$cache/googletest-mingw64
