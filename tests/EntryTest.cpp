@@ -1,8 +1,8 @@
 // The keystroke filter, the length limit, the entry parser and the checks.
 #include "Recorder.h"
-#include "runtime/RunTimeError.h"
 #include "entry/Checks.h"
 #include "entry/NumericEntry.h"
+#include "runtime/RunTimeError.h"
 
 #include "support/CaseName.h"
 

@@ -5,10 +5,10 @@
 // report, so what remains is what the cycles themselves keep.
 #include "RecordingDialogs.h"
 #include "RecordingPrinter.h"
-#include "support/Unprivileged.h"
 #include "app/Settings.h"
 #include "qt/results/TemplateResults.h"
 #include "qt/worksheet/TemplateForm.h"
+#include "support/Files.h"
 
 #include <QApplication>
 #include <QLineEdit>

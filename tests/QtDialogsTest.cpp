@@ -1,6 +1,6 @@
 // The program's own message boxes and save dialog, as Qt shows them.
 #include "qt/platform/QtDialogs.h"
-#include "support/Unprivileged.h"
+#include "support/Files.h"
 
 #include <QApplication>
 #include <QFileDialog>

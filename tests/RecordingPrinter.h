@@ -2,8 +2,8 @@
 // the canvas font it was printed in.
 #pragma once
 
-#include "runtime/RunTimeError.h"
 #include "qt/platform/TextPrinter.h"
+#include "runtime/RunTimeError.h"
 
 #include <optional>
 #include <string>

@@ -4,12 +4,11 @@
 
 #include "RecordingDialogs.h"
 #include "RecordingPrinter.h"
-#include "support/Files.h"
-#include "support/Unprivileged.h"
 #include "app/Settings.h"
 #include "qt/platform/MemoView.h"
 #include "qt/results/TemplateResults.h"
 #include "qt/worksheet/TemplateForm.h"
+#include "support/Files.h"
 
 #include <QApplication>
 #include <QLineEdit>

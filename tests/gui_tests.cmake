@@ -1,20 +1,22 @@
 # Window tests: the real widgets on Qt's offscreen platform.
 find_package(Qt6 REQUIRED COMPONENTS Test)
-add_executable(gui_tests
-    DataFolderTest.cpp
-    DesktopTest.cpp
-    GuiMain.cpp
-    PrintingTest.cpp
-    QtDialogsTest.cpp
-    ResultsWindowTest.cpp
-    WorksheetTest.cpp
-)
+# The suites that need a POSIX system (an ordinary user, CUPS and the PDF
+# tools, the user's data folder) stay out of the Windows build.
+set(gui_sources DesktopTest.cpp GuiMain.cpp QtDialogsTest.cpp ResultsWindowTest.cpp WorksheetTest.cpp)
+if(NOT WIN32)
+    list(APPEND gui_sources AsUserTest.cpp DataFolderTest.cpp PrintingTest.cpp)
+endif()
+add_executable(gui_tests ${gui_sources})
 target_link_libraries(gui_tests PRIVATE torquel_gui torquel_test_support Qt6::Test GTest::gtest)
 target_include_directories(gui_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 gtest_discover_tests(gui_tests
     DISCOVERY_TIMEOUT 60
     TEST_FILTER "-*AsUser.*:NoPrinter.*:RealPrinter.*"
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C")
+
+if(WIN32)
+    return()
+endif()
 
 # The tests that need an ordinary user (permissions that root would bypass).
 add_test(NAME gui_tests_as_user

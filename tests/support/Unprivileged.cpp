@@ -29,13 +29,4 @@ int RunUnprivileged(const std::function<int()>& body) {
     return WEXITSTATUS(status);
 }
 
-std::string MakeSharedTempFolder() {
-    std::string folder = "/tmp/torquel-test-XXXXXX";
-    if (::mkdtemp(folder.data()) == nullptr) {
-        std::abort();
-    }
-    ::chmod(folder.c_str(), 0777);
-    return folder;
-}
-
 } // namespace torquel::test

@@ -2,6 +2,8 @@
 // hold even when the suite runs as root.
 #pragma once
 
+#include "support/Files.h" // MakeSharedTempFolder
+
 #include <functional>
 #include <string>
 
@@ -10,8 +12,5 @@ namespace torquel::test {
 // Runs `body` in a child process that has given up root (as "nobody") where the
 // suite runs as root; returns the body's result, or -1 when the child failed.
 int RunUnprivileged(const std::function<int()>& body);
-
-// A fresh folder under the system's temporary folder that every user may use.
-std::string MakeSharedTempFolder();
 
 } // namespace torquel::test
