@@ -7,8 +7,9 @@
 #   TORQUEL_REFERENCE_CLI  a native torquel-cli whose output the Windows one
 #                   must equal byte for byte (default build/bin/torquel-cli
 #                   when it exists)
-# The windows themselves need Qt built for Windows, which this script does
-# not build yet: the Windows build here is torquel-cli.exe and the core.
+#   TORQUEL_WINDOWS_GUI=1  the windows too (Qt for Windows built into the cache
+#                   when missing, about an hour once), the portable zip and
+#                   the installer; not yet part of the test command.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${1:-$(nproc)}
@@ -16,14 +17,14 @@ cache=${TORQUEL_CACHE:-$HOME/.cache/torquel}
 toolchain=$PWD/cmake/mingw-w64-x86_64.cmake
 mkdir -p "$cache"
 
+as_root=()
+[ "$(id -u)" -ne 0 ] && as_root=(sudo)
 packages=(g++-mingw-w64-x86-64-posix wine wine64)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
-    as_root=()
-    [ "$(id -u)" -ne 0 ] && as_root=(sudo)
     "${as_root[@]}" apt-get update -qq
     DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq \
         --no-install-recommends "${missing[@]}"
@@ -66,3 +67,56 @@ cmake -S . -B build-windows -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$
     -DTORQUEL_REFERENCE_CLI="$reference" >/dev/null
 cmake --build build-windows -j"$jobs"
 (cd build-windows && ctest --output-on-failure -j"$jobs")
+
+# The windows (with TORQUEL_WINDOWS_GUI=1): Qt for Windows from the cache
+# (scripts/build-windows-qt.sh builds it when missing), Torquel.exe for a
+# portable copy and for an installed one, the window tests under wine on the
+# offscreen platform, the portable zip and the installer in build-windows/dist.
+[ "${TORQUEL_WINDOWS_GUI:-}" = 1 ] || exit 0
+qt=$cache/qt-6.4.2-mingw64
+[ -f "$qt/.torquel-stamp" ] || scripts/build-windows-qt.sh "$jobs"
+for p in nsis zip; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" ||
+        DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "$p"
+done
+export WINEPATH="$qt/bin;$WINEPATH"
+export QT_PLUGIN_PATH=$qt/plugins
+version=$(sed -n 's/^project(Torquel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+for layout in portable installed; do
+    tests=OFF installed=OFF
+    [ "$layout" = portable ] && tests=ON
+    [ "$layout" = installed ] && installed=ON
+    cmake -S . -B "build-windows/$layout" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
+        -DTORQUEL_BUILD_GUI=ON -DTORQUEL_BUILD_TESTS=$tests -DTORQUEL_INSTALLED_LAYOUT=$installed \
+        -DGTest_DIR="$gtest/lib/cmake/GTest" -DBoost_INCLUDE_DIR="$cache/boost-include" \
+        -DTORQUEL_REFERENCE_CLI="$reference" >/dev/null
+    cmake --build "build-windows/$layout" -j"$jobs"
+done
+(cd build-windows/portable && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs")
+
+# A folder of everything the programs need, zipped; the installer from the
+# installed copy's programs.
+deploy() { # build folder, target folder
+    local from=$1 to=$2
+    rm -rf "$to"
+    mkdir -p "$to/platforms" "$to/styles"
+    cp "$from/bin/Torquel.exe" "$from/bin/torquel-cli.exe" "$to/"
+    for dll in Qt6Core Qt6Gui Qt6Widgets Qt6PrintSupport; do cp "$qt/bin/$dll.dll" "$to/"; done
+    cp "$qt/plugins/platforms/qwindows.dll" "$to/platforms/"
+    cp "$qt/plugins/styles/"*.dll "$to/styles/" 2>/dev/null || true
+    cp /usr/lib/gcc/x86_64-w64-mingw32/12-posix/libstdc++-6.dll \
+        /usr/lib/gcc/x86_64-w64-mingw32/12-posix/libgcc_s_seh-1.dll \
+        /usr/x86_64-w64-mingw32/lib/libwinpthread-1.dll "$to/"
+    x86_64-w64-mingw32-strip "$to"/*.dll "$to"/*.exe "$to"/*/*.dll
+    sed 's/$/\r/' LICENSE > "$to/LICENSE.txt"
+}
+dist=build-windows/dist
+mkdir -p "$dist"
+deploy build-windows/portable "$dist/Torquel-$version-win64"
+(cd "$dist" && rm -f "Torquel-$version-win64.zip" && zip -qr "Torquel-$version-win64.zip" "Torquel-$version-win64")
+deploy build-windows/installed "$dist/installed"
+makensis -V2 -DVERSION="$version" -DSOURCE="$PWD/$dist/installed" \
+    -DICON="$PWD/data/icons/$(sed -n 's/^set(TORQUEL_APP_ID \(.*\))$/\1/p' CMakeLists.txt).ico" \
+    -DOUTFILE="$PWD/$dist/Torquel-$version-setup.exe" installer/torquel.nsi
+ls -l "$dist"/*.zip "$dist"/*.exe
