@@ -89,12 +89,13 @@ TEST_F(ResultsWindow, SavingReplacesTheOldContentAndAnEmptyMemoGivesAnEmptyFile)
 // permission, a missing folder, a full disk) are the text-file tests' cases;
 // here one of them shows that a failed save reaches the error box.
 TEST_F(ResultsWindow, AFailedSaveShowsItsIoErrorAndKeepsTheMemoAndTheWindow) {
-    // State: one report. Action: save onto /dev/full. Expected: "Disk full.", the device
-    // written in place (never renamed over), the memo unchanged, the window still shown.
+    // State: one report. Action: save onto a folder. Expected: "File access denied.",
+    // the folder untouched, the memo unchanged, the window still shown.
     Compute(kWorked);
-    SaveAs("/dev/full");
-    EXPECT_EQ(dialogs.Texts("error"), std::vector<std::string>{"Disk full."});
-    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+    std::filesystem::create_directory(Target("a folder"));
+    SaveAs(Target("a folder"));
+    EXPECT_EQ(dialogs.Texts("error"), std::vector<std::string>{"File access denied."});
+    EXPECT_TRUE(std::filesystem::is_directory(Target("a folder")));
     EXPECT_EQ(Memo(), kWorkedReport);
     EXPECT_TRUE(results->isVisible());
 }

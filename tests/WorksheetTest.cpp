@@ -416,6 +416,14 @@ TEST_F(Windows, ClosingTheWorksheetEndsAtOnceWithoutAsking) {
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
+// Each system names a missing folder in its own words: Windows' "path not
+// found" is the I/O error 3, POSIX's ENOENT the 2.
+#ifdef _WIN32
+constexpr const char* kMissingFolderText = "Invalid filename.";
+#else
+constexpr const char* kMissingFolderText = "File not found.";
+#endif
+
 TEST_F(Windows, SavedInputsInAMissingFolderEndComputeWithTheIoErrorBox) {
     // State: the program's folder does not exist. Action: Compute.
     // Expected: the I/O error box, worksheet shown, nothing computed.
@@ -423,7 +431,7 @@ TEST_F(Windows, SavedInputsInAMissingFolderEndComputeWithTheIoErrorBox) {
     folder += "/missing";
     Compute(kWorked);
     folder = existing;
-    EXPECT_EQ(dialogs.Texts("error"), std::vector<std::string>{"File not found."});
+    EXPECT_EQ(dialogs.Texts("error"), std::vector<std::string>{kMissingFolderText});
     EXPECT_TRUE(worksheet->isVisible());
     EXPECT_EQ(Memo(), "");
 }
