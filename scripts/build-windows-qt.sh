@@ -19,15 +19,7 @@ mkdir -p "$work"
 
 as_root=()
 [ "$(id -u)" -ne 0 ] && as_root=(sudo)
-need=()
-for p in g++-mingw-w64-x86-64-posix ninja-build dpkg-dev qt6-base-dev; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || need+=("$p")
-done
-if [ ${#need[@]} -gt 0 ]; then
-    "${as_root[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq \
-        --no-install-recommends "${need[@]}"
-fi
+scripts/install-deps.sh g++-mingw-w64-x86-64-posix ninja-build dpkg-dev qt6-base-dev
 
 # The source: Debian's qt6-base, through deb-src lines of Debian's own archive.
 source=$(ls -d "$work"/qt6-base-*/ 2>/dev/null | head -n 1 || true)

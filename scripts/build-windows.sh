@@ -17,18 +17,7 @@ cache=${TORQUEL_CACHE:-$HOME/.cache/torquel}
 toolchain=$PWD/cmake/mingw-w64-x86_64.cmake
 mkdir -p "$cache"
 
-as_root=()
-[ "$(id -u)" -ne 0 ] && as_root=(sudo)
-packages=(g++-mingw-w64-x86-64-posix wine wine64)
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    "${as_root[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq \
-        --no-install-recommends "${missing[@]}"
-fi
+scripts/install-deps.sh g++-mingw-w64-x86-64-posix wine wine64
 
 # wine: one prefix of our own, started once; its runtime DLLs from mingw.
 export WINEPREFIX=$cache/wine
@@ -75,10 +64,7 @@ cmake --build build-windows -j"$jobs"
 [ "${TORQUEL_WINDOWS_GUI:-}" = 1 ] || exit 0
 qt=$cache/qt-6.4.2-mingw64
 [ -f "$qt/.torquel-stamp" ] || scripts/build-windows-qt.sh "$jobs"
-for p in nsis zip; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" ||
-        DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "$p"
-done
+scripts/install-deps.sh nsis zip
 export WINEPATH="$qt/bin;$WINEPATH"
 export QT_PLUGIN_PATH=$qt/plugins
 version=$(sed -n 's/^project(Torquel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that Torquel needs to build, run and test.
+# Installs the Debian 12 packages that Torquel needs to build, run and test,
+# or the packages named as arguments (the Windows build's scripts name theirs).
 # Runs apt-get only when a package is missing; uses sudo when not root.
 set -euo pipefail
 
-packages=(
+project=(
     build-essential cmake pkg-config clang libclang-rt-14-dev
     qt6-base-dev libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev libboost-math-dev
@@ -12,6 +13,11 @@ packages=(
     dpkg-dev lintian appstream desktop-file-utils
     locales
 )
+if [ $# -gt 0 ]; then
+    packages=("$@")
+else
+    packages=("${project[@]}")
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -28,6 +34,7 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # A comma locale, for the tests of the decimal separator.
+[ $# -gt 0 ] && exit 0
 if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; then
     "${as_root[@]}" sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen
     grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | "${as_root[@]}" tee -a /etc/locale.gen >/dev/null

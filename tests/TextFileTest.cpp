@@ -4,6 +4,7 @@
 #include "runtime/RunTimeError.h"
 #include "runtime/SystemErrors.h"
 #include "support/Files.h"
+#include "support/IoCode.h"
 #include "support/Unprivileged.h"
 #include "worksheet/SavedInputs.h"
 
@@ -25,15 +26,7 @@ namespace fs = std::filesystem;
 using test::MakeSharedTempFolder;
 using test::RunUnprivileged;
 
-// The I/O code a failing call raises, 0 when it succeeds.
-int IoCodeOf(const std::function<void()>& call) {
-    try {
-        call();
-        return 0;
-    } catch (const IoError& e) {
-        return e.Code();
-    }
-}
+using test::IoCodeOf;
 
 class Files : public ::testing::Test {
 protected:

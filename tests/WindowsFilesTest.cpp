@@ -4,6 +4,7 @@
 #include "runtime/TextFile.h"
 #include "support/CaseName.h"
 #include "support/Files.h"
+#include "support/IoCode.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -51,15 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    ERROR_SHARING_VIOLATION, 1032, "I/O error 1032: "}),
     test::CaseName());
 
-// The I/O code a failing call raises, 0 when it succeeds.
-int IoCodeOf(const std::function<void()>& call) {
-    try {
-        call();
-        return 0;
-    } catch (const IoError& e) {
-        return e.Code();
-    }
-}
+using test::IoCodeOf;
 
 class WindowsFiles : public ::testing::Test {
 protected:
