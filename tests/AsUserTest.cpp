@@ -1,6 +1,7 @@
 // The window tests that need an ordinary user: root would write and read the
 // protected files all the same. Their suites' names end in AsUser, and the
 // ctest entry gui_tests_as_user runs them as one (POSIX systems only).
+#include "ProgramWindows.h"
 #include "RecordingDialogs.h"
 #include "RecordingPrinter.h"
 #include "WindowFixture.h"
@@ -39,12 +40,8 @@ TEST(StartUpAsUser, UnreadableSavedInputsShowTheErrorBoxAndTheWorksheetStillOpen
     const std::string file = folder + "/torquel.txt";
     std::ofstream(file) << "1 2 3 4 5 6   ";
     std::filesystem::permissions(file, std::filesystem::perms::none);
-    SetProgramTexts();
-    RecordingDialogs dialogs;
-    RecordingPrinter printer;
-    TfrmTemplateResults results(dialogs, printer, [] {});
-    TfrmTemplate worksheet(
-        dialogs, results, [&] { return folder; }, [] {});
+    ProgramWindows windows([&] { return folder; });
+    auto& [texts, dialogs, printer, results, worksheet] = windows;
     worksheet.show();
     EXPECT_EQ(dialogs.Texts("error"), std::vector<std::string>{"File access denied."});
     for (int k = 0; k < kTemplateRowCount; ++k) {

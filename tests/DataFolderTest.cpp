@@ -1,6 +1,7 @@
 // The saved-inputs file of an installed copy (the user's data folder) and of
 // a portable one (beside the program): same bytes, same rules.
 #include "qt/platform/DataFolder.h"
+#include "ProgramWindows.h"
 #include "RecordingDialogs.h"
 #include "RecordingPrinter.h"
 #include "WindowFixture.h"
@@ -34,12 +35,8 @@ TEST_P(SavedInputsPlaces, ComputeWritesTheSameBytesAndClearDataDeletesThem) {
     EXPECT_EQ(SavedInputsFolder(place), expectedFolder);
     EXPECT_TRUE(std::filesystem::is_directory(expectedFolder)) << "created when missing";
 
-    SetProgramTexts();
-    RecordingDialogs dialogs;
-    RecordingPrinter printer;
-    TfrmTemplateResults results(dialogs, printer, [] {});
-    TfrmTemplate worksheet(
-        dialogs, results, [place] { return SavedInputsFolder(place); }, [] {});
+    ProgramWindows windows([place] { return SavedInputsFolder(place); });
+    auto& [texts, dialogs, printer, results, worksheet] = windows;
     worksheet.show();
     const char* entries[] = {"45.2", "50.1", "20", "30.5", "33.8", "18"};
     for (int k = 0; k < kRowCount; ++k) {

@@ -1,6 +1,7 @@
 // The windows as a desktop meets them: the program ends from either window,
 // one window takes the other's place, each is announced as a window, and
 // their text stays readable in a light and in a dark colour scheme.
+#include "ProgramWindows.h"
 #include "WindowFixture.h"
 #include "qt/platform/TopLevel.h"
 #include "support/CaseName.h"
@@ -31,12 +32,8 @@ TEST_P(EndingTheProgram, ExitAnsweredYesEndsTheEventLoop) {
     // when the results window is the one asked. Action: Tab to Exit, Space, Yes.
     // Expected: the event loop ends with status 0.
     const std::string folder = MakeSharedTempFolder();
-    SetProgramTexts();
-    RecordingDialogs dialogs;
-    RecordingPrinter printer;
-    TfrmTemplateResults results(dialogs, printer, EndProgram);
-    TfrmTemplate worksheet(
-        dialogs, results, [&] { return folder; }, EndProgram);
+    ProgramWindows windows([&] { return folder; }, EndProgram);
+    auto& [texts, dialogs, printer, results, worksheet] = windows;
     worksheet.show();
     dialogs.confirmAnswers = {true};
     QTimer::singleShot(0, [&] {
@@ -88,12 +85,8 @@ TEST_F(Windows, BothWindowsAreAnnouncedAsWindows) {
 }
 
 TEST(Accessibility, EveryEntryFieldIsNamedByItsRowCaption) {
-    SetProgramTexts();
-    RecordingDialogs dialogs;
-    RecordingPrinter printer;
-    TfrmTemplateResults results(dialogs, printer, [] {});
-    TfrmTemplate worksheet(
-        dialogs, results, [] { return std::string("/nonexistent"); }, [] {});
+    ProgramWindows windows([] { return std::string("/nonexistent"); });
+    auto& [texts, dialogs, printer, results, worksheet] = windows;
     for (int k = 0; k < kTemplateRowCount; ++k) {
         EXPECT_EQ(worksheet.Entries()[k]->accessibleName(), worksheet.Labels[k]->text());
         EXPECT_EQ(worksheet.Labels[k]->buddy(), worksheet.Entries()[k]);

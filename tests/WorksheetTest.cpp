@@ -1,5 +1,6 @@
 // The worksheet window driven as a user would: key clicks into the fields,
 // button clicks, and boxes answered through the recorded dialogs.
+#include "ProgramWindows.h"
 #include "WindowFixture.h"
 #include "support/CaseName.h"
 #include "support/Golden.h"
@@ -441,12 +442,8 @@ TEST(StartUp, ASavedInputsFileOfAnyContentChangesNothing) {
     // Expected: no message, the entries empty.
     const std::string folder = MakeSharedTempFolder();
     std::ofstream(folder + "/torquel.txt") << "not numbers\n\n at all";
-    SetProgramTexts();
-    RecordingDialogs dialogs;
-    RecordingPrinter printer;
-    TfrmTemplateResults results(dialogs, printer, [] {});
-    TfrmTemplate worksheet(
-        dialogs, results, [&] { return folder; }, [] {});
+    ProgramWindows windows([&] { return folder; });
+    auto& [texts, dialogs, printer, results, worksheet] = windows;
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_TRUE(worksheet.txtInput1->text().isEmpty());
     std::filesystem::remove_all(folder);
