@@ -27,7 +27,13 @@ export WINEPATH="/usr/lib/gcc/x86_64-w64-mingw32/12-posix;/usr/x86_64-w64-mingw3
 # The server stays up, and wine's own services are started here, with no
 # pipe to inherit: started later by a test run through a pipe (ctest, the
 # test discovery), they would hold that pipe open and the run would never end.
+# A prefix made by another wine (say, before wine32 came in) is made anew.
 wineserver -p 2>/dev/null || true
+if [ -f "$WINEPREFIX/system.reg" ] && ! wine cmd /c exit >/dev/null 2>&1 </dev/null; then
+    wineserver -k 2>/dev/null || true
+    rm -rf "$WINEPREFIX"
+    wineserver -p 2>/dev/null || true
+fi
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     wineboot --init >/dev/null 2>&1 </dev/null || true
 else
