@@ -1,7 +1,7 @@
 ; The Windows installer of Torquel (NSIS 3): per-user or per-machine, a
 ; Start-menu entry with the icon, an uninstaller, and the version in Programs
 ; and Features. makensis -DVERSION=1.0.0 -DSOURCE=<folder> -DICON=<ico> -DOUTFILE=<exe>
-Unicode true
+Target amd64-unicode ; a 64-bit installer for a 64-bit program
 !include MUI2.nsh
 
 !define APP "Torquel"

@@ -2,12 +2,12 @@
 # Builds Qt 6.4.2 for 64-bit Windows (mingw-w64, shared, Release) from Debian's
 # own qt6-base source, once, into a cache folder outside the tree; the host's
 # Qt (qt6-base-dev, the same version) provides moc, rcc and uic. The windows'
-# Windows build (not yet part of scripts/build-windows.sh) links against it.
+# Windows build (scripts/build-windows.sh) links against it.
 # Usage: scripts/build-windows-qt.sh [JOBS]
 #   TORQUEL_CACHE  the cache folder (default ~/.cache/torquel); the build is
 #                  kept there and resumed when interrupted, and made anew when
 #                  this script's configuration changes.
-# Cold, on two cores: about an hour.
+# Cold, on two cores: about 17 minutes (32 CPU-minutes), download included.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${1:-$(nproc)}
@@ -34,16 +34,16 @@ if [ -z "$source" ]; then
     source=$(ls -d "$work"/qt6-base-*/ | head -n 1)
 fi
 
-# A toolchain file of the cache's own: the installed Qt records its path.
-cp cmake/mingw-w64-x86_64.cmake "$work/toolchain.cmake"
+# What Qt is built with; the stamp of these and of the toolchain names a build.
 options=(
     -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
-    -DCMAKE_TOOLCHAIN_FILE="$work/toolchain.cmake" -DCMAKE_INSTALL_PREFIX="$prefix"
+    "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG"
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
     -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_xml=OFF
     -DFEATURE_concurrent=OFF -DFEATURE_vulkan=OFF -DFEATURE_zstd=OFF -DFEATURE_icu=OFF
     -DFEATURE_pkg_config=OFF -DINPUT_opengl=no -DFEATURE_tabletevent=OFF -DFEATURE_testlib=ON
+    -DFEATURE_direct2d1_1=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF
     -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF
     -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF -DFEATURE_system_pcre2=OFF
     -DFEATURE_system_doubleconversion=OFF -DFEATURE_system_md4c=OFF
@@ -56,10 +56,14 @@ fi
 if [ "$(cat "$work/build/.torquel-stamp" 2>/dev/null)" != "$stamp" ]; then
     rm -rf "$work/build" "$prefix"
     mkdir -p "$work/build"
-    cmake -S "$source" -B "$work/build" "${options[@]}"
+    # The installed Qt records this file; builds against it name their own.
+    cp cmake/mingw-w64-x86_64.cmake "$work/toolchain.cmake"
+    cmake -S "$source" -B "$work/build" "${options[@]}" \
+        -DCMAKE_TOOLCHAIN_FILE="$work/toolchain.cmake" -DCMAKE_INSTALL_PREFIX="$prefix"
     echo "$stamp" > "$work/build/.torquel-stamp"
 fi
 cmake --build "$work/build" -j"$jobs"
 cmake --install "$work/build"
 echo "$stamp" > "$prefix/.torquel-stamp"
+rm -rf "$work/build" # a gigabyte, of no use once installed
 echo "Qt $version for Windows is in $prefix"

@@ -1,44 +1,60 @@
 #!/usr/bin/env bash
-# Cross-builds Torquel's command-line tool and core tests for 64-bit Windows
-# with Debian's mingw-w64 and runs the tests under wine (Debian's wine64).
+# Cross-builds Torquel for 64-bit Windows with Debian's mingw-w64, tests it
+# under wine (Debian's wine64) and packages it.
+#   1. Qt 6.4.2 for Windows from the cache (scripts/build-windows-qt.sh builds
+#      it there when missing: about 17 minutes on two cores, once);
+#   2. Torquel.exe and torquel-cli.exe twice: a portable copy (torquel.txt
+#      beside the program) with all the tests, and an installed one
+#      (torquel.txt in %LOCALAPPDATA%\Torquel);
+#   3. the tests under wine: the core suite, the Win32 file tests,
+#      torquel-cli.exe against the native tool byte for byte, and the window
+#      tests on Qt's windows platform in a private Xvfb display with openbox;
+#   4. build-windows/dist: the portable zip and the NSIS installer;
+#   5. scripts/check-windows-install.sh: the installer run silently, the
+#      installed Torquel.exe driven by keyboard, its saved report against the
+#      native tool's, screenshots of both windows, the uninstaller.
 # Usage: scripts/build-windows.sh [JOBS]
-#   TORQUEL_CACHE   where GoogleTest for Windows and the wine prefix are kept
+#   TORQUEL_CACHE   Qt and GoogleTest for Windows and the wine prefix
 #                   (default ~/.cache/torquel), built once and reused
 #   TORQUEL_REFERENCE_CLI  a native torquel-cli whose output the Windows one
 #                   must equal byte for byte (default build/bin/torquel-cli
 #                   when it exists)
-#   TORQUEL_WINDOWS_GUI=1  the windows too (Qt for Windows built into the cache
-#                   when missing, about an hour once), the portable zip and
-#                   the installer; not yet part of the test command.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${1:-$(nproc)}
 cache=${TORQUEL_CACHE:-$HOME/.cache/torquel}
 toolchain=$PWD/cmake/mingw-w64-x86_64.cmake
+qt=$cache/qt-6.4.2-mingw64
 mkdir -p "$cache"
 
-scripts/install-deps.sh g++-mingw-w64-x86-64-posix wine wine64
+scripts/install-deps.sh g++-mingw-w64-x86-64-posix wine wine64 fonts-wine fonts-liberation \
+    xvfb xauth openbox xdotool imagemagick nsis zip
+[ -f "$qt/.torquel-stamp" ] || scripts/build-windows-qt.sh "$jobs"
+scripts/build-windows-qt.sh "$jobs" >/dev/null # made anew when its options changed
 
-# wine: one prefix of our own, started once; its runtime DLLs from mingw.
+# wine: one prefix of our own, started once; the runtime DLLs from mingw and Qt.
 export WINEPREFIX=$cache/wine
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=" # no Mono or Gecko installer at the first start
-export WINEPATH="/usr/lib/gcc/x86_64-w64-mingw32/12-posix;/usr/x86_64-w64-mingw32/lib"
+export WINEPATH="$qt/bin;/usr/lib/gcc/x86_64-w64-mingw32/12-posix;/usr/x86_64-w64-mingw32/lib"
 # The server stays up, and wine's own services are started here, with no
 # pipe to inherit: started later by a test run through a pipe (ctest, the
 # test discovery), they would hold that pipe open and the run would never end.
-# A prefix made by another wine (say, before wine32 came in) is made anew.
+# A prefix made by another wine is made anew.
 wineserver -p 2>/dev/null || true
 if [ -f "$WINEPREFIX/system.reg" ] && ! wine cmd /c exit >/dev/null 2>&1 </dev/null; then
     wineserver -k 2>/dev/null || true
     rm -rf "$WINEPREFIX"
     wineserver -p 2>/dev/null || true
 fi
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    wineboot --init >/dev/null 2>&1 </dev/null || true
-else
-    wineboot >/dev/null 2>&1 </dev/null || true
-fi
+[ -f "$WINEPREFIX/system.reg" ] || wineboot --init >/dev/null 2>&1 </dev/null || true
+# Fonts as on Windows: wine's Tahoma is its UI font, and Liberation Mono (the
+# metrics of Courier New) answers for Courier New.
+mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+cp -u /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Courier New' /t REG_SZ \
+    /d 'Liberation Mono' /f >/dev/null 2>&1 </dev/null
+wineboot >/dev/null 2>&1 </dev/null || true
 
 # GoogleTest for Windows from Debian's sources, once.
 gtest=$cache/googletest-mingw64
@@ -56,36 +72,35 @@ ln -sfn /usr/include/boost "$cache/boost-include/boost"
 
 reference=${TORQUEL_REFERENCE_CLI:-}
 [ -z "$reference" ] && [ -x build/bin/torquel-cli ] && reference=$PWD/build/bin/torquel-cli
-cmake -S . -B build-windows -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DTORQUEL_BUILD_GUI=OFF -DTORQUEL_BUILD_TESTS=ON \
-    -DGTest_DIR="$gtest/lib/cmake/GTest" -DBoost_INCLUDE_DIR="$cache/boost-include" \
-    -DTORQUEL_REFERENCE_CLI="$reference" >/dev/null
-cmake --build build-windows -j"$jobs"
-(cd build-windows && ctest --output-on-failure -j"$jobs")
-
-# The windows (with TORQUEL_WINDOWS_GUI=1): Qt for Windows from the cache
-# (scripts/build-windows-qt.sh builds it when missing), Torquel.exe for a
-# portable copy and for an installed one, the window tests under wine on the
-# offscreen platform, the portable zip and the installer in build-windows/dist.
-[ "${TORQUEL_WINDOWS_GUI:-}" = 1 ] || exit 0
-qt=$cache/qt-6.4.2-mingw64
-[ -f "$qt/.torquel-stamp" ] || scripts/build-windows-qt.sh "$jobs"
-scripts/install-deps.sh nsis zip
-export WINEPATH="$qt/bin;$WINEPATH"
-export QT_PLUGIN_PATH=$qt/plugins
-version=$(sed -n 's/^project(Torquel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 for layout in portable installed; do
     tests=OFF installed=OFF
     [ "$layout" = portable ] && tests=ON
     [ "$layout" = installed ] && installed=ON
     cmake -S . -B "build-windows/$layout" -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
+        -DQT_CHAINLOAD_TOOLCHAIN_FILE="$toolchain" \
         -DTORQUEL_BUILD_GUI=ON -DTORQUEL_BUILD_TESTS=$tests -DTORQUEL_INSTALLED_LAYOUT=$installed \
         -DGTest_DIR="$gtest/lib/cmake/GTest" -DBoost_INCLUDE_DIR="$cache/boost-include" \
         -DTORQUEL_REFERENCE_CLI="$reference" >/dev/null
     cmake --build "build-windows/$layout" -j"$jobs"
 done
-(cd build-windows/portable && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs")
+
+# A display of our own with a window manager (without one, wine waits about
+# two seconds for each new window). One test at a time: the windows of two
+# tests would take the activation from each other.
+display_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null || true; rm -f "$display_file"' EXIT
+for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
+export DISPLAY=:$(cat "$display_file")
+openbox >/dev/null 2>&1 &
+# wine passes no QT_ variable from Linux: WINEQT_ gives the program QT_.
+export WINEQT_QPA_PLATFORM=windows
+# Now and then wine fails to start a program at all (no output, no exit code
+# of the test's own): a test that fails is run once more, and fails the run
+# only when it fails again.
+(cd build-windows/portable && ctest --output-on-failure --repeat until-pass:2)
 
 # A folder of everything the programs need, zipped; the installer from the
 # installed copy's programs.
@@ -103,6 +118,7 @@ deploy() { # build folder, target folder
     x86_64-w64-mingw32-strip "$to"/*.dll "$to"/*.exe "$to"/*/*.dll
     sed 's/$/\r/' LICENSE > "$to/LICENSE.txt"
 }
+version=$(sed -n 's/^project(Torquel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 dist=build-windows/dist
 mkdir -p "$dist"
 deploy build-windows/portable "$dist/Torquel-$version-win64"
@@ -112,3 +128,7 @@ makensis -V2 -DVERSION="$version" -DSOURCE="$PWD/$dist/installed" \
     -DICON="$PWD/data/icons/$(sed -n 's/^set(TORQUEL_APP_ID \(.*\))$/\1/p' CMakeLists.txt).ico" \
     -DOUTFILE="$PWD/$dist/Torquel-$version-setup.exe" installer/torquel.nsi
 ls -l "$dist"/*.zip "$dist"/*.exe
+
+# The installer as a user meets it, the installed program by keyboard.
+unset WINEPATH # the installed program brings its own DLLs
+scripts/check-windows-install.sh "$dist/Torquel-$version-setup.exe" "$reference"

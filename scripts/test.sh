@@ -10,9 +10,12 @@
 #      checked;
 #   2. the same suite under AddressSanitizer and UndefinedBehaviorSanitizer;
 #   3. each fuzzer for a short bounded run from its committed seeds;
-#   4. the Windows build of the command-line tool and the core
-#      (scripts/build-windows.sh): the core suite, Win32 file tests and
-#      torquel-cli.exe against the native tool, byte for byte, under wine.
+#   4. the Windows build (scripts/build-windows.sh; Qt for Windows is built
+#      into ~/.cache/torquel the first time, about 17 minutes): under wine,
+#      the core suite, the Win32 file tests, torquel-cli.exe against the
+#      native tool byte for byte, the window tests on Qt's windows platform,
+#      then the zip and the installer, the installer run silently and the
+#      installed program driven by keyboard.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${1:-$(nproc)}
@@ -39,5 +42,5 @@ CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORQUEL
 cmake --build build-fuzz -j"$jobs"
 (cd build-fuzz && ctest --output-on-failure)
 
-echo "== Windows: torquel-cli.exe and the core, cross-built and tested under wine"
+echo "== Windows: cross-built, tested under wine, packaged and installed"
 TORQUEL_REFERENCE_CLI=$PWD/build/bin/torquel-cli scripts/build-windows.sh "$jobs"

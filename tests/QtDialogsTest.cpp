@@ -44,7 +44,9 @@ TEST(SaveDialog, NamesFilesByTheirNamesWithoutReadingThem) {
     ASSERT_TRUE(QFileIconProvider().type(info).contains("PNG")) << "the fixture is sniffable";
 
     const std::unique_ptr<QFileDialog> dialog = MakeSaveDialog(folder + "/results.txt");
+#ifndef _WIN32 // Windows shows its own save dialog, which asks Qt for no icons
     ASSERT_EQ(dialog->iconProvider(), &NameOnlyIconProvider());
+#endif
     EXPECT_FALSE(NameOnlyIconProvider().type(info).contains("PNG"));
     EXPECT_EQ(NameOnlyIconProvider().type(QFileInfo(QString::fromStdString(folder))), "Folder");
     EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);

@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# Tries the Windows installer as a user would, under wine: installs it
+# silently for the current user, checks the files, the Start-menu entry and
+# the entry in Programs and Features, starts the installed Torquel.exe,
+# types the worked example, computes and saves by keyboard alone, compares
+# the saved bytes with the native tool's report, photographs both windows,
+# then uninstalls and checks that nothing is left.
+# Usage: scripts/check-windows-install.sh SETUP.EXE [NATIVE-TORQUEL-CLI]
+# Run by scripts/build-windows.sh, which sets WINEPREFIX and DISPLAY (an X
+# display with a window manager). Screenshots go to build-windows/dist/screenshots.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+setup=$(realpath "$1")
+reference=${2:-}
+shots=$PWD/build-windows/dist/screenshots
+mkdir -p "$shots"
+scratch=$(mktemp -d)
+app=""
+cleanup() {
+    [ -n "$app" ] && kill "$app" 2>/dev/null
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+fail() {
+    echo "check-windows-install: $*" >&2
+    exit 1
+}
+unix_path() { winepath -u "$(wine cmd /c echo "$1" 2>/dev/null </dev/null | tr -d '\r')" 2>/dev/null; }
+window() { # title pattern: the id of the first visible window, waiting up to 30 s
+    local id=""
+    for _ in $(seq 150); do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) && [ -n "$id" ] && break
+        sleep 0.2
+    done
+    [ -n "$id" ] || fail "no window named $1"
+    echo "$id"
+}
+new_active() { # window: the next window to become active instead, waiting up to 30 s
+    local id=""
+    for _ in $(seq 150); do
+        id=$(xdotool getactivewindow 2>/dev/null || true)
+        [ -n "$id" ] && [ "$id" != "$1" ] && break
+        sleep 0.2
+    done
+    [ -n "$id" ] && [ "$id" != "$1" ] || fail "no window took over from $1"
+    echo "$id"
+}
+activate() { # window
+    xdotool windowactivate "$1" 2>/dev/null || xdotool windowfocus "$1" 2>/dev/null || true
+    sleep 0.5
+}
+keys() { # window, keys...
+    local id=$1
+    shift
+    activate "$id"
+    xdotool key --delay 60 "$@"
+}
+
+local_app_data=$(unix_path '%LOCALAPPDATA%')
+start_menu=$(unix_path '%APPDATA%')/Microsoft/Windows/Start\ Menu/Programs/Torquel
+uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Torquel'
+folder=$local_app_data/Programs/Torquel
+rm -f "$local_app_data/Torquel/torquel.txt"
+
+echo "== The installer, silently, for this user"
+wine "$setup" /S /CurrentUser </dev/null >/dev/null 2>&1 || fail "the installer failed"
+for file in Torquel.exe torquel-cli.exe Uninstall.exe Qt6Core.dll Qt6Widgets.dll \
+    platforms/qwindows.dll libstdc++-6.dll LICENSE.txt; do
+    [ -f "$folder/$file" ] || fail "not installed: $file"
+done
+[ -f "$start_menu/Torquel.lnk" ] || fail "no Start-menu entry"
+entry=$(wine reg query "$uninstall_key" 2>/dev/null </dev/null | tr -d '\r')
+version=$(sed -n 's/^project(Torquel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+grep -q "DisplayVersion *REG_SZ *$version\$" <<<"$entry" || fail "Programs and Features: $entry"
+
+echo "== The installed Torquel.exe, by keyboard"
+wine "$folder/Torquel.exe" </dev/null >/dev/null 2>&1 &
+app=$!
+worksheet=$(window '^TORQUEL')
+sleep 1
+activate "$worksheet"
+for value in 40 50 10 20 24 8; do
+    xdotool type --delay 60 "$value"
+    xdotool key Tab
+done
+sleep 0.5
+import -window "$worksheet" "$shots/windows-worksheet.png"
+keys "$worksheet" Tab space # from the notes box to Compute
+results=$(window '^Results viewer')
+sleep 1
+import -window "$results" "$shots/windows-report.png"
+keys "$results" shift+Tab shift+Tab space # from Return to Worksheet back to Save Output
+new_active "$results" >/dev/null # the save dialog (wine's has no title), the name selected
+sleep 1
+saved=$scratch/report.txt
+xdotool key End shift+Home
+xdotool type --delay 30 "Z:${saved//\//\\}"
+xdotool key Return
+for _ in $(seq 100); do [ -s "$saved" ] && break; sleep 0.2; done
+[ -s "$saved" ] || fail "the report was not saved"
+if [ -n "$reference" ]; then
+    "$reference" --crlf 40 50 10 20 24 8 >"$scratch/expected.txt"
+else
+    wine "$folder/torquel-cli.exe" --crlf 40 50 10 20 24 8 >"$scratch/expected.txt" 2>/dev/null </dev/null
+fi
+cmp "$saved" "$scratch/expected.txt" || fail "the saved report differs from the native tool's"
+[ -f "$local_app_data/Torquel/torquel.txt" ] || fail "no torquel.txt in %LOCALAPPDATA%\\Torquel"
+kill "$app" 2>/dev/null || true
+wait "$app" 2>/dev/null || true
+app=""
+
+echo "== The uninstaller"
+wine "$folder/Uninstall.exe" /S /CurrentUser </dev/null >/dev/null 2>&1 || fail "the uninstaller failed"
+for _ in $(seq 150); do [ -e "$folder" ] || break; sleep 0.2; done # it runs from a copy
+[ ! -e "$folder" ] || fail "still there: $folder"
+[ ! -e "$start_menu" ] || fail "still in the Start menu"
+! wine reg query "$uninstall_key" >/dev/null 2>&1 </dev/null || fail "still in Programs and Features"
+echo "The installer, the installed program and the uninstaller work; screenshots in $shots"
