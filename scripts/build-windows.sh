@@ -29,8 +29,18 @@ mkdir -p "$cache"
 
 scripts/install-deps.sh g++-mingw-w64-x86-64-posix wine wine64 fonts-wine fonts-liberation \
     xvfb xauth openbox xdotool imagemagick nsis zip
-[ -f "$qt/.torquel-stamp" ] || scripts/build-windows-qt.sh "$jobs"
-scripts/build-windows-qt.sh "$jobs" >/dev/null # made anew when its options changed
+scripts/build-windows-qt.sh "$jobs" # returns at once when the cache holds it
+
+# A display of our own with a window manager (without one, wine waits about
+# two seconds for each new window), there before wine's own desktop process
+# starts, which keeps the display it started with.
+display_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+xvfb=$!
+trap 'wineserver -k 2>/dev/null || true; kill $xvfb 2>/dev/null || true; rm -f "$display_file"' EXIT
+for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
+export DISPLAY=:$(cat "$display_file")
+openbox >/dev/null 2>&1 &
 
 # wine: one prefix of our own, started once; the runtime DLLs from mingw and Qt.
 export WINEPREFIX=$cache/wine
@@ -40,12 +50,20 @@ export WINEPATH="$qt/bin;/usr/lib/gcc/x86_64-w64-mingw32/12-posix;/usr/x86_64-w6
 # The server stays up, and wine's own services are started here, with no
 # pipe to inherit: started later by a test run through a pipe (ctest, the
 # test discovery), they would hold that pipe open and the run would never end.
-# A prefix made by another wine is made anew.
-wineserver -p 2>/dev/null || true
+# The server needs the prefix's folder: without it, it ends at once, and each
+# program then starts a server and wine's services of its own (2.5 s each).
+# A prefix made by another wine is made anew; a server left from an earlier
+# run (with its display gone) is ended first.
+start_server() {
+    mkdir -p "$WINEPREFIX"
+    wineserver -p 2>/dev/null || true
+}
+wineserver -k 2>/dev/null || true
+start_server
 if [ -f "$WINEPREFIX/system.reg" ] && ! wine cmd /c exit >/dev/null 2>&1 </dev/null; then
     wineserver -k 2>/dev/null || true
     rm -rf "$WINEPREFIX"
-    wineserver -p 2>/dev/null || true
+    start_server
 fi
 [ -f "$WINEPREFIX/system.reg" ] || wineboot --init >/dev/null 2>&1 </dev/null || true
 # Fonts as on Windows: wine's Tahoma is its UI font, and Liberation Mono (the
@@ -85,17 +103,9 @@ for layout in portable installed; do
     cmake --build "build-windows/$layout" -j"$jobs"
 done
 
-# A display of our own with a window manager (without one, wine waits about
-# two seconds for each new window). One test at a time: the windows of two
-# tests would take the activation from each other.
-display_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true; rm -f "$display_file"' EXIT
-for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$display_file")
-openbox >/dev/null 2>&1 &
-# wine passes no QT_ variable from Linux: WINEQT_ gives the program QT_.
+# The window tests on Qt's windows platform, one test at a time: the windows
+# of two tests would take the activation from each other. wine passes no QT_
+# variable from Linux: WINEQT_ gives the program QT_.
 export WINEQT_QPA_PLATFORM=windows
 # Now and then wine fails to start a program at all (no output, no exit code
 # of the test's own): a test that fails is run once more, and fails the run

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Tries the Windows installer as a user would, under wine: installs it
 # silently for the current user, checks the files, the Start-menu entry and
-# the entry in Programs and Features, starts the installed Torquel.exe,
-# types the worked example, computes and saves by keyboard alone, compares
-# the saved bytes with the native tool's report, photographs both windows,
-# then uninstalls and checks that nothing is left.
+# the entry in Programs and Features, starts the installed Torquel.exe, types
+# the worked example (with six-character entries), computes and saves by
+# keyboard alone, compares the saved bytes with the native tool's report,
+# photographs both windows, then uninstalls and checks that nothing is left.
 # Usage: scripts/check-windows-install.sh SETUP.EXE [NATIVE-TORQUEL-CLI]
 # Run by scripts/build-windows.sh, which sets WINEPREFIX and DISPLAY (an X
 # display with a window manager). Screenshots go to build-windows/dist/screenshots.
@@ -74,12 +74,13 @@ version=$(sed -n 's/^project(Torquel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 grep -q "DisplayVersion *REG_SZ *$version\$" <<<"$entry" || fail "Programs and Features: $entry"
 
 echo "== The installed Torquel.exe, by keyboard"
+entries=(40.000 50.000 10 20.000 24.000 8) # the worked example, six characters where it can
 wine "$folder/Torquel.exe" </dev/null >/dev/null 2>&1 &
 app=$!
 worksheet=$(window '^TORQUEL')
 sleep 1
 activate "$worksheet"
-for value in 40 50 10 20 24 8; do
+for value in "${entries[@]}"; do
     xdotool type --delay 60 "$value"
     xdotool key Tab
 done
@@ -99,9 +100,9 @@ xdotool key Return
 for _ in $(seq 100); do [ -s "$saved" ] && break; sleep 0.2; done
 [ -s "$saved" ] || fail "the report was not saved"
 if [ -n "$reference" ]; then
-    "$reference" --crlf 40 50 10 20 24 8 >"$scratch/expected.txt"
+    "$reference" --crlf "${entries[@]}" >"$scratch/expected.txt"
 else
-    wine "$folder/torquel-cli.exe" --crlf 40 50 10 20 24 8 >"$scratch/expected.txt" 2>/dev/null </dev/null
+    wine "$folder/torquel-cli.exe" --crlf "${entries[@]}" >"$scratch/expected.txt" 2>/dev/null </dev/null
 fi
 cmp "$saved" "$scratch/expected.txt" || fail "the saved report differs from the native tool's"
 [ -f "$local_app_data/Torquel/torquel.txt" ] || fail "no torquel.txt in %LOCALAPPDATA%\\Torquel"

@@ -1,4 +1,5 @@
-// The window tests' main: one QApplication on the offscreen platform.
+// The window tests' main: one QApplication, on the offscreen platform unless
+// QT_QPA_PLATFORM names another.
 #include <QApplication>
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
-# Window tests: the real widgets on Qt's offscreen platform.
+# Window tests: the real widgets on Qt's offscreen platform (the Windows build
+# runs them under wine on Qt's windows platform: scripts/build-windows.sh).
 find_package(Qt6 REQUIRED COMPONENTS Test)
 # The suites that need a POSIX system (an ordinary user, CUPS and the PDF
 # tools, the user's data folder) stay out of the Windows build.
