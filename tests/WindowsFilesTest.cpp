@@ -1,5 +1,6 @@
 // The Win32 text files and the system's error numbers, run on Windows (or
 // under wine): every save checked, a failed one leaving the old file whole.
+#include "runtime/RunTimeError.h"
 #include "runtime/SystemErrors.h"
 #include "runtime/TextFile.h"
 #include "support/CaseName.h"
@@ -11,6 +12,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 namespace torquel {
 namespace {
@@ -126,6 +128,21 @@ TEST_F(WindowsFiles, AUtf8NameIsWrittenUnderItsOwnCharacters) {
     EXPECT_TRUE(FileExists(Path(name)));
     DeleteFileIfExists(Path(name));
     EXPECT_FALSE(FileExists(Path(name)));
+}
+
+TEST_F(WindowsFiles, AFullDiskIsDiskFullForTheWriter) {
+    // wine shows Linux's /dev/full, a disk that is always full, as Z:\dev\full.
+    std::optional<TextFileWriter> writer;
+    try {
+        writer.emplace("Z:\\dev\\full");
+    } catch (const RunTimeError&) {
+        GTEST_SKIP() << "no always-full device on this system";
+    }
+    EXPECT_EQ(IoCodeOf([&] {
+                  writer->Write("1 2 3 ");
+                  writer->Close();
+              }),
+              101);
 }
 
 TEST_F(WindowsFiles, TheSavedInputsWriterChecksEveryStep) {
