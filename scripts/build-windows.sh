@@ -65,13 +65,20 @@ if [ -f "$WINEPREFIX/system.reg" ] && ! wine cmd /c exit >/dev/null 2>&1 </dev/n
     rm -rf "$WINEPREFIX"
     start_server
 fi
-[ -f "$WINEPREFIX/system.reg" ] || wineboot --init >/dev/null 2>&1 </dev/null || true
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    wineboot --init >/dev/null 2>&1 </dev/null || true
+fi
 # Fonts as on Windows: wine's Tahoma is its UI font, and Liberation Mono (the
 # metrics of Courier New) answers for Courier New.
 mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
 cp -u /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
 wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Courier New' /t REG_SZ \
     /d 'Liberation Mono' /f >/dev/null 2>&1 </dev/null
+# Then a server and services of their own: in a prefix made in this run, the
+# services of its making stay beside the next ones, and each window test
+# waited seven seconds longer than the one before.
+wineserver -k 2>/dev/null || true
+start_server
 wineboot >/dev/null 2>&1 </dev/null || true
 
 # GoogleTest for Windows from Debian's sources, once.
