@@ -47,38 +47,30 @@ export WINEPREFIX=$cache/wine
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=" # no Mono or Gecko installer at the first start
 export WINEPATH="$qt/bin;/usr/lib/gcc/x86_64-w64-mingw32/12-posix;/usr/x86_64-w64-mingw32/lib"
-# The server stays up, and wine's own services are started here, with no
-# pipe to inherit: started later by a test run through a pipe (ctest, the
-# test discovery), they would hold that pipe open and the run would never end.
-# The server needs the prefix's folder: without it, it ends at once, and each
-# program then starts a server and wine's services of its own (2.5 s each).
 # A prefix made by another wine is made anew; a server left from an earlier
-# run (with its display gone) is ended first.
-start_server() {
-    mkdir -p "$WINEPREFIX"
-    wineserver -p 2>/dev/null || true
-}
+# run (its display gone) is ended first.
 wineserver -k 2>/dev/null || true
-start_server
 if [ -f "$WINEPREFIX/system.reg" ] && ! wine cmd /c exit >/dev/null 2>&1 </dev/null; then
     wineserver -k 2>/dev/null || true
     rm -rf "$WINEPREFIX"
-    start_server
 fi
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    wineboot --init >/dev/null 2>&1 </dev/null || true
-fi
+[ -f "$WINEPREFIX/system.reg" ] || wineboot --init >/dev/null 2>&1 </dev/null || true
 # Fonts as on Windows: wine's Tahoma is its UI font, and Liberation Mono (the
 # metrics of Courier New) answers for Courier New.
 mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
 cp -u /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
 wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Courier New' /t REG_SZ \
     /d 'Liberation Mono' /f >/dev/null 2>&1 </dev/null
-# Then a server and services of their own: in a prefix made in this run, the
-# services of its making stay beside the next ones, and each window test
-# waited seven seconds longer than the one before.
+# Then a server that stays up, and wine's services started here, with no pipe
+# to inherit: started later by a test run through a pipe (ctest, the test
+# discovery), they would hold that pipe open and the run would never end.
+# Started fresh once the prefix is made and its fonts are in: the services of
+# the prefix's making, left beside later ones, made each window test wait
+# seven seconds longer than the one before. (The server needs the prefix's
+# folder: without it, it ends at once, and each program starts a server and
+# services of its own, 2.5 s each.)
 wineserver -k 2>/dev/null || true
-start_server
+wineserver -p 2>/dev/null || true
 wineboot >/dev/null 2>&1 </dev/null || true
 
 # GoogleTest for Windows from Debian's sources, once.
@@ -148,4 +140,4 @@ ls -l "$dist"/*.zip "$dist"/*.exe
 
 # The installer as a user meets it, the installed program by keyboard.
 unset WINEPATH # the installed program brings its own DLLs
-scripts/check-windows-install.sh "$dist/Torquel-$version-setup.exe" "$reference"
+scripts/check-windows-install.sh "$dist/Torquel-$version-setup.exe" "$version" "$reference"

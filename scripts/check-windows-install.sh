@@ -5,13 +5,14 @@
 # the worked example (with six-character entries), computes and saves by
 # keyboard alone, compares the saved bytes with the native tool's report,
 # photographs both windows, then uninstalls and checks that nothing is left.
-# Usage: scripts/check-windows-install.sh SETUP.EXE [NATIVE-TORQUEL-CLI]
+# Usage: scripts/check-windows-install.sh SETUP.EXE VERSION [NATIVE-TORQUEL-CLI]
 # Run by scripts/build-windows.sh, which sets WINEPREFIX and DISPLAY (an X
 # display with a window manager). Screenshots go to build-windows/dist/screenshots.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 setup=$(realpath "$1")
-reference=${2:-}
+version=$2
+reference=${3:-}
 shots=$PWD/build-windows/dist/screenshots
 mkdir -p "$shots"
 scratch=$(mktemp -d)
@@ -26,25 +27,15 @@ fail() {
     exit 1
 }
 unix_path() { winepath -u "$(wine cmd /c echo "$1" 2>/dev/null </dev/null | tr -d '\r')" 2>/dev/null; }
-window() { # title pattern: the id of the first visible window, waiting up to 30 s
-    local id=""
+wait_for() { # command...: true once the command is, trying for up to 30 s
     for _ in $(seq 150); do
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) && [ -n "$id" ] && break
+        "$@" && return 0
         sleep 0.2
     done
-    [ -n "$id" ] || fail "no window named $1"
-    echo "$id"
+    return 1
 }
-new_active() { # window: the next window to become active instead, waiting up to 30 s
-    local id=""
-    for _ in $(seq 150); do
-        id=$(xdotool getactivewindow 2>/dev/null || true)
-        [ -n "$id" ] && [ "$id" != "$1" ] && break
-        sleep 0.2
-    done
-    [ -n "$id" ] && [ "$id" != "$1" ] || fail "no window took over from $1"
-    echo "$id"
-}
+window_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 | grep .; }
+active_other_than() { xdotool getactivewindow 2>/dev/null | grep -vx "$1"; }
 activate() { # window
     xdotool windowactivate "$1" 2>/dev/null || xdotool windowfocus "$1" 2>/dev/null || true
     sleep 0.5
@@ -70,14 +61,13 @@ for file in Torquel.exe torquel-cli.exe Uninstall.exe Qt6Core.dll Qt6Widgets.dll
 done
 [ -f "$start_menu/Torquel.lnk" ] || fail "no Start-menu entry"
 entry=$(wine reg query "$uninstall_key" 2>/dev/null </dev/null | tr -d '\r')
-version=$(sed -n 's/^project(Torquel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 grep -q "DisplayVersion *REG_SZ *$version\$" <<<"$entry" || fail "Programs and Features: $entry"
 
 echo "== The installed Torquel.exe, by keyboard"
 entries=(40.000 50.000 10 20.000 24.000 8) # the worked example, six characters where it can
 wine "$folder/Torquel.exe" </dev/null >/dev/null 2>&1 &
 app=$!
-worksheet=$(window '^TORQUEL')
+worksheet=$(wait_for window_named '^TORQUEL') || fail "no worksheet"
 sleep 1
 activate "$worksheet"
 for value in "${entries[@]}"; do
@@ -87,18 +77,18 @@ done
 sleep 0.5
 import -window "$worksheet" "$shots/windows-worksheet.png"
 keys "$worksheet" Tab space # from the notes box to Compute
-results=$(window '^Results viewer')
+results=$(wait_for window_named '^Results viewer') || fail "no results window"
 sleep 1
 import -window "$results" "$shots/windows-report.png"
 keys "$results" shift+Tab shift+Tab space # from Return to Worksheet back to Save Output
-new_active "$results" >/dev/null # the save dialog (wine's has no title), the name selected
+# The save dialog (wine's has no title) takes over, its file name selected.
+wait_for active_other_than "$results" >/dev/null || fail "no save dialog"
 sleep 1
 saved=$scratch/report.txt
 xdotool key End shift+Home
 xdotool type --delay 30 "Z:${saved//\//\\}"
 xdotool key Return
-for _ in $(seq 100); do [ -s "$saved" ] && break; sleep 0.2; done
-[ -s "$saved" ] || fail "the report was not saved"
+wait_for test -s "$saved" || fail "the report was not saved"
 if [ -n "$reference" ]; then
     "$reference" --crlf "${entries[@]}" >"$scratch/expected.txt"
 else
@@ -112,8 +102,7 @@ app=""
 
 echo "== The uninstaller"
 wine "$folder/Uninstall.exe" /S /CurrentUser </dev/null >/dev/null 2>&1 || fail "the uninstaller failed"
-for _ in $(seq 150); do [ -e "$folder" ] || break; sleep 0.2; done # it runs from a copy
-[ ! -e "$folder" ] || fail "still there: $folder"
+wait_for test ! -e "$folder" || fail "still there: $folder" # it runs from a copy
 [ ! -e "$start_menu" ] || fail "still in the Start menu"
 ! wine reg query "$uninstall_key" >/dev/null 2>&1 </dev/null || fail "still in Programs and Features"
 echo "The installer, the installed program and the uninstaller work; screenshots in $shots"
