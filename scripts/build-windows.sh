@@ -27,7 +27,7 @@ toolchain=$PWD/cmake/mingw-w64-x86_64.cmake
 qt=$cache/qt-6.4.2-mingw64
 mkdir -p "$cache"
 
-scripts/install-deps.sh g++-mingw-w64-x86-64-posix wine wine64 fonts-wine fonts-liberation \
+scripts/install-deps.sh g++-mingw-w64-x86-64-posix wine wine64 fonts-liberation \
     xvfb xauth openbox xdotool imagemagick nsis zip
 scripts/build-windows-qt.sh "$jobs" # returns at once when the cache holds it
 
@@ -55,16 +55,17 @@ if [ -f "$WINEPREFIX/system.reg" ] && ! wine cmd /c exit >/dev/null 2>&1 </dev/n
     rm -rf "$WINEPREFIX"
 fi
 [ -f "$WINEPREFIX/system.reg" ] || wineboot --init >/dev/null 2>&1 </dev/null || true
-# Fonts as on Windows: wine's Tahoma is its UI font, and Liberation Mono (the
-# metrics of Courier New) answers for Courier New.
-mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
-cp -u /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
-wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Courier New' /t REG_SZ \
-    /d 'Liberation Mono' /f >/dev/null 2>&1 </dev/null
+# Fonts for wine's interface font and Courier New: Liberation Sans and
+# Liberation Mono, with the metrics of Arial and Courier New. (wine's own
+# Tahoma, drawn through Qt, leaves out every hyphen and minus sign.)
+for font in 'Tahoma=Liberation Sans' 'Courier New=Liberation Mono'; do
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${font%%=*}" /t REG_SZ \
+        /d "${font#*=}" /f >/dev/null 2>&1 </dev/null
+done
 # Then a server that stays up, and wine's services started here, with no pipe
 # to inherit: started later by a test run through a pipe (ctest, the test
 # discovery), they would hold that pipe open and the run would never end.
-# Started fresh once the prefix is made and its fonts are in: the services of
+# Started fresh once the prefix is made and its fonts are named: the services of
 # the prefix's making, left beside later ones, made each window test wait
 # seven seconds longer than the one before. (The server needs the prefix's
 # folder: without it, it ends at once, and each program starts a server and
