@@ -27,7 +27,7 @@ fail() {
     exit 1
 }
 unix_path() { winepath -u "$(wine cmd /c echo "$1" 2>/dev/null </dev/null | tr -d '\r')" 2>/dev/null; }
-wait_for() { # command...: true once the command is, trying for up to 30 s
+wait_for() { # command...: succeeds once the command does, trying for up to 30 s
     for _ in $(seq 150); do
         "$@" && return 0
         sleep 0.2
