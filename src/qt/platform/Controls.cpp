@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -23,6 +24,29 @@ constexpr int kGivenBackMargin = 1;
 
 // The pixels a line edit has for its text without scrolling it sideways.
 int LineEditTextRoom(const QLineEdit& field);
+
+// A memo that pastes only data holding text. Qt 6.4 reads the first format
+// of whatever it is handed before it looks at the text, and an X clipboard
+// whose owner has gone hands over data with no format at all.
+class PasteGuardedMemo : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+protected:
+    bool canInsertFromMimeData(const QMimeData* source) const override {
+        return HoldsText(source) && QPlainTextEdit::canInsertFromMimeData(source);
+    }
+    void insertFromMimeData(const QMimeData* source) override {
+        if (HoldsText(source)) {
+            QPlainTextEdit::insertFromMimeData(source);
+        }
+    }
+
+private:
+    static bool HoldsText(const QMimeData* source) {
+        return source != nullptr && !source->formats().isEmpty() && source->hasText();
+    }
+};
 
 } // namespace
 
@@ -58,7 +82,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption,
 }
 
 QPlainTextEdit* MakeMemo(QWidget* parent, const char* name, const QRect& geometry, int fontPixels) {
-    auto* memo = new QPlainTextEdit(parent);
+    auto* memo = new PasteGuardedMemo(parent);
     memo->setObjectName(QString::fromLatin1(name));
     memo->setGeometry(geometry);
     memo->setFont(CourierFont(fontPixels));
