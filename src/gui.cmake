@@ -11,6 +11,7 @@ add_library(torquel_qt_platform STATIC
     qt/platform/MemoView.cpp
     qt/platform/QtDialogs.cpp
     qt/platform/TextPrinter.cpp
+    qt/platform/TextUnits.cpp
     qt/platform/TopLevel.cpp
 )
 target_link_libraries(torquel_qt_platform PUBLIC torquel_core Qt6::Widgets Qt6::PrintSupport)

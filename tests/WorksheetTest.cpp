@@ -355,6 +355,52 @@ TEST_F(Windows, NotesBoxTakesAtMost250Characters) {
     EXPECT_EQ(worksheet->memoComments->toPlainText().length(), 250);
 }
 
+struct LastCharacter {
+    const char* says;
+    const char16_t* character; // one character as a user sees it
+    bool typed;                // typed as one key, or pasted
+};
+
+class NotesLimitBoundary : public Windows, public ::testing::WithParamInterface<LastCharacter> {
+protected:
+    void Insert(const QString& text) {
+        if (GetParam().typed) {
+            QTest::sendKeyEvent(QTest::Click, worksheet->memoComments, Qt::Key_unknown, text,
+                                Qt::NoModifier);
+        } else {
+            worksheet->memoComments->insertPlainText(text);
+        }
+    }
+};
+
+TEST_P(NotesLimitBoundary, KeepsTheCharacterWholeAsThe250thAndDropsItWholeAsThe251st) {
+    // State: 249 letters in the notes. Action: add the character, then another.
+    // Expected: the first is kept whole as the 250th, the second dropped whole.
+    const QString character = QString::fromUtf16(GetParam().character);
+    QPlainTextEdit* notes = worksheet->memoComments;
+    notes->setFocus();
+    QTest::keyClicks(notes, QString(249, QLatin1Char('n')));
+    Insert(character);
+    EXPECT_EQ(notes->toPlainText(), QString(249, QLatin1Char('n')) + character);
+    Insert(character);
+    EXPECT_EQ(notes->toPlainText(), QString(249, QLatin1Char('n')) + character);
+    // The report carries the character as typed, not a replacement mark.
+    Compute(kWorked);
+    EXPECT_NE(Memo().find(character.toStdString()), std::string::npos);
+    EXPECT_EQ(Memo().find('?'), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OneCharacterOfEveryWidth, NotesLimitBoundary,
+    ::testing::Values(LastCharacter{"an accented letter typed", u"\u00e9", true},
+                      LastCharacter{"a letter and its combining accent pasted", u"e\u0301", false},
+                      LastCharacter{"a Chinese character typed", u"\u4e2d", true},
+                      LastCharacter{"an emoji typed", u"\U0001F600", true},
+                      LastCharacter{"an emoji pasted", u"\U0001F600", false},
+                      LastCharacter{"a flag of two code points pasted", u"\U0001F1E9\U0001F1EA",
+                                    false}),
+    CaseName());
+
 TEST_F(Windows, NotesAppearInTheReportAsTheBoxShowsThem) {
     // State: a note of two typed lines. Action: Compute. Expected: the notes lines.
     QTest::keyClicks(worksheet->memoComments, "Study 1");

@@ -7,6 +7,7 @@
 #include "qt/platform/ErrorGuard.h"
 #include "qt/platform/KeyEvents.h"
 #include "qt/platform/MemoView.h"
+#include "qt/platform/TextUnits.h"
 #include "qt/platform/TopLevel.h"
 #include "qt/results/TemplateResults.h"
 #include "runtime/TextFile.h"
@@ -392,18 +393,22 @@ void TfrmTemplate::memoCommentsKeyUp(int key) {
     }
 }
 
-// The notes box takes at most 250 characters, typed or pasted: whatever goes
-// past the limit is cut from the end of the text just inserted.
+// The notes box takes at most 250 characters as a user sees them (an emoji,
+// a flag or a letter with its accent is one), typed or pasted: whatever goes
+// past the limit is cut, whole characters at a time, from the end of the text
+// just inserted.
 void TfrmTemplate::LimitNotesLength() {
-    QTextDocument* document = memoComments->document();
-    const int excess = document->characterCount() - 1 - kNotesMaxLength;
+    const std::vector<int> bounds = CharacterBounds(memoComments->toPlainText());
+    const int excess = static_cast<int>(bounds.size()) - 1 - kNotesMaxLength;
     if (excess <= 0) {
         return;
     }
-    QTextCursor cursor(document);
-    const int end = std::min(notesChangeEnd_, document->characterCount() - 1);
-    cursor.setPosition(std::max(0, end - excess));
-    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    // The last character boundary at or before the end of the insertion.
+    const auto endBound = std::upper_bound(bounds.begin(), bounds.end(), notesChangeEnd_) - 1;
+    const auto startBound = endBound - std::min<std::ptrdiff_t>(excess, endBound - bounds.begin());
+    QTextCursor cursor(memoComments->document());
+    cursor.setPosition(*startBound);
+    cursor.setPosition(*endBound, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
 }
 
