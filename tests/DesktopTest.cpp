@@ -75,6 +75,28 @@ TEST_F(Windows, ResultsWindowOpensWhereTheWorksheetStoodAndTheWorksheetComesBack
     EXPECT_EQ(worksheet->geometry().topLeft(), resultsPlace);
 }
 
+struct Placing {
+    const char* says;
+    QSize frame;
+    QPoint expected;
+};
+
+class CentredPlaces : public ::testing::TestWithParam<Placing> {};
+
+TEST_P(CentredPlaces, KeepTheTopLeftCornerOnTheFreeArea) {
+    // A free area of 1280x984 below a 40-pixel panel at the top.
+    const QRect available(0, 40, 1280, 984);
+    EXPECT_EQ(CentredPlace(GetParam().frame, available), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FittingAndLargerWindows, CentredPlaces,
+    ::testing::Values(Placing{"a window that fits is centred", {792, 573}, {244, 245}},
+                      Placing{"a taller window starts at the top", {792, 1146}, {244, 40}},
+                      Placing{"a wider window starts at the left", {1584, 573}, {0, 245}},
+                      Placing{"a larger window starts at the top left", {1584, 1146}, {0, 40}}),
+    CaseName());
+
 TEST_F(Windows, BothWindowsAreAnnouncedAsWindows) {
     for (QWidget* window :
          {static_cast<QWidget*>(worksheet.get()), static_cast<QWidget*>(results.get())}) {

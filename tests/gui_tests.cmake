@@ -3,7 +3,8 @@
 find_package(Qt6 REQUIRED COMPONENTS Test)
 # The suites that need a POSIX system (an ordinary user, CUPS and the PDF
 # tools, the user's data folder) stay out of the Windows build.
-set(gui_sources ClipboardTest.cpp DesktopTest.cpp GuiMain.cpp QtDialogsTest.cpp ResultsWindowTest.cpp WorksheetTest.cpp)
+set(gui_sources ClipboardTest.cpp DesktopTest.cpp GuiMain.cpp QtDialogsTest.cpp ResultsWindowTest.cpp
+    SmallScreenTest.cpp WorksheetTest.cpp)
 if(NOT WIN32)
     list(APPEND gui_sources AsUserTest.cpp DataFolderTest.cpp PrintingTest.cpp)
 endif()
@@ -12,8 +13,16 @@ target_link_libraries(gui_tests PRIVATE torquel_gui torquel_test_support Qt6::Te
 target_include_directories(gui_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 gtest_discover_tests(gui_tests
     DISCOVERY_TIMEOUT 60
-    TEST_FILTER "-*AsUser.*:NoPrinter.*:RealPrinter.*"
+    TEST_FILTER "-*AsUser.*:NoPrinter.*:RealPrinter.*:SmallScreen.*"
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C")
+
+# At a display scale of 2 the screen (offscreen 800x600, under wine the
+# 1280x1024 display) is smaller than the windows. wine passes no QT_ variable
+# from Linux: WINEQT_ gives the program QT_.
+add_test(NAME gui_tests_small_screen
+    COMMAND gui_tests --gtest_filter=SmallScreen.*)
+set_tests_properties(gui_tests_small_screen PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C;QT_SCALE_FACTOR=2;WINEQT_SCALE_FACTOR=2")
 
 if(WIN32)
     return()

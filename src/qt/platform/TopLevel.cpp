@@ -3,7 +3,11 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace torquel {
 
@@ -34,6 +38,19 @@ void ReplaceWindow(QWidget& hidden, QWidget& shown) {
     shown.setGeometry(QRect(hidden.geometry().topLeft(), shown.size()));
     shown.show();
     hidden.hide();
+}
+
+QPoint CentredPlace(const QSize& frame, const QRect& available) {
+    const QPoint centred = available.center() - QRect(QPoint(0, 0), frame).center();
+    return {std::max(centred.x(), available.left()), std::max(centred.y(), available.top())};
+}
+
+void PlaceCentred(QWidget& window) {
+    const QScreen* screen =
+        window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
+    if (screen != nullptr) {
+        window.move(CentredPlace(window.size(), screen->availableGeometry()));
+    }
 }
 
 void MarkAsTopLevelWindow(QWidget& window) {

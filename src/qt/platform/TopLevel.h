@@ -3,6 +3,10 @@
 // of a window.
 #pragma once
 
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
 class QWidget;
 
 namespace torquel {
@@ -14,6 +18,14 @@ void EndProgram();
 // Shows `shown` where `hidden` stands and hides `hidden`, so that one window
 // replaces the other in place.
 void ReplaceWindow(QWidget& hidden, QWidget& shown);
+
+// Where a window of `frame` size goes on a screen whose free area is
+// `available`: centred, but never above or to the left of that area, so that
+// a window larger than the screen keeps its title bar within reach.
+QPoint CentredPlace(const QSize& frame, const QRect& available);
+
+// Puts a window not yet shown centred on its screen by CentredPlace.
+void PlaceCentred(QWidget& window);
 
 // Gives a top-level window the accessible role of a window (a plain widget
 // would be announced as a filler).

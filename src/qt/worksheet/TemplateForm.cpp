@@ -17,14 +17,12 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -83,9 +81,7 @@ TfrmTemplate::TfrmTemplate(Dialogs& dialogs, TfrmTemplateResults& results,
     SetTabOrder();
     ConnectHandlers();
     FormCreate();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->availableGeometry().center() - rect().center());
-    }
+    PlaceCentred(*this);
 }
 
 void TfrmTemplate::CreateControls() {
