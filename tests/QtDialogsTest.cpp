@@ -1,11 +1,16 @@
 // The program's own message boxes and save dialog, as Qt shows them.
 #include "qt/platform/QtDialogs.h"
+#include "support/CaseName.h"
 #include "support/Files.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFontMetrics>
+#include <QHeaderView>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -52,6 +57,111 @@ TEST(SaveDialog, NamesFilesByTheirNamesWithoutReadingThem) {
     EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
     EXPECT_EQ(dialog->nameFilters(), QStringList{"*.txt"});
     std::filesystem::remove_all(folder);
+}
+
+TEST(SaveDialog, ShowsEachFilesNameSizeTypeAndDateWhole) {
+    // State: a folder with a results file. Action: open the save dialog there.
+    // Expected: every column at least as wide as its contents.
+    const std::string folder = MakeSharedTempFolder();
+    std::ofstream(folder + "/placement of the invariance tests.txt") << "report";
+    const std::unique_ptr<QFileDialog> dialog = MakeSaveDialog(folder + "/results.txt");
+    auto* files = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (files == nullptr) {
+        GTEST_SKIP() << "the system's own save dialog";
+    }
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return files->model()->rowCount(files->rootIndex()) > 0; }));
+    QApplication::processEvents();
+    for (int column = 0; column < files->header()->count(); ++column) {
+        const QAbstractItemView* view = files; // where the size hint is public
+        EXPECT_GE(files->header()->sectionSize(column), view->sizeHintForColumn(column))
+            << "column " << column;
+    }
+    EXPECT_LE(files->header()->length(), files->viewport()->width());
+    dialog->reject();
+    std::filesystem::remove_all(folder);
+}
+
+#ifndef _WIN32
+struct FirstFolder {
+    const char* says;
+    const char* userDirs;      // the line of user-dirs.dirs, or none
+    const char* madeFolder;    // a folder made in the home folder, or none
+    const char* expectedUnder; // the expected folder, under the home folder
+};
+
+class FirstSaveFolders : public ::testing::TestWithParam<FirstFolder> {
+protected:
+    void SetUp() override {
+        home = MakeSharedTempFolder();
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME"}) {
+            saved.emplace_back(name, qgetenv(name));
+        }
+        qputenv("HOME", QByteArray::fromStdString(home));
+        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(home + "/.config"));
+    }
+    void TearDown() override {
+        for (const auto& [name, value] : saved) {
+            qputenv(name, value);
+        }
+        std::filesystem::remove_all(home);
+    }
+    std::string home;
+    std::vector<std::pair<const char*, QByteArray>> saved;
+};
+
+TEST_P(FirstSaveFolders, AreTheDocumentsFolderElseHome) {
+    // State: a home folder as the row makes it. Action: open the save dialog
+    // with the bare proposal. Expected: it opens in the row's folder, the name proposed.
+    const FirstFolder& row = GetParam();
+    if (row.userDirs != nullptr) {
+        std::filesystem::create_directories(home + "/.config");
+        std::ofstream(home + "/.config/user-dirs.dirs") << row.userDirs << "\n";
+    }
+    if (row.madeFolder != nullptr) {
+        std::filesystem::create_directories(home + "/" + row.madeFolder);
+    }
+    const QString expected =
+        QDir(QString::fromStdString(home + "/" + row.expectedUnder)).canonicalPath();
+    EXPECT_EQ(QDir(FirstSaveFolder()).canonicalPath(), expected);
+    const std::unique_ptr<QFileDialog> dialog = MakeSaveDialog("results.txt");
+    EXPECT_EQ(dialog->directory().canonicalPath(), expected);
+    ASSERT_EQ(dialog->selectedFiles().size(), 1);
+    EXPECT_EQ(QFileInfo(dialog->selectedFiles().constFirst()).fileName(), "results.txt");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DocumentsOrHome, FirstSaveFolders,
+    ::testing::Values(FirstFolder{"the documents folder the user named",
+                                  "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"", "Papers", "Papers"},
+                      FirstFolder{"a named folder that is missing gives home",
+                                  "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"", nullptr, "."},
+                      FirstFolder{"the usual Documents folder", nullptr, "Documents", "Documents"},
+                      FirstFolder{"no documents folder at all gives home", nullptr, nullptr, "."}),
+    CaseName());
+#endif
+
+TEST(SaveDialog, OpensWhereTheLastChosenFileLies) {
+    // State: a file chosen at an earlier save. Action: open the dialog with it.
+    // Expected: its folder, its name proposed.
+    const std::string folder = MakeSharedTempFolder();
+    const std::unique_ptr<QFileDialog> dialog = MakeSaveDialog(folder + "/study1.txt");
+    EXPECT_EQ(dialog->directory().canonicalPath(),
+              QDir(QString::fromStdString(folder)).canonicalPath());
+    EXPECT_EQ(QFileInfo(dialog->selectedFiles().value(0)).fileName(), "study1.txt");
+    std::filesystem::remove_all(folder);
+}
+
+TEST(SaveDialog, FirstOpensInTheDocumentsFolder) {
+    // On either system: a bare name opens where FirstSaveFolder says, which
+    // on Windows is the Documents folder itself.
+    const std::unique_ptr<QFileDialog> dialog = MakeSaveDialog("results.txt");
+    EXPECT_EQ(dialog->directory().canonicalPath(), QDir(FirstSaveFolder()).canonicalPath());
+#ifdef _WIN32
+    EXPECT_EQ(
+        QDir(FirstSaveFolder()).canonicalPath(),
+        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).canonicalPath());
+#endif
 }
 
 } // namespace

@@ -1,12 +1,17 @@
 #include "qt/platform/QtDialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QMimeDatabase>
+#include <QScreen>
 #include <QSpacerItem>
+#include <QStandardPaths>
+#include <QTreeView>
 
 namespace torquel {
 
@@ -15,6 +20,10 @@ namespace {
 // Room beside a caption for the title bar's icon and buttons.
 constexpr int kTitleBarExtras = 160;
 constexpr int kSmallestBoxWidth = 260;
+// The save dialog's size in average characters and lines of its font: room
+// for the places beside the files and for a file's name, size, type and date.
+constexpr int kSaveDialogCharacters = 112;
+constexpr int kSaveDialogLines = 30;
 
 // A carriage return in a message starts a new line on screen.
 QString OnScreen(const std::string& text) {
@@ -58,6 +67,28 @@ public:
 private:
     QMimeDatabase mimes_;
 };
+
+// Qt's own dialog (not the system's): large enough for the files' columns, of
+// which the name takes the room left by the size, type and date.
+void FitSaveDialogToItsColumns(QFileDialog& dialog) {
+    const QFontMetrics metrics(dialog.font());
+    QSize size(metrics.averageCharWidth() * kSaveDialogCharacters,
+               metrics.height() * kSaveDialogLines);
+    if (const QScreen* screen = dialog.screen()) {
+        size = size.boundedTo(screen->availableGeometry().size());
+    }
+    dialog.resize(size);
+    if (auto* files = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = files->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
+}
+
+bool IsBareName(const std::string& path) {
+    return path.find_first_of("/\\") == std::string::npos;
+}
 
 } // namespace
 
@@ -119,8 +150,17 @@ std::unique_ptr<QFileDialog> MakeSaveDialog(const std::string& proposed) {
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setNameFilter(QStringLiteral("*.txt"));
+    if (IsBareName(proposed)) {
+        dialog->setDirectory(FirstSaveFolder());
+    }
     dialog->selectFile(QString::fromStdString(proposed));
+    FitSaveDialogToItsColumns(*dialog);
     return dialog;
+}
+
+QString FirstSaveFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 } // namespace torquel

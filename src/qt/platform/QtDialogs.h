@@ -30,10 +30,15 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QMessageBox::Icon icon, const std::s
 // The narrowest message box that still shows `caption` in its title bar.
 int MessageBoxMinimumWidth(const QString& caption);
 
-// The save dialog: "*.txt" filter, asks before overwriting, proposes `proposed`.
+// The save dialog: "*.txt" filter, asks before overwriting, proposes `proposed`;
+// a bare name (no folder chosen yet) is proposed in FirstSaveFolder().
 // It names and draws files by their names alone, never by reading them, so
 // that no folder it opens (/proc, a pipe, a dead network share) can hang it.
 std::unique_ptr<QFileDialog> MakeSaveDialog(const std::string& proposed);
+
+// Where the save dialog opens while the user has chosen no file: the user's
+// documents folder, or the home folder where there is none.
+QString FirstSaveFolder();
 
 // The icon provider the save dialog uses.
 QAbstractFileIconProvider& NameOnlyIconProvider();
