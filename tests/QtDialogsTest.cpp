@@ -78,6 +78,10 @@ TEST(SaveDialog, ShowsEachFilesNameSizeTypeAndDateWhole) {
             << "column " << column;
     }
     EXPECT_LE(files->header()->length(), files->viewport()->width());
+    // The places beside the files ("Computer", the home folder) show whole too.
+    if (const auto* places = dialog->findChild<QAbstractItemView*>(QStringLiteral("sidebar"))) {
+        EXPECT_GE(places->viewport()->width(), places->sizeHintForColumn(0));
+    }
     dialog->reject();
     std::filesystem::remove_all(folder);
 }

@@ -10,6 +10,7 @@
 #include <QMimeDatabase>
 #include <QScreen>
 #include <QSpacerItem>
+#include <QSplitter>
 #include <QStandardPaths>
 #include <QTreeView>
 
@@ -24,6 +25,7 @@ constexpr int kSmallestBoxWidth = 260;
 // for the places beside the files and for a file's name, size, type and date.
 constexpr int kSaveDialogCharacters = 112;
 constexpr int kSaveDialogLines = 30;
+constexpr int kSaveDialogPlacesCharacters = 18;
 
 // A carriage return in a message starts a new line on screen.
 QString OnScreen(const std::string& text) {
@@ -78,6 +80,10 @@ void FitSaveDialogToItsColumns(QFileDialog& dialog) {
         size = size.boundedTo(screen->availableGeometry().size());
     }
     dialog.resize(size);
+    if (auto* panes = dialog.findChild<QSplitter*>(QStringLiteral("splitter"))) {
+        const int places = metrics.averageCharWidth() * kSaveDialogPlacesCharacters;
+        panes->setSizes({places, size.width() - places});
+    }
     if (auto* files = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
         QHeaderView* header = files->header();
         header->setStretchLastSection(false);
