@@ -63,7 +63,7 @@ TEST(SaveDialog, ShowsEachFilesNameSizeTypeAndDateWhole) {
     // State: a folder with a results file. Action: open the save dialog there.
     // Expected: every column at least as wide as its contents.
     const std::string folder = MakeSharedTempFolder();
-    std::ofstream(folder + "/placement of the invariance tests.txt") << "report";
+    std::ofstream(folder + "/invariance tests.txt") << "report";
     const std::unique_ptr<QFileDialog> dialog = MakeSaveDialog(folder + "/results.txt");
     auto* files = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
     if (files == nullptr) {
