@@ -11,6 +11,7 @@ project=(
     fonts-liberation
     cups printer-driver-cups-pdf poppler-utils tesseract-ocr tesseract-ocr-eng
     dpkg-dev lintian appstream desktop-file-utils
+    xvfb xauth openbox dbus at-spi2-core python3-pyatspi
     locales
 )
 if [ $# -gt 0 ]; then

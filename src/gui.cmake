@@ -3,6 +3,7 @@ set(CMAKE_AUTOMOC ON)
 
 # One library a folder under qt/: the platform layer, then each window.
 add_library(torquel_qt_platform STATIC
+    qt/platform/AccessibleRoles.cpp
     qt/platform/Controls.cpp
     $<IF:$<PLATFORM_ID:Windows>,qt/platform/DataFolderWindows.cpp,qt/platform/DataFolderPosix.cpp>
     qt/platform/ErrorGuard.cpp

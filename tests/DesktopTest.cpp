@@ -106,6 +106,24 @@ TEST_F(Windows, BothWindowsAreAnnouncedAsWindows) {
     }
 }
 
+TEST_F(Windows, PanelsAreAnnouncedAsPanelsNotAsWindows) {
+    // A framed panel is by default announced as a frame, the role of a window.
+    int panels = 0;
+    for (QWidget* window :
+         {static_cast<QWidget*>(worksheet.get()), static_cast<QWidget*>(results.get())}) {
+        for (QFrame* panel :
+             window->findChildren<QFrame*>(QString(), Qt::FindChildrenRecursively)) {
+            if (panel->metaObject() != &QFrame::staticMetaObject) {
+                continue; // text boxes and labels are frames too
+            }
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(panel)->role(), QAccessible::Pane)
+                << panel->objectName().toStdString();
+            ++panels;
+        }
+    }
+    EXPECT_EQ(panels, 5) << "Panel3, Panel1 and pan1; Panel1 and Panel2";
+}
+
 TEST(Accessibility, EveryEntryFieldIsNamedByItsRowCaption) {
     ProgramWindows windows([] { return std::string("/nonexistent"); });
     auto& [texts, dialogs, printer, results, worksheet] = windows;

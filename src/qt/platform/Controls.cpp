@@ -1,5 +1,7 @@
 #include "qt/platform/Controls.h"
 
+#include "qt/platform/AccessibleRoles.h"
+
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -68,6 +70,7 @@ QFrame* MakePanel(QWidget* parent, QFrame::Shadow shadow, const char* name, cons
     panel->setObjectName(QString::fromLatin1(name));
     panel->setFrameStyle(QFrame::Panel | shadow);
     panel->setGeometry(geometry);
+    SetAccessibleRole(*panel, QAccessible::Pane); // a frame would be announced as a window
     return panel;
 }
 

@@ -12,9 +12,8 @@ std::string SavedInputsFolder(SavedInputsPlace place) {
     if (place == SavedInputsPlace::BesideProgram) {
         return ExeDirectory();
     }
-    const QString folder =
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-        QStringLiteral("/Torquel");
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                           QStringLiteral("/Torquel");
     QDir().mkpath(folder); // a failure shows as the I/O error of the first save
     return QDir::toNativeSeparators(folder).toStdString();
 }

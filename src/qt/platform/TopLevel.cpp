@@ -1,7 +1,7 @@
 #include "qt/platform/TopLevel.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
+#include "qt/platform/AccessibleRoles.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
@@ -10,20 +10,6 @@
 #include <algorithm>
 
 namespace torquel {
-
-namespace {
-
-constexpr const char* kTopLevelProperty = "torquelTopLevel";
-
-QAccessibleInterface* TopLevelAccessible(const QString&, QObject* object) {
-    auto* widget = qobject_cast<QWidget*>(object);
-    if (widget != nullptr && widget->isWindow() && widget->property(kTopLevelProperty).toBool()) {
-        return new QAccessibleWidget(widget, QAccessible::Window);
-    }
-    return nullptr;
-}
-
-} // namespace
 
 // QCoreApplication::quit() would first ask every visible window to close and
 // give up when one refuses, as the results window does; exit() stops the loop.
@@ -54,12 +40,7 @@ void PlaceCentred(QWidget& window) {
 }
 
 void MarkAsTopLevelWindow(QWidget& window) {
-    static const bool installed = [] {
-        QAccessible::installFactory(&TopLevelAccessible);
-        return true;
-    }();
-    (void)installed;
-    window.setProperty(kTopLevelProperty, true);
+    SetAccessibleRole(window, QAccessible::Window);
 }
 
 } // namespace torquel

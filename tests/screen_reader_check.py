@@ -1,0 +1,179 @@
+"""Torquel's two windows through AT-SPI, as a screen reader reads them.
+
+Checks that each entry field is named and labelled by its row caption, each
+button and menu item by its text, the notes box and the report by their
+purpose, that no panel is announced as a window, and that the report can be
+read; then types the worked example by setting the fields' text, presses
+Compute by its action and reads the report back. A rejected entry's warning is
+read as an alert, answered by its OK button, and the focus is back in the field.
+Usage: screen_reader_check.py EXPECTED-REPORT (the worked example's report)
+"""
+import sys
+import time
+
+import pyatspi
+
+PATIENCE_S = 15
+ROWS = [
+    "Satorra-Bentler chi square for the MORE constrained model:",
+    "Normal chi square for the MORE constrained model:",
+    "Degrees of freedom for the MORE constrained model:",
+    "Satorra-Bentler chi square for the LESS constrained model:",
+    "Normal chi square for the LESS constrained model:",
+    "Degrees of freedom for the LESS constrained model:",
+]
+WORKED = ["40", "50", "10", "20", "24", "8"]
+
+passed = 0
+failed = 0
+
+
+def check(condition, says):
+    global passed, failed
+    if condition:
+        passed += 1
+        print(f"ok - {says}")
+    else:
+        failed += 1
+        print(f"not ok - {says}")
+    return condition
+
+
+def wait_for(find):
+    """find() once it returns something, or None after PATIENCE_S seconds."""
+    deadline = time.monotonic() + PATIENCE_S
+    while time.monotonic() < deadline:
+        found = find()
+        if found:
+            return found
+        time.sleep(0.1)
+    return None
+
+
+def walk(accessible):
+    yield accessible
+    for child in accessible:
+        if child is not None:
+            yield from walk(child)
+
+
+def showing(accessible):
+    return accessible.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def the_program():
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and app.name == "torquel":
+            return app
+    return None
+
+
+def window(app, title_start):
+    for frame in app:
+        if frame is not None and frame.name.startswith(title_start) and showing(frame):
+            return frame
+    return None
+
+
+def all_of(root, role, shown=True):
+    return [a for a in walk(root) if a.getRoleName() == role and (showing(a) or not shown)]
+
+
+def named(root, role, name):
+    found = [a for a in all_of(root, role, shown=False) if a.name.strip() == name]
+    return found[0] if found else None
+
+
+def targets(accessible, relation):
+    names = []
+    for rel in accessible.getRelationSet():
+        if rel.getRelationType() == relation:
+            names += [rel.getTarget(i).name for i in range(rel.getNTargets())]
+    return names
+
+
+def press(button):
+    action = button.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    action.doAction(names.index("Press"))
+
+
+def text_of(accessible):
+    return accessible.queryText().getText(0, -1)
+
+
+def no_panel_is_a_window(frame, which):
+    inner = [a for a in walk(frame) if a is not frame and a.getRoleName() == "frame"]
+    check(not inner, f"{which}: no panel inside it is announced as a window")
+
+
+def read_worksheet(sheet):
+    fields = [a for a in all_of(sheet, "text") if a.name in ROWS]
+    check([f.name for f in fields] == ROWS, "the six shown entry fields are named by their captions")
+    for field in fields:
+        check(targets(field, pyatspi.RELATION_LABELLED_BY) == [field.name],
+              f"'{field.name}' is labelled by its caption")
+    notes = named(sheet, "text", "User's Notes:")
+    check(notes is not None and notes.getState().contains(pyatspi.STATE_MULTI_LINE),
+          "the notes box is named User's Notes and takes several lines")
+    description = named(sheet, "text", "Description")
+    check(description is not None and text_of(description).startswith("This program implements"),
+          "the description can be read")
+    check(description is not None and not description.getState().contains(pyatspi.STATE_EDITABLE),
+          "the description is not offered for editing")
+    for caption in ["Compute", "Clear Data", "Exit"]:
+        check(named(sheet, "push button", caption) is not None, f"a button named {caption}")
+    no_panel_is_a_window(sheet, "the worksheet")
+    return fields
+
+
+def read_results(results, expected):
+    report = named(results, "text", "Results")
+    check(report is not None, "the report is named Results")
+    check(report is not None and text_of(report).strip("\n") == expected.strip("\n"),
+          "the report reads as the worked example's report")
+    for caption in ["Save Output", "Clear Results", "Return to Worksheet", "Exit"]:
+        check(named(results, "push button", caption) is not None, f"a button named {caption}")
+    for caption in ["Printer options...", "Print All", "Print Selection"]:
+        check(named(results, "menu item", caption) is not None, f"a menu item named {caption}")
+    no_panel_is_a_window(results, "the results window")
+
+
+def rejected_entry_is_read(app, sheet, fields):
+    for field, value in zip(fields, WORKED[:2] + ["1.2"] + WORKED[3:]):
+        field.queryEditableText().setTextContents(value)
+    press(named(sheet, "push button", "Compute"))
+    alert = wait_for(lambda: next((a for a in app if a is not None and a.getRoleName() == "alert"
+                                   and showing(a)), None))
+    if not check(alert is not None, "a rejected entry's warning is announced as an alert"):
+        return
+    said = " ".join(a.name for a in walk(alert) if a.getRoleName() == "label")
+    check(alert.name == "Warning" and ROWS[2] in said,
+          "the alert reads its caption and its text, which names the rejected field")
+    press(named(alert, "push button", "OK"))
+    check(wait_for(lambda: fields[2].getState().contains(pyatspi.STATE_FOCUSED)) is not None,
+          "after OK the focus is back in the rejected field")
+
+
+def main():
+    expected = sys.argv[1]
+    app = wait_for(the_program)
+    if not check(app is not None, "the program is on the accessibility bus"):
+        return 1
+    sheet = wait_for(lambda: window(app, "TORQUEL.EXE"))
+    if not check(sheet is not None, "the worksheet is a window named by its title"):
+        return 1
+    fields = read_worksheet(sheet)
+    if len(fields) == len(ROWS):
+        rejected_entry_is_read(app, sheet, fields)
+        fields[2].queryEditableText().setTextContents(WORKED[2])
+        press(named(sheet, "push button", "Compute"))
+        results = wait_for(lambda: window(app, "Results viewer:"))
+        if check(results is not None, "Compute pressed by its action shows the results window"):
+            read_results(results, expected)
+    print(f"{passed} passed, {failed} failed")
+    return 0 if failed == 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
