@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Tries the Windows installer as a user would, under wine: installs it
 # silently for the current user, checks the files, the Start-menu entry and
-# the entry in Programs and Features, starts the installed Torquel.exe, types
-# the worked example (with six-character entries), computes and saves by
-# keyboard alone, compares the saved bytes with the native tool's report,
-# photographs both windows, then uninstalls and checks that nothing is left.
+# the entry in Programs and Features, starts the installed Torquel.exe in its
+# own folder (as its Start-menu entry does), types the worked example (with
+# six-character entries), computes and saves by keyboard alone, taking the
+# save dialog's first proposal (results.txt in Documents), compares the saved
+# bytes with the native tool's report, photographs both windows, prints four
+# reports and then a selection to the default printer when that is the
+# TorquelPDF test queue (scripts/setup-printer.sh) and reads the PDF files
+# back, then uninstalls and checks that nothing is left.
 # Usage: scripts/check-windows-install.sh SETUP.EXE VERSION [NATIVE-TORQUEL-CLI]
 # Run by scripts/build-windows.sh, which sets WINEPREFIX and DISPLAY (an X
 # display with a window manager). Screenshots go to build-windows/dist/screenshots.
@@ -47,6 +51,75 @@ keys() { # window, keys...
     xdotool key --delay 60 "$@"
 }
 
+# Printing: the PDF files of the TorquelPDF queue, and their text (pdftotext,
+# or OCR where the pages carry no text layer), with runs of blanks folded.
+pdf_dir=/var/spool/torquel-cups-pdf
+pdfs() { ls "$pdf_dir"/*.pdf 2>/dev/null | sort; }
+new_pdf() { # the list before: a new PDF whose size has settled
+    local file size
+    file=$(comm -13 <(printf '%s\n' "$1") <(pdfs) | head -n 1)
+    [ -n "$file" ] || return 1
+    size=$(stat -c %s "$file")
+    sleep 1
+    [ "$size" -gt 0 ] && [ "$size" = "$(stat -c %s "$file")" ] && echo "$file"
+}
+pdf_text() {
+    local text
+    text=$(pdftotext -q -layout "$1" -)
+    if ! grep -q '[A-Za-z]' <<<"$text"; then
+        rm -f "$scratch"/page-*.png
+        pdftoppm -r 300 -gray -png "$1" "$scratch/page"
+        text=$(for page in "$scratch"/page-*.png; do tesseract "$page" - 2>/dev/null; done)
+    fi
+    tr -s ' ' <<<"$text"
+}
+expect_lines() { # text, lines...: each line, blanks folded, after the one before
+    local text=$1 line rest
+    shift
+    rest=$text
+    for line in "$@"; do
+        line=$(tr -s ' ' <<<"$line")
+        [[ "$rest" == *"$line"* ]] || fail "not printed, or out of order: '$line' in:
+$text"
+        rest=${rest#*"$line"}
+    done
+}
+print_check() {
+    local device before pdf text pages
+    device=$(wine reg query 'HKCU\Software\Microsoft\Windows NT\CurrentVersion\Windows' /v Device \
+        2>/dev/null </dev/null | tr -d '\r')
+    if ! grep -q 'Device *REG_SZ *TorquelPDF,' <<<"$device" || [ ! -d "$pdf_dir" ]; then
+        echo "Printing not tried: wine's default printer is not the TorquelPDF test queue"
+        return 0
+    fi
+    echo "== Printing from the installed Torquel.exe to TorquelPDF, through wine and CUPS"
+    keys "$results" Tab Tab # from Save Output to Return to Worksheet
+    for _ in 1 2 3; do # three more reports: Return to Worksheet, then Compute
+        keys "$results" space
+        wait_for window_named '^TORQUEL' >/dev/null || fail "no worksheet after Return"
+        keys "$worksheet" space
+        wait_for window_named '^Results viewer' >/dev/null || fail "no results window"
+    done
+    before=$(pdfs)
+    keys "$results" ctrl+p
+    pdf=$(wait_for new_pdf "$before") || fail "Print All: no PDF arrived in $pdf_dir"
+    text=$(pdf_text "$pdf")
+    local report=(INPUTS: "Degrees of freedom for the LESS constrained model= 8"
+        "Satorra-Bentler Scaled Difference = 17.9310  df =  2" "Chi Square probability = 0.000128")
+    expect_lines "$text" "${report[@]}" "${report[@]}" "${report[@]}" "${report[@]}"
+    pages=$(pdfinfo "$pdf" | sed -n 's/^Pages: *//p')
+    [ "$pages" -ge 2 ] || fail "four reports on $pages page"
+    # The last three lines, selected by keyboard from the end of the report.
+    before=$(pdfs)
+    keys "$results" shift+Tab shift+Tab shift+Tab ctrl+End shift+Up shift+Up shift+Up ctrl+shift+p
+    pdf=$(wait_for new_pdf "$before") || fail "Print Selection: no PDF arrived in $pdf_dir"
+    text=$(pdf_text "$pdf")
+    expect_lines "$text" "Satorra-Bentler Scaled Difference = 17.9310  df =  2" \
+        "Chi Square probability = 0.000128"
+    ! grep -q "OUTPUTS:" <<<"$text" || fail "Print Selection printed more than the selection"
+    echo "Printed: four reports on $pages pages, then the selection"
+}
+
 local_app_data=$(unix_path '%LOCALAPPDATA%')
 start_menu=$(unix_path '%APPDATA%')/Microsoft/Windows/Start\ Menu/Programs/Torquel
 uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Torquel'
@@ -65,7 +138,11 @@ grep -q "DisplayVersion *REG_SZ *$version\$" <<<"$entry" || fail "Programs and F
 
 echo "== The installed Torquel.exe, by keyboard"
 entries=(40.000 50.000 10 20.000 24.000 8) # the worked example, six characters where it can
-wine "$folder/Torquel.exe" </dev/null >/dev/null 2>&1 &
+documents=$(unix_path '%USERPROFILE%\Documents')
+saved=$documents/results.txt
+rm -f "$saved" # the first save must not meet an earlier one
+# In its own folder, where the Start-menu entry starts it.
+(cd "$folder" && exec wine Torquel.exe </dev/null >/dev/null 2>&1) &
 app=$!
 worksheet=$(wait_for window_named '^TORQUEL') || fail "no worksheet"
 sleep 1
@@ -81,14 +158,13 @@ results=$(wait_for window_named '^Results viewer') || fail "no results window"
 sleep 1
 import -window "$results" "$shots/windows-report.png"
 keys "$results" shift+Tab shift+Tab space # from Return to Worksheet back to Save Output
-# The save dialog (wine's has no title) takes over, its file name selected.
+# The save dialog (wine's has no title) takes over; its first proposal is taken.
 wait_for active_other_than "$results" >/dev/null || fail "no save dialog"
 sleep 1
-saved=$scratch/report.txt
-xdotool key End shift+Home
-xdotool type --delay 30 "Z:${saved//\//\\}"
 xdotool key Return
-wait_for test -s "$saved" || fail "the report was not saved"
+wait_for test -s "$saved" || fail "the first save did not land in Documents ($documents)"
+mv "$saved" "$scratch/report.txt"
+saved=$scratch/report.txt
 if [ -n "$reference" ]; then
     "$reference" --crlf "${entries[@]}" >"$scratch/expected.txt"
 else
@@ -96,6 +172,7 @@ else
 fi
 cmp "$saved" "$scratch/expected.txt" || fail "the saved report differs from the native tool's"
 [ -f "$local_app_data/Torquel/torquel.txt" ] || fail "no torquel.txt in %LOCALAPPDATA%\\Torquel"
+print_check
 kill "$app" 2>/dev/null || true
 wait "$app" 2>/dev/null || true
 app=""
