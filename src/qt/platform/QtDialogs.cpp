@@ -156,10 +156,11 @@ std::unique_ptr<QFileDialog> MakeSaveDialog(const std::string& proposed) {
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setNameFilter(QStringLiteral("*.txt"));
-    if (IsBareName(proposed)) {
-        dialog->setDirectory(FirstSaveFolder());
-    }
-    dialog->selectFile(QString::fromStdString(proposed));
+    // The folder and the name apart: Windows' own dialog opens in the folder
+    // it is given, not in that of a path proposed as the file's name.
+    const QFileInfo file(QString::fromStdString(proposed));
+    dialog->setDirectory(IsBareName(proposed) ? FirstSaveFolder() : file.absolutePath());
+    dialog->selectFile(file.fileName());
     FitSaveDialogToItsColumns(*dialog);
     return dialog;
 }

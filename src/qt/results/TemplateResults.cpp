@@ -114,6 +114,7 @@ void TfrmTemplateResults::FormCreate() {
 
 void TfrmTemplateResults::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    KeepTitleBarOnScreen(*this);
     FormShow();
 }
 

@@ -231,6 +231,7 @@ void TfrmTemplate::DescripFldChange() {
 
 void TfrmTemplate::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    KeepTitleBarOnScreen(*this);
     FormShow();
 }
 
