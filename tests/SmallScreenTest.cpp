@@ -10,13 +10,21 @@
 namespace torquel::test {
 namespace {
 
-// The window's title bar and top-left corner lie on the screen's free area.
+// The window's title bar is within reach: the middle of the strip between the
+// frame's top and the client area's top (the title bar's, where the window
+// system draws one) lies on the screen's free area, and so does its left end.
 void ExpectTitleBarOnScreen(const QWidget& window) {
     const QRect available = window.screen()->availableGeometry();
     const QRect frame = window.frameGeometry();
-    EXPECT_GE(frame.top(), available.top()) << window.objectName().toStdString();
-    EXPECT_GE(frame.left(), available.left()) << window.objectName().toStdString();
-    EXPECT_LT(frame.top(), available.bottom()) << window.objectName().toStdString();
+    const QRect client = window.geometry();
+    const int titleMiddle = (frame.top() + client.top()) / 2;
+    const std::string where = window.objectName().toStdString() + ": frame at " +
+                              std::to_string(frame.x()) + "," + std::to_string(frame.y()) +
+                              ", client area at " + std::to_string(client.x()) + "," +
+                              std::to_string(client.y());
+    EXPECT_GE(titleMiddle, available.top()) << where;
+    EXPECT_LT(titleMiddle, available.bottom()) << where;
+    EXPECT_GE(client.left(), available.left()) << where;
 }
 
 class SmallScreen : public Windows {

@@ -39,20 +39,6 @@ void PlaceCentred(QWidget& window) {
     }
 }
 
-void KeepTitleBarOnScreen(QWidget& window) {
-    const QScreen* screen = window.screen();
-    if (screen == nullptr) {
-        return;
-    }
-    const QRect available = screen->availableGeometry();
-    const QRect frame = window.frameGeometry();
-    const QPoint shift(std::max(0, available.left() - frame.left()),
-                       std::max(0, available.top() - frame.top()));
-    if (!shift.isNull()) {
-        window.move(window.pos() + shift);
-    }
-}
-
 void MarkAsTopLevelWindow(QWidget& window) {
     SetAccessibleRole(window, QAccessible::Window);
 }

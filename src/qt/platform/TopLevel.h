@@ -27,10 +27,6 @@ QPoint CentredPlace(const QSize& frame, const QRect& available);
 // Puts a window not yet shown centred on its screen by CentredPlace.
 void PlaceCentred(QWidget& window);
 
-// Moves a window being shown down or right as far as its frame, where the
-// system already knows it, lies above or left of its screen's free area.
-void KeepTitleBarOnScreen(QWidget& window);
-
 // Gives a top-level window the accessible role of a window (a plain widget
 // would be announced as a filler).
 void MarkAsTopLevelWindow(QWidget& window);

@@ -114,7 +114,6 @@ void TfrmTemplateResults::FormCreate() {
 
 void TfrmTemplateResults::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    KeepTitleBarOnScreen(*this);
     FormShow();
 }
 

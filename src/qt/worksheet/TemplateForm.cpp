@@ -231,7 +231,6 @@ void TfrmTemplate::DescripFldChange() {
 
 void TfrmTemplate::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    KeepTitleBarOnScreen(*this);
     FormShow();
 }
 
