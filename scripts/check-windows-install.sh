@@ -31,8 +31,8 @@ fail() {
     exit 1
 }
 unix_path() { winepath -u "$(wine cmd /c echo "$1" 2>/dev/null </dev/null | tr -d '\r')" 2>/dev/null; }
-wait_for() { # command...: succeeds once the command does, trying for up to 30 s
-    for _ in $(seq 150); do
+wait_for() { # command...: succeeds once the command does, trying for up to 30 s (or $tries)
+    for _ in $(seq "${tries:-150}"); do
         "$@" && return 0
         sleep 0.2
     done
@@ -65,7 +65,9 @@ new_pdf() { # the list before: a new PDF whose size has settled
 }
 pdf_text() {
     local text
-    text=$(pdftotext -q -layout "$1" -)
+    # wine's PostScript driver names the hyphen's glyph so that it reads back
+    # as a soft hyphen (U+00AD).
+    text=$(pdftotext -q -layout "$1" - | sed 's/\xc2\xad/-/g')
     if ! grep -q '[A-Za-z]' <<<"$text"; then
         rm -f "$scratch"/page-*.png
         pdftoppm -r 300 -gray -png "$1" "$scratch/page"
@@ -159,10 +161,14 @@ sleep 1
 import -window "$results" "$shots/windows-report.png"
 keys "$results" shift+Tab shift+Tab space # from Return to Worksheet back to Save Output
 # The save dialog (wine's has no title) takes over; its first proposal is taken.
-wait_for active_other_than "$results" >/dev/null || fail "no save dialog"
-sleep 1
-xdotool key Return
-wait_for test -s "$saved" || fail "the first save did not land in Documents ($documents)"
+# Return goes to the file name only once the dialog has put the focus there.
+dialog=$(wait_for active_other_than "$results") || fail "no save dialog"
+for _ in 1 2 3; do
+    xdotool getwindowname "$dialog" >/dev/null 2>&1 || break # the dialog has closed
+    keys "$dialog" Return
+    tries=25 wait_for test -s "$saved" && break
+done
+[ -s "$saved" ] || fail "the first save did not land in Documents ($documents)"
 mv "$saved" "$scratch/report.txt"
 saved=$scratch/report.txt
 if [ -n "$reference" ]; then
