@@ -319,8 +319,12 @@ INSTANTIATE_TEST_SUITE_P(
              1.555048053318899644961644e-113, 5e-13}),
     test::CaseName());
 
-TEST(UpperTail, AHugeStatisticGivesZeroAndNonsenseGivesNothing) {
+TEST(UpperTail, AHugeStatisticGivesZeroATinyOneOneAndNonsenseGivesNothing) {
     EXPECT_EQ(ChiSquareUpperTail(1e155, 2.0), 0.0);
+    // Far below the mean of many df the lower tail is under 1e-300: p is 1.
+    EXPECT_EQ(ChiSquareUpperTail(2e-10, 3510.0), 1.0);
+    EXPECT_EQ(ChiSquareUpperTail(1e-300, 1e7), 1.0);
+    EXPECT_EQ(ChiSquareUpperTail(1.0, 4000.0), 1.0);
     EXPECT_FALSE(ChiSquareUpperTail(0.0, 2.0).has_value());
     EXPECT_FALSE(ChiSquareUpperTail(5.0, 0.0).has_value());
 }
@@ -561,6 +565,20 @@ INSTANTIATE_TEST_SUITE_P(
                             "0123456789012345678901234567890123456789overflow",
                             "0123456789012345678901234567890123456789\xE2\x80\xA6"}),
     test::CaseName());
+
+TEST(CompareCommand, ATinyStatisticOnManyDfHasProbabilityOne) {
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunCli({"compare", "sb=4000.0000000004,5000.0000000005,9000", "sb=4000,5000,5000",
+                      "--format", "csv"},
+                     ".", in, out, err),
+              0)
+        << err.str();
+    // df 4000, p 1 and the unscaled test's p 1, status ok.
+    EXPECT_NE(out.str().find(",4000,1,1,"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("1,,ok,"), std::string::npos) << out.str();
+}
 
 TEST(CompareCommand, ModelSpecsAndFormats) {
     std::istringstream in;

@@ -19,7 +19,9 @@ namespace torquel {
 // cases with p from 1e-300 to 1 and the table in the tests: within 3e-15 up
 // to df 1e5, 3e-14 up to df 1e6, 1e-13 at df 1e7 near the centre and 5e-13
 // deep in its tail (the error grows with df; the inputs' own rounding moves
-// p further there). A probability below the smallest double is 0.
+// p further there). A probability below the smallest double is 0; one whose
+// lower tail is below 2^-60 (by the bound P(a, x) <= x^a / Gamma(a + 1)) is
+// exactly 1, as it rounds in double.
 std::optional<double> ChiSquareUpperTail(double statistic, double df);
 
 } // namespace torquel
