@@ -507,13 +507,24 @@ INSTANTIATE_TEST_SUITE_P(
     test::CaseName());
 
 TEST(BatchCsv, ALineOverOneMebibyteIsAnErrorRowAndTheNextIsRead) {
-    std::string csv = "label,sb0,chi0,df0,sb1,chi1,df1\n";
-    csv += std::string(3 * kLongestCsvLine, 'x') + ",40,50,10,20,24,8\n";
-    csv += "next,40,50,10,20,24,8\n";
-    const BatchRun run = Batch(csv);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.errors, "torquel-cli: row 2: the line is longer than 1 MiB\n");
-    EXPECT_NE(run.out.find("\n3,next,ok,"), std::string::npos);
+    // Just over the limit, half as much again, and three times as long.
+    for (const std::size_t length :
+         {kLongestCsvLine + 1, kLongestCsvLine * 3 / 2, 3 * kLongestCsvLine}) {
+        std::string csv = "label,sb0,chi0,df0,sb1,chi1,df1\n";
+        const std::string cells = ",40,50,10,20,24,8";
+        csv += std::string(length - cells.size(), 'x') + cells + "\n";
+        csv += "next,40,50,10,20,24,8\n";
+        const BatchRun run = Batch(csv);
+        EXPECT_EQ(run.status, 1) << length;
+        EXPECT_EQ(run.errors, "torquel-cli: row 2: the line is longer than 1 MiB\n") << length;
+        EXPECT_NE(run.out.find("\n3,next,ok,"), std::string::npos) << length;
+    }
+    // A line of exactly 1 MiB is read.
+    const std::string cells = "40,50,10,20,24,8";
+    const BatchRun whole = Batch("label,sb0,chi0,df0,sb1,chi1,df1\n" +
+                                 std::string(kLongestCsvLine - cells.size() - 1, 'x') + "," +
+                                 cells + "\n");
+    EXPECT_EQ(whole.status, 0) << whole.errors;
 }
 
 TEST(BatchCsv, AFileThatCannotBeReadNamesTheSystemsReason) {

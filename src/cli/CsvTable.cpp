@@ -42,6 +42,8 @@ bool CsvTable::ReadLine(std::string_view& line, bool& tooLong) {
             static_cast<const char*>(std::memchr(data + scanned, '\n', end_ - scanned));
         if (feed != nullptr || (ended_ && (end_ > begin_ || tooLong))) {
             const std::size_t stop = feed != nullptr ? static_cast<std::size_t>(feed - data) : end_;
+            // A block read may bring a longer line's end in before the check below.
+            tooLong = tooLong || stop - begin_ > kLongestCsvLine;
             line = tooLong ? std::string_view() : std::string_view(data + begin_, stop - begin_);
             begin_ = feed != nullptr ? stop + 1 : stop;
             if (!line.empty() && line.back() == '\r') {
