@@ -521,9 +521,9 @@ TEST(BatchCsv, ALineOverOneMebibyteIsAnErrorRowAndTheNextIsRead) {
     }
     // A line of exactly 1 MiB is read.
     const std::string cells = "40,50,10,20,24,8";
-    const BatchRun whole = Batch("label,sb0,chi0,df0,sb1,chi1,df1\n" +
-                                 std::string(kLongestCsvLine - cells.size() - 1, 'x') + "," +
-                                 cells + "\n");
+    const BatchRun whole =
+        Batch("label,sb0,chi0,df0,sb1,chi1,df1\n" +
+              std::string(kLongestCsvLine - cells.size() - 1, 'x') + "," + cells + "\n");
     EXPECT_EQ(whole.status, 0) << whole.errors;
 }
 
@@ -590,6 +590,52 @@ TEST(CompareCommand, ATinyStatisticOnManyDfHasProbabilityOne) {
     EXPECT_NE(out.str().find(",4000,1,1,"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("1,,ok,"), std::string::npos) << out.str();
 }
+
+struct BadCompare {
+    const char* says;
+    std::vector<std::string> args;
+    const char* firstLine; // of standard error; the usage follows
+};
+
+class CompareUsage : public ::testing::TestWithParam<BadCompare> {};
+
+TEST_P(CompareUsage, NamesTheWrongArgumentAndWhy) {
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream err;
+    std::vector<std::string> args = {"compare"};
+    args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+    EXPECT_EQ(RunCli(args, ".", in, out, err), 2);
+    EXPECT_EQ(err.str().substr(0, err.str().find('\n')),
+              std::string("torquel-cli compare: ") + GetParam().firstLine);
+    EXPECT_NE(err.str().find("\nUsage: torquel-cli compare"), std::string::npos);
+    EXPECT_TRUE(out.str().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryKindOfMistake, CompareUsage,
+    ::testing::Values(
+        BadCompare{"four values",
+                   {"sb=1,5,50,10", "sb=20,24,8"},
+                   "'sb=1,5,50,10' has 4 values; sb= takes three: SB,CHI,DF"},
+        BadCompare{"two values in the second model",
+                   {"sb=40,50,10", "ll=-2583,1.546"},
+                   "'ll=-2583,1.546' has 2 values; ll= takes three: LL,C,P"},
+        BadCompare{"an unknown form",
+                   {"foo=1,2,3", "sb=20,24,8"},
+                   "unknown form 'foo' in 'foo=1,2,3': choose sb, sbc, chic or ll"},
+        BadCompare{"a bare number",
+                   {"40", "sb=20,24,8"},
+                   "'40' is not a model: write FORM=a,b,c with FORM sb, sbc, chic or ll"},
+        BadCompare{
+            "one model", {"sb=40,50,10"}, "compare takes two models, MORE and LESS; 1 given"},
+        BadCompare{"three models",
+                   {"sb=40,50,10", "sb=20,24,8", "sb=1,2,3"},
+                   "compare takes two models, MORE and LESS; 3 given"},
+        BadCompare{"c10 twice",
+                   {"sb=40,50,10", "sb=20,24,8", "--c10", "1.2", "--c10", "1.3"},
+                   "--c10 is given 2 times; give it once"}),
+    test::CaseName());
 
 TEST(CompareCommand, ModelSpecsAndFormats) {
     std::istringstream in;

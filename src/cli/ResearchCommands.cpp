@@ -5,6 +5,7 @@
 #include "cli/ShownText.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -83,13 +84,29 @@ bool IsHelp(const std::string& arg) {
     return arg == "--help" || arg == "-h";
 }
 
+// The forms of a model on the command line and what each takes.
+struct ModelForm {
+    const char* name;
+    const char* values;
+};
+constexpr std::array<ModelForm, 4> kModelForms = {
+    {{"sb", "SB,CHI,DF"}, {"sbc", "SB,C,DF"}, {"chic", "CHI,C,DF"}, {"ll", "LL,C,P"}}};
+
 // FORM=a,b,c as the fields of one model, which view the argument itself.
-bool ParseModelArgument(std::string_view argument, ModelFields& fields) {
+// Returns why the argument is not one, or nothing.
+std::optional<std::string> ParseModelArgument(std::string_view argument, ModelFields& fields) {
     const std::size_t equals = argument.find('=');
     if (equals == std::string_view::npos) {
-        return false;
+        return "'" + ShownText(argument) +
+               "' is not a model: write FORM=a,b,c with FORM sb, sbc, chic or ll";
     }
     const std::string form = Lower(argument.substr(0, equals));
+    const auto known = std::find_if(kModelForms.begin(), kModelForms.end(),
+                                    [&](const ModelForm& f) { return form == f.name; });
+    if (known == kModelForms.end()) {
+        return "unknown form '" + ShownText(argument.substr(0, equals)) + "' in '" +
+               ShownText(argument) + "': choose sb, sbc, chic or ll";
+    }
     std::vector<std::string_view> values;
     std::string_view rest = argument.substr(equals + 1);
     while (true) {
@@ -101,7 +118,9 @@ bool ParseModelArgument(std::string_view argument, ModelFields& fields) {
         rest.remove_prefix(comma + 1);
     }
     if (values.size() != 3) {
-        return false;
+        return "'" + ShownText(argument) + "' has " + std::to_string(values.size()) +
+               (values.size() == 1 ? " value" : " values") + "; " + known->name +
+               "= takes three: " + known->values;
     }
     if (form == "sb") {
         fields.sb = values[0], fields.chi = values[1], fields.df = values[2];
@@ -109,12 +128,23 @@ bool ParseModelArgument(std::string_view argument, ModelFields& fields) {
         fields.sb = values[0], fields.c = values[1], fields.df = values[2];
     } else if (form == "chic") {
         fields.chi = values[0], fields.c = values[1], fields.df = values[2];
-    } else if (form == "ll") {
-        fields.ll = values[0], fields.c = values[1], fields.p = values[2];
     } else {
-        return false;
+        fields.ll = values[0], fields.c = values[1], fields.p = values[2];
     }
-    return true;
+    return std::nullopt;
+}
+
+// The two models of compare, MORE and LESS; returns why they cannot be read.
+std::optional<std::string> ParseModels(const std::vector<std::string>& operands,
+                                       ComparisonInput& input) {
+    if (operands.size() != 2) {
+        return "compare takes two models, MORE and LESS; " + std::to_string(operands.size()) +
+               " given";
+    }
+    if (auto problem = ParseModelArgument(operands[0], input.more)) {
+        return problem;
+    }
+    return ParseModelArgument(operands[1], input.less);
 }
 
 constexpr const char* kCompareUsage =
@@ -240,19 +270,24 @@ int RunCompareCommand(const std::vector<std::string>& args, std::ostream& out, s
     ComparisonInput input;
     input.row = "1";
     CommandLine line{"compare", kCompareUsage, OutputFormat::Text, true, {}};
+    int c10Count = 0;
     const auto c10 = [&](std::size_t& i) {
         if (args[i] != "--c10" || i + 1 >= args.size()) {
             return false;
         }
         input.c10 = args[++i];
+        ++c10Count;
         return true;
     };
     if (const std::optional<int> done = line.Parse(args, c10, out, err)) {
         return *done;
     }
-    if (line.operands.size() != 2 || !ParseModelArgument(line.operands[0], input.more) ||
-        !ParseModelArgument(line.operands[1], input.less)) {
-        err << kCompareUsage;
+    std::optional<std::string> problem = ParseModels(line.operands, input);
+    if (!problem && c10Count > 1) {
+        problem = "--c10 is given " + std::to_string(c10Count) + " times; give it once";
+    }
+    if (problem) {
+        err << "torquel-cli compare: " << *problem << '\n' << kCompareUsage;
         return kExitRejected;
     }
     OutcomeSink sink(line.format, out, err);
