@@ -12,9 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
+#include <streambuf>
+#include <system_error>
 
 namespace torquel {
 namespace {
@@ -526,6 +530,104 @@ TEST(BatchCsv, ALineOverOneMebibyteIsAnErrorRowAndTheNextIsRead) {
               std::string(kLongestCsvLine - cells.size() - 1, 'x') + "," + cells + "\n");
     EXPECT_EQ(whole.status, 0) << whole.errors;
 }
+
+// Serves its text, then fails as a disk does: a read that asks for more than
+// is left gets the system's I/O error, and what it had read is lost with it,
+// as with the standard library's file buffer.
+class FailingAfter : public std::streambuf {
+public:
+    explicit FailingAfter(std::string text) : text_(std::move(text)) {}
+
+protected:
+    std::streamsize xsgetn(char* into, std::streamsize wanted) override {
+        const auto asked = static_cast<std::size_t>(wanted);
+        const std::size_t n = std::min(asked, text_.size() - at_);
+        std::copy_n(text_.data() + at_, n, into);
+        at_ += n;
+        if (n < asked) {
+            throw std::ios_base::failure("read", std::error_code(EIO, std::generic_category()));
+        }
+        return wanted;
+    }
+    int_type underflow() override {
+        throw std::ios_base::failure("read", std::error_code(EIO, std::generic_category()));
+    }
+
+private:
+    std::string text_;
+    std::size_t at_ = 0;
+};
+
+// The reader's first block.
+constexpr std::size_t kFirstBlock = std::size_t{1} << 16;
+
+// A header and whole rows, then `last` cut to fill the first block exactly.
+std::string FirstBlockEndingWith(const std::string& last) {
+    std::string text = "label,sb0,chi0,df0,sb1,chi1,df1\n";
+    while (text.size() + 23 + last.size() <= kFirstBlock) {
+        text += "whole,40,50,10,20,24,8\n"; // 23 bytes
+    }
+    text += std::string(kFirstBlock - text.size() - last.size(), ' ') + last;
+    return text;
+}
+
+struct FailingRead {
+    const char* says;
+    std::string text; // what the reads deliver before the error
+    int status;
+    std::vector<std::string> errors; // standard error's lines; {last}: the last line's number
+};
+
+class ReadErrors : public ::testing::TestWithParam<FailingRead> {};
+
+TEST_P(ReadErrors, NeverComputeALineNotReadWholeAndGiveTheSystemsReason) {
+    FailingAfter source(GetParam().text);
+    std::istream in(&source);
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunCli({"batch", "-"}, ".", in, out, err), GetParam().status);
+    const std::string& text = GetParam().text;
+    const auto last =
+        std::count(text.begin(), text.end(), '\n') + (text.empty() || text.back() == '\n' ? 0 : 1);
+    std::vector<std::string> expected = GetParam().errors;
+    for (std::string& line : expected) {
+        if (const std::size_t at = line.find("{last}"); at != std::string::npos) {
+            line.replace(at, 6, std::to_string(last));
+        }
+    }
+    std::vector<std::string> errors;
+    std::istringstream lines(err.str());
+    for (std::string line; std::getline(lines, line);) {
+        errors.push_back(line);
+    }
+    EXPECT_EQ(errors, expected);
+    EXPECT_EQ(out.str().find(",rxxxx005955,ok"), std::string::npos) << "a cut-off line computed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CutOffAnywhere, ReadErrors,
+    ::testing::Values(
+        FailingRead{
+            "an error in the middle of a line makes it an error row",
+            FirstBlockEndingWith("rxxxx005955,40,50,10,20,8,24.999"),
+            1,
+            {"torquel-cli: row {last}: the line could not be read whole: Input/output error",
+             "torquel-cli batch: the file could not be read to its end (line {last}): "
+             "Input/output error"}},
+        FailingRead{"an error between two lines ends the rows read whole",
+                    FirstBlockEndingWith(",40,50,10,20,24,8\n"),
+                    1,
+                    {"torquel-cli batch: the file could not be read to its end (line {last}): "
+                     "Input/output error"}},
+        FailingRead{"an error at the first byte names the reason, not an empty file",
+                    "",
+                    2,
+                    {"torquel-cli batch: the file could not be read: Input/output error"}},
+        FailingRead{"an error inside the first line names the reason",
+                    "label,sb0",
+                    2,
+                    {"torquel-cli batch: the file could not be read: Input/output error"}}),
+    test::CaseName());
 
 TEST(BatchCsv, AFileThatCannotBeReadNamesTheSystemsReason) {
     std::istringstream in;

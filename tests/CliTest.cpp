@@ -28,16 +28,17 @@ std::string Quote(const std::string& arg) {
     return quoted + "'";
 }
 
-// `output` redirects the tool's standard output elsewhere (">/dev/full", ">&-").
+// `output` redirects the tool's standard output elsewhere (">/dev/full", ">&-"),
+// `input` its standard input ("</tmp", "<&-").
 CliRun RunTool(const std::vector<std::string>& args, const std::string& environment = "LC_ALL=C",
-               const std::string& output = "") {
+               const std::string& output = "", const std::string& input = "</dev/null") {
     const std::string base = "/tmp/torquel-cli-test-" + std::to_string(::getpid());
     std::string command = "env " + environment + " " + Quote(TORQUEL_CLI_PATH);
     for (const std::string& arg : args) {
         command += " " + Quote(arg);
     }
     command +=
-        (output.empty() ? " >" + base + ".out" : " " + output) + " 2>" + base + ".err </dev/null";
+        (output.empty() ? " >" + base + ".out" : " " + output) + " 2>" + base + ".err " + input;
     CliRun run;
     const int raw = std::system(command.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -224,6 +225,21 @@ INSTANTIATE_TEST_SUITE_P(
                       ">&-",
                       "Bad file descriptor"}),
     torquel::test::CaseName());
+
+TEST(Cli, StandardInputThatCannotBeReadNamesTheSystemsReason) {
+    // State: standard input a folder, closed, or empty. Action: batch -.
+    // Expected: the system's reason (an empty input is said to be one), exit 2.
+    const std::vector<std::pair<std::string, std::string>> inputs = {
+        {"</tmp", "the file could not be read: Is a directory"},
+        {"<&-", "the file could not be read: Bad file descriptor"},
+        {"</dev/null", "the file is empty; its first line must name the columns"}};
+    for (const auto& [input, reason] : inputs) {
+        const CliRun run = RunTool({"batch", "-"}, "LC_ALL=C", "", input);
+        EXPECT_EQ(run.status, 2) << input;
+        EXPECT_EQ(run.err, "torquel-cli batch: " + reason + "\n") << input;
+        EXPECT_TRUE(run.out.empty()) << input;
+    }
+}
 
 TEST(Cli, CompareAndBatchHaveTheirOwnHelp) {
     for (const char* command : {"compare", "batch"}) {

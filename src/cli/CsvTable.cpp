@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
+#include <ios>
+#include <system_error>
 
 namespace torquel {
 
@@ -42,6 +45,7 @@ bool CsvTable::ReadLine(std::string_view& line, bool& tooLong) {
             static_cast<const char*>(std::memchr(data + scanned, '\n', end_ - scanned));
         if (feed != nullptr || (ended_ && (end_ > begin_ || tooLong))) {
             const std::size_t stop = feed != nullptr ? static_cast<std::size_t>(feed - data) : end_;
+            cutOff_ = feed == nullptr && !readError_.empty();
             // A block read may bring a longer line's end in before the check below.
             tooLong = tooLong || stop - begin_ > kLongestCsvLine;
             line = tooLong ? std::string_view() : std::string_view(data + begin_, stop - begin_);
@@ -71,14 +75,37 @@ bool CsvTable::ReadLine(std::string_view& line, bool& tooLong) {
         if (buffer_.size() - end_ < kBlock) {
             buffer_.resize(buffer_.size() * 2);
         }
-        in_.read(buffer_.data() + end_, static_cast<std::streamsize>(buffer_.size() - end_));
-        end_ += static_cast<std::size_t>(in_.gcount());
-        ended_ = in_.gcount() == 0;
+        end_ += ReadBlock(buffer_.data() + end_, buffer_.size() - end_);
+        ended_ = ended_ || !readError_.empty();
     }
 }
 
+// A read error ends the reading; its reason is kept. The stream's own buffer
+// throws with the system's error code (the standard library's file buffer
+// does), which the stream passes on while it is asked to.
+std::size_t CsvTable::ReadBlock(char* into, std::size_t size) {
+    const std::ios_base::iostate mask = in_.exceptions();
+    std::size_t got = 0;
+    try {
+        in_.exceptions(std::ios_base::badbit);
+        in_.read(into, static_cast<std::streamsize>(size));
+        got = static_cast<std::size_t>(in_.gcount());
+        ended_ = got == 0;
+    } catch (const std::ios_base::failure& failure) {
+        got = static_cast<std::size_t>(in_.gcount());
+        readError_ =
+            failure.code() == std::io_errc::stream ? "the read failed" : failure.code().message();
+    } catch (const std::exception&) {
+        got = static_cast<std::size_t>(in_.gcount());
+        readError_ = "the read failed";
+    }
+    in_.clear(in_.rdstate() & ~std::ios_base::badbit); // before the caller's mask returns
+    in_.exceptions(mask);
+    return got;
+}
+
 bool CsvTable::ReadFailed() const {
-    return in_.bad();
+    return !readError_.empty();
 }
 
 bool CsvTable::Split(std::string_view line, std::vector<std::string_view>& fields,
@@ -159,8 +186,9 @@ bool CsvTable::Split(std::string_view line, std::vector<std::string_view>& field
 bool CsvTable::Open(std::string& problem) {
     std::string_view line;
     bool tooLong = false;
-    if (!ReadLine(line, tooLong)) {
-        problem = "the file is empty; its first line must name the columns";
+    if (!ReadLine(line, tooLong) || cutOff_) {
+        problem = readError_.empty() ? "the file is empty; its first line must name the columns"
+                                     : "the file could not be read: " + readError_;
         return false;
     }
     if (tooLong) {
@@ -210,6 +238,10 @@ bool CsvTable::Next(CsvRow& row) {
         row.problem.clear();
         if (tooLong) {
             row.problem = "the line is longer than 1 MiB";
+            return true;
+        }
+        if (cutOff_) {
+            row.problem = "the line could not be read whole: " + readError_;
             return true;
         }
         if (!Split(line, fields_, row.problem)) {

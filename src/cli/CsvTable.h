@@ -35,19 +35,21 @@ public:
     CsvTable(std::istream& in, std::vector<std::string> known);
 
     // Reads the first line; false with `problem` set for one it cannot use:
-    // an empty file, an unknown, nameless or repeated column, a bad quote.
+    // an empty or unreadable file, an unknown, nameless or repeated column, a bad quote.
     // Blank names at the end of the line (a spreadsheet's trailing commas)
     // are allowed.
     bool Open(std::string& problem);
 
     // The next row that holds more than blanks; false at the end. Its views
     // stay valid until the next call. A row with a bad quote, more cells than
-    // the first line names or a line over kLongestCsvLine has `problem` set,
-    // and reading goes on at the next line.
+    // the first line names, a line over kLongestCsvLine or a line cut off by a
+    // read error has `problem` set, and reading goes on at the next line.
     bool Next(CsvRow& row);
 
-    // The file could not be read to its end (an I/O error, a directory).
+    // The file could not be read to its end (an I/O error, a directory);
+    // ReadError() says why, in the system's words.
     bool ReadFailed() const;
+    const std::string& ReadError() const { return readError_; }
 
     // The line numbers counted so far.
     std::uint64_t Lines() const { return line_; }
@@ -58,6 +60,8 @@ private:
     bool ReadLine(std::string_view& line, bool& tooLong);
     // Splits a line into fields; false with `problem` for a bad quote.
     bool Split(std::string_view line, std::vector<std::string_view>& fields, std::string& problem);
+    // Reads up to `size` bytes; sets ended_ at the end and readError_ on a failure.
+    std::size_t ReadBlock(char* into, std::size_t size);
 
     std::istream& in_;
     std::vector<std::string> known_;
@@ -66,6 +70,8 @@ private:
     std::size_t begin_ = 0; // unread data in buffer_[begin_, end_)
     std::size_t end_ = 0;
     bool ended_ = false;
+    std::string readError_; // why the reading stopped early, if it did
+    bool cutOff_ = false;   // the last line read ended at a read error, not a line feed
     std::uint64_t line_ = 0;
     std::vector<std::string_view> fields_;
     std::deque<std::string> unquoted_; // fields that held doubled quotes

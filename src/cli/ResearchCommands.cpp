@@ -92,20 +92,29 @@ struct ModelForm {
 constexpr std::array<ModelForm, 4> kModelForms = {
     {{"sb", "SB,CHI,DF"}, {"sbc", "SB,C,DF"}, {"chic", "CHI,C,DF"}, {"ll", "LL,C,P"}}};
 
+// The text in single quotes, shown safely. (Built by appending: GCC 12 warns
+// wrongly of overlapping copies in a literal + std::string chain.)
+std::string Quoted(std::string_view text) {
+    std::string quoted(1, '\'');
+    quoted += ShownText(text);
+    quoted += '\'';
+    return quoted;
+}
+
 // FORM=a,b,c as the fields of one model, which view the argument itself.
 // Returns why the argument is not one, or nothing.
 std::optional<std::string> ParseModelArgument(std::string_view argument, ModelFields& fields) {
     const std::size_t equals = argument.find('=');
     if (equals == std::string_view::npos) {
-        return "'" + ShownText(argument) +
-               "' is not a model: write FORM=a,b,c with FORM sb, sbc, chic or ll";
+        return Quoted(argument) + " is not a model: write FORM=a,b,c with FORM sb, sbc, chic or ll";
     }
     const std::string form = Lower(argument.substr(0, equals));
     const auto known = std::find_if(kModelForms.begin(), kModelForms.end(),
                                     [&](const ModelForm& f) { return form == f.name; });
     if (known == kModelForms.end()) {
-        return "unknown form '" + ShownText(argument.substr(0, equals)) + "' in '" +
-               ShownText(argument) + "': choose sb, sbc, chic or ll";
+        std::string problem = "unknown form ";
+        problem += Quoted(argument.substr(0, equals)) + " in " + Quoted(argument);
+        return problem + ": choose sb, sbc, chic or ll";
     }
     std::vector<std::string_view> values;
     std::string_view rest = argument.substr(equals + 1);
@@ -118,9 +127,9 @@ std::optional<std::string> ParseModelArgument(std::string_view argument, ModelFi
         rest.remove_prefix(comma + 1);
     }
     if (values.size() != 3) {
-        return "'" + ShownText(argument) + "' has " + std::to_string(values.size()) +
-               (values.size() == 1 ? " value" : " values") + "; " + known->name +
-               "= takes three: " + known->values;
+        std::string problem = Quoted(argument) + " has " + std::to_string(values.size());
+        problem += values.size() == 1 ? " value; " : " values; ";
+        return problem + known->name + "= takes three: " + known->values;
     }
     if (form == "sb") {
         fields.sb = values[0], fields.chi = values[1], fields.df = values[2];
@@ -350,7 +359,7 @@ int RunBatchCommand(const std::vector<std::string>& args, std::istream& standard
     }
     if (table.ReadFailed()) {
         err << "torquel-cli batch: the file could not be read to its end (line " << table.Lines()
-            << ")\n";
+            << "): " << table.ReadError() << "\n";
         sink.Fail();
     }
     return sink.Finish();

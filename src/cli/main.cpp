@@ -54,8 +54,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         args.emplace_back(argv[i]);
     }
-    const int status =
-        torquel::RunCli(args, LocaleDecimalSeparator(), std::cin, std::cout, std::cerr);
+    const int status = torquel::RunCli(args, LocaleDecimalSeparator(), torquel::StandardInput(),
+                                       std::cout, std::cerr);
     if (!OutputReached()) {
         return torquel::kExitRunTimeError;
     }

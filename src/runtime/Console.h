@@ -1,11 +1,24 @@
 // The standard streams of the command-line tool.
 #pragma once
 
+#include <cstddef>
+#include <istream>
+
 namespace torquel {
 
 // Standard output takes the bytes as written: on Windows it leaves text mode,
 // which would write CR LF for every LF (ConsoleWindows.cpp); elsewhere there
 // is nothing to do (ConsolePosix.cpp). The build picks one.
 void UseBinaryStandardOutput();
+
+// Reads up to `size` bytes of standard input, as they are (binary): the count
+// read, 0 at its end, or -1 with errno saying why. One variant a system.
+long ReadStandardInput(char* into, std::size_t size);
+
+// Standard input as a stream whose failed reads reach the reader: a read
+// error throws std::ios_base::failure with the system's error code, which the
+// stream turns into its bad state (or passes on where it is asked to), never
+// into an early end of the input (Console.cpp).
+std::istream& StandardInput();
 
 } // namespace torquel

@@ -1,5 +1,6 @@
 #include "runtime/Console.h"
 
+#include <climits>
 #include <cstdio>
 #include <fcntl.h>
 #include <io.h>
@@ -9,6 +10,13 @@ namespace torquel {
 void UseBinaryStandardOutput() {
     std::fflush(stdout);
     _setmode(_fileno(stdout), _O_BINARY);
+}
+
+long ReadStandardInput(char* into, std::size_t size) {
+    static const bool binary = _setmode(_fileno(stdin), _O_BINARY) != -1;
+    (void)binary;
+    const unsigned count = size > INT_MAX ? INT_MAX : static_cast<unsigned>(size);
+    return _read(_fileno(stdin), into, count); // a broken pipe reads as the end
 }
 
 } // namespace torquel
