@@ -1,13 +1,11 @@
 // Blanks (spaces and tabs) around the cells and numbers of the research commands.
 #pragma once
 
+#include "runtime/Characters.h"
+
 #include <string_view>
 
 namespace torquel {
-
-inline bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
 
 // The text without its leading and trailing blanks.
 inline std::string_view TrimBlanks(std::string_view text) {

@@ -16,14 +16,6 @@ namespace {
 constexpr std::size_t kBlock = std::size_t{1} << 16;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-std::string Lower(std::string_view text) {
-    std::string lower(TrimBlanks(text));
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) {
-        return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    });
-    return lower;
-}
-
 } // namespace
 
 std::optional<std::string_view> CsvRow::Field(std::size_t column) const {
@@ -208,7 +200,7 @@ bool CsvTable::Open(std::string& problem) {
         --named; // trailing commas
     }
     for (std::size_t i = 0; i < named; ++i) {
-        const std::string name = Lower(fields_[i]);
+        const std::string name = AsciiLower(TrimBlanks(fields_[i]));
         const auto found = std::find(known_.begin(), known_.end(), name);
         if (name.empty()) {
             problem = "column " + std::to_string(i + 1) + " of the first line has no name";

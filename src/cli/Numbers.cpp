@@ -1,6 +1,7 @@
 #include "cli/Numbers.h"
 
 #include "cli/Blanks.h"
+#include "runtime/Characters.h"
 
 #include <array>
 #include <charconv>
@@ -12,14 +13,10 @@ namespace {
 
 constexpr double kLargestPlainWhole = 1e21;
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 // Skips digits from `i`; returns how many there were.
 std::size_t Digits(std::string_view text, std::size_t& i) {
     const std::size_t start = i;
-    while (i < text.size() && IsDigit(text[i])) {
+    while (i < text.size() && IsAsciiDigit(text[i])) {
         ++i;
     }
     return i - start;

@@ -2,6 +2,7 @@
 
 #include "cli/Numbers.h"
 #include "cli/ShownText.h"
+#include "runtime/Characters.h"
 
 #include <array>
 #include <ostream>
@@ -63,7 +64,6 @@ bool AppendNumber(std::string& line, const std::optional<double>& value) {
 }
 
 void AppendJsonString(std::string& line, std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
     line += '"';
     for (const char c : ValidUtf8(text)) {
         switch (c) {
@@ -85,8 +85,8 @@ void AppendJsonString(std::string& line, std::string_view text) {
         default:
             if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
                 line += "\\u00";
-                line += kHex[(c >> 4) & 0xF];
-                line += kHex[c & 0xF];
+                line += kHexDigits[(c >> 4) & 0xF];
+                line += kHexDigits[c & 0xF];
             } else {
                 line += c;
             }

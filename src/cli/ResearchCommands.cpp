@@ -3,6 +3,7 @@
 #include "cli/CliRun.h"
 #include "cli/OutcomeWriter.h"
 #include "cli/ShownText.h"
+#include "runtime/Characters.h"
 
 #include <algorithm>
 #include <array>
@@ -32,14 +33,6 @@ ModelFields FieldsOf(const CsvRow& row, std::size_t first) {
     f.ll = row.Field(first + 4);
     f.p = row.Field(first + 5);
     return f;
-}
-
-std::string Lower(std::string_view text) {
-    std::string lower;
-    for (const char c : text) {
-        lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    }
-    return lower;
 }
 
 bool ParseFormat(const std::string& text, OutputFormat& format) {
@@ -108,7 +101,7 @@ std::optional<std::string> ParseModelArgument(std::string_view argument, ModelFi
     if (equals == std::string_view::npos) {
         return Quoted(argument) + " is not a model: write FORM=a,b,c with FORM sb, sbc, chic or ll";
     }
-    const std::string form = Lower(argument.substr(0, equals));
+    const std::string form = AsciiLower(argument.substr(0, equals));
     const auto known = std::find_if(kModelForms.begin(), kModelForms.end(),
                                     [&](const ModelForm& f) { return form == f.name; });
     if (known == kModelForms.end()) {

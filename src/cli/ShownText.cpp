@@ -1,4 +1,5 @@
 #include "cli/ShownText.h"
+#include "runtime/Characters.h"
 
 namespace torquel {
 
@@ -7,15 +8,10 @@ namespace {
 constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
-bool Continuation(unsigned char c) {
-    return (c & 0xC0) == 0x80;
-}
-
 void AppendEscaped(std::string& out, unsigned char c) {
-    static constexpr char kHex[] = "0123456789abcdef";
     out += "\\x";
-    out += kHex[c >> 4];
-    out += kHex[c & 0xF];
+    out += kHexDigits[c >> 4];
+    out += kHexDigits[c & 0xF];
 }
 
 } // namespace
@@ -29,17 +25,18 @@ std::size_t Utf8SequenceLength(std::string_view text, std::size_t i) {
         return 1;
     }
     if (c >= 0xC2 && c <= 0xDF) {
-        return Continuation(byte(1)) ? 2 : 0;
+        return IsUtf8Continuation(byte(1)) ? 2 : 0;
     }
     if (c >= 0xE0 && c <= 0xEF) {
         const unsigned char low = c == 0xE0 ? 0xA0 : 0x80;  // no overlong forms
         const unsigned char high = c == 0xED ? 0x9F : 0xBF; // no surrogates
-        return byte(1) >= low && byte(1) <= high && Continuation(byte(2)) ? 3 : 0;
+        return byte(1) >= low && byte(1) <= high && IsUtf8Continuation(byte(2)) ? 3 : 0;
     }
     if (c >= 0xF0 && c <= 0xF4) {
         const unsigned char low = c == 0xF0 ? 0x90 : 0x80;
         const unsigned char high = c == 0xF4 ? 0x8F : 0xBF; // nothing past U+10FFFF
-        return byte(1) >= low && byte(1) <= high && Continuation(byte(2)) && Continuation(byte(3))
+        return byte(1) >= low && byte(1) <= high && IsUtf8Continuation(byte(2)) &&
+                       IsUtf8Continuation(byte(3))
                    ? 4
                    : 0;
     }

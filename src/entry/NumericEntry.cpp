@@ -1,5 +1,6 @@
 #include "entry/NumericEntry.h"
 
+#include "runtime/Characters.h"
 #include "runtime/Extended.h"
 
 namespace torquel {
@@ -13,14 +14,6 @@ constexpr char kTab = 9;
 constexpr char kCarriageReturn = 13;
 // Beyond this place the power of ten is formed in real arithmetic.
 constexpr std::int64_t kLargestIntegerPlace = 9;
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-bool IsUtf8Continuation(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
 
 // 10^k for the k-th decimal place.
 Extended PlaceValue(std::int64_t k) {
@@ -39,7 +32,7 @@ char FilterNumericKey(char key, Messages& messages) {
         return '.';
     }
     if (key == kBackspace || key == kTab || key == kCarriageReturn || key == '-' || key == '.' ||
-        IsDigit(key)) {
+        IsAsciiDigit(key)) {
         return key;
     }
     messages.Beep();
@@ -104,7 +97,7 @@ double ParseNumericEntry(const std::string& entryText, const std::string& labelT
             }
             pointSeen = true;
             k = 1;
-        } else if (IsDigit(c)) {
+        } else if (IsAsciiDigit(c)) {
             const int d = c - '0';
             if (!pointSeen) {
                 value = Store(static_cast<Extended>(value) * 10.0L + d);

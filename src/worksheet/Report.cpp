@@ -2,6 +2,7 @@
 
 #include "app/BuildInfo.h"
 #include "app/Settings.h"
+#include "runtime/Characters.h"
 #include "runtime/Format.h"
 
 namespace torquel {
@@ -33,17 +34,13 @@ const std::vector<std::string> kNegativeWarning = {
 
 constexpr const char* kNotesIndent = "               "; // 15 blanks
 
-bool IsBlank(char c) {
-    return static_cast<unsigned char>(c) <= ' ';
-}
-
 std::string Trim(const std::string& text) {
     std::size_t first = 0;
     std::size_t last = text.size();
-    while (first < last && IsBlank(text[first])) {
+    while (first < last && IsSpaceOrControl(text[first])) {
         ++first;
     }
-    while (last > first && IsBlank(text[last - 1])) {
+    while (last > first && IsSpaceOrControl(text[last - 1])) {
         --last;
     }
     return text.substr(first, last - first);
