@@ -6,7 +6,7 @@
 #include "cli/OutcomeWriter.h"
 #include "cli/ResearchCommands.h"
 #include "cli/ShownText.h"
-#include "cli/UpperTail.h"
+#include "stats/UpperTail.h"
 #include "stats/ScaledDifference.h"
 #include "support/CaseName.h"
 

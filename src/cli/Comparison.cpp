@@ -2,11 +2,11 @@
 
 #include "cli/Numbers.h"
 #include "cli/ShownText.h"
-#include "cli/UpperTail.h"
 #include "entry/Checks.h"
 #include "runtime/Extended.h"
 #include "runtime/RunTimeError.h"
 #include "stats/ScaledDifference.h"
+#include "stats/UpperTail.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -135,19 +135,10 @@ void CheckOrder(const Model& more, const Model& less, const std::string& row) {
 }
 
 DifferenceParts PartsOf(const Model& more, const Model& less) {
-    DifferenceParts parts;
-    parts.c0 = more.c;
-    parts.c1 = less.c;
-    parts.w0 = more.df;
-    parts.w1 = less.df;
-    if (more.logLikelihood) {
-        parts.T = Store(-2.0L * (static_cast<Extended>(more.ll) - less.ll));
-        parts.df = Store(static_cast<Extended>(less.df) - more.df);
-    } else {
-        parts.T = Store(static_cast<Extended>(more.normal) - less.normal);
-        parts.df = Store(static_cast<Extended>(more.df) - less.df);
-    }
-    return parts;
+    return more.logLikelihood
+               ? LogLikelihoodDifferenceParts(more.c, less.c, more.ll, less.ll, more.df, less.df)
+               : ChiSquareDifferenceParts(more.c, less.c, more.normal, less.normal, more.df,
+                                          less.df);
 }
 
 constexpr const char* kNegative =
@@ -161,10 +152,9 @@ constexpr double kZeroScalingUlps = 8.0;
 
 // cd's numerator w0 c0 - w1 c1 is zero to within the rounding of its terms.
 bool ScalingIsZero(const DifferenceParts& parts) {
-    const Extended more = static_cast<Extended>(parts.w0) * parts.c0;
-    const Extended less = static_cast<Extended>(parts.w1) * parts.c1;
-    const Extended larger = std::max(std::fabs(more), std::fabs(less));
-    return std::fabs(more - less) <= kZeroScalingUlps * DBL_EPSILON * larger;
+    const WeightedFactors weighted = WeightedScalingFactors(parts);
+    const Extended larger = std::max(std::fabs(weighted.more), std::fabs(weighted.less));
+    return std::fabs(weighted.more - weighted.less) <= kZeroScalingUlps * DBL_EPSILON * larger;
 }
 
 // The scaled statistic and its probability, to double precision.

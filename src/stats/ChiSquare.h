@@ -8,7 +8,7 @@
 //   x >= a + 1 (continued fraction): relative error below 1e-6
 // The routines stop at a relative step of 3e-7 and ln Gamma is good to about
 // 2e-10, so about six digits are right: enough for "%8.6f", not for more
-// (the research commands of torquel-cli use cli/UpperTail.h). At itmax passes
+// (the research commands of torquel-cli use stats/UpperTail.h). At itmax passes
 // a routine pauses: a statistic equal to its df reaches it near 150000.
 //
 // The digits of every result depend on extended-precision steps stored as

@@ -2,6 +2,7 @@
 // (Satorra & Bentler, 2001, Psychometrika, 66, 507-514).
 #pragma once
 
+#include "runtime/Extended.h"
 #include "stats/Pause.h"
 
 namespace torquel {
@@ -43,6 +44,23 @@ struct DifferenceParts {
     double w1 = 0.0; // weight of c1
     double df = 0.0; // df of the difference
 };
+
+// The parts from the normal chi squares: T = chi0 - chi1 and df = df0 - df1
+// (each carried at extended precision and stored), the dfs as weights.
+DifferenceParts ChiSquareDifferenceParts(double c0, double c1, double chiMore, double chiLess,
+                                         double dfMore, double dfLess);
+
+// The parts from the log-likelihoods L0, L1 and the numbers of free
+// parameters p0 < p1: T = -2 (L0 - L1), df = p1 - p0, the parameters as weights.
+DifferenceParts LogLikelihoodDifferenceParts(double c0, double c1, double llMore, double llLess,
+                                             double parametersMore, double parametersLess);
+
+// w0 c0 and w1 c1 at extended precision; cd's numerator is their difference.
+struct WeightedFactors {
+    Extended more;
+    Extended less;
+};
+WeightedFactors WeightedScalingFactors(const DifferenceParts& parts);
 
 ScaledDifferenceResult ScaledDifferenceOfParts(const DifferenceParts& parts,
                                                const PauseHandler& pause);

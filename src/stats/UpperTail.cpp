@@ -1,4 +1,4 @@
-#include "cli/UpperTail.h"
+#include "stats/UpperTail.h"
 
 #include <boost/math/special_functions/gamma.hpp>
 
