@@ -6,8 +6,8 @@
 #include "cli/OutcomeWriter.h"
 #include "cli/ResearchCommands.h"
 #include "cli/ShownText.h"
-#include "stats/UpperTail.h"
 #include "stats/ScaledDifference.h"
+#include "stats/UpperTail.h"
 #include "support/CaseName.h"
 
 #include <gtest/gtest.h>
@@ -248,8 +248,8 @@ TEST(BatchCsv, BadRowsReportTheirNumberAndTheOthersStillCompute) {
     const std::string &first = rows[0], &broken = rows[1], &last = rows[2];
     EXPECT_EQ(header, "row,label,status,c0,c1,cd,cd10,chi_difference,scaled_difference,df,p,"
                       "p_unscaled,scaled_difference_10,p_10,message");
-    EXPECT_EQ(first, "2,\"first, with a comma\",ok,1.25,1.2,1.4500000000000002,,26,"
-                     "17.93103448275862,2,0.00012773953610683967,2.2603294069810542e-06,,,");
+    EXPECT_EQ(first, "2,\"first, with a comma\",ok,1.25,1.2,1.45,,26,"
+                     "17.9310344827586,2,0.00012773953610684,2.26032940698105e-06,,,");
     EXPECT_EQ(broken, "3,broken,error,,,,,,,,,,,,\"row 3, df0: not a number: 'ten'\"");
     EXPECT_TRUE(
         last.starts_with("5,last,negative statistic,1.5,4,-1,,3,-3,1,,0.0832645166635504,,,"))
@@ -383,6 +383,61 @@ TEST(Numbers, AreWrittenShortestAndReadBackTheSame) {
         EXPECT_EQ(ReadNumber(WriteNumber(value), problem), value) << WriteNumber(value);
     }
 }
+
+struct DigitsCase {
+    const char* says;
+    std::vector<std::string> options;
+    // The comparison's CSV row from its status on; "?" passes any field. The
+    // references: Python's correctly rounded double arithmetic, and for df 4
+    // the closed form Q(2, x/2) = exp(-x/2) (1 + x/2), printed with %.15g,
+    // repr and %.4g. (cd's last bits come from the extended-precision
+    // products, which Python's doubles do not carry.)
+    const char* row;
+};
+
+class SignificantDigits : public ::testing::TestWithParam<DigitsCase> {};
+
+std::vector<std::string> CsvCells(const std::string& row) {
+    std::vector<std::string> cells;
+    std::istringstream in(row);
+    for (std::string cell; std::getline(in, cell, ',');) {
+        cells.push_back(cell);
+    }
+    return cells;
+}
+
+TEST_P(SignificantDigits, RoundTheNumbersWritten) {
+    // chi 97.546 and 85.306 differ by 12.240000000000009 in double.
+    const BatchRun run = Batch("label,sb0,chi0,df0,sb1,chi1,df1\n"
+                               "r,87.132,97.546,24,81.921,85.306,20\n",
+                               GetParam().options);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    ASSERT_EQ(run.Rows().size(), 1u);
+    const std::string row = run.Rows()[0];
+    const std::vector<std::string> got = CsvCells(row.substr(row.find("ok")));
+    const std::vector<std::string> expected = CsvCells(GetParam().row);
+    ASSERT_EQ(got.size(), expected.size()) << row;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        if (expected[i] != "?") {
+            EXPECT_EQ(got[i], expected[i]) << "field " << i << " of " << row;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FifteenByDefault, SignificantDigits,
+    ::testing::Values(DigitsCase{"fifteen digits by default",
+                                 {},
+                                 "ok,1.11951980902539,1.0413202963831,1.51051737223682,,12.24,"
+                                 "8.10318386598538,4,0.0878707314635967,0.0156530064568628,,,"},
+                      DigitsCase{"seventeen for the shortest text that reads back",
+                                 {"--digits", "17"},
+                                 "ok,1.1195198090253868,1.0413202963831008,?,,12.240000000000009,"
+                                 "8.103183865985379,4,0.0878707314635967,0.015653006456862763,,,"},
+                      DigitsCase{"four digits",
+                                 {"--digits=4"},
+                                 "ok,1.12,1.041,1.511,,12.24,8.103,4,0.08787,0.01565,,,"}),
+    test::CaseName());
 
 TEST(BatchCsv, UnknownColumnsAndEmptyFilesAreUsageErrors) {
     BatchRun run = Batch("label,sb0,chisq0\n");

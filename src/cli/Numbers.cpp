@@ -68,7 +68,11 @@ std::optional<double> ReadNumber(std::string_view text, std::string& problem) {
     return value;
 }
 
-std::size_t WriteNumber(char* first, char* last, double value) {
+std::size_t WriteNumber(char* first, char* last, double value, int digits) {
+    if (digits < kShortestDigits) {
+        const auto rounded = std::to_chars(first, last, value, std::chars_format::general, digits);
+        return static_cast<std::size_t>(rounded.ptr - first);
+    }
     const bool plainWhole =
         std::isfinite(value) && std::trunc(value) == value && std::fabs(value) < kLargestPlainWhole;
     const auto result = plainWhole ? std::to_chars(first, last, value, std::chars_format::fixed)
@@ -76,10 +80,10 @@ std::size_t WriteNumber(char* first, char* last, double value) {
     return static_cast<std::size_t>(result.ptr - first);
 }
 
-std::string WriteNumber(double value) {
+std::string WriteNumber(double value, int digits) {
     std::array<char, 64> buffer{};
     return std::string(buffer.data(),
-                       WriteNumber(buffer.data(), buffer.data() + buffer.size(), value));
+                       WriteNumber(buffer.data(), buffer.data() + buffer.size(), value, digits));
 }
 
 } // namespace torquel

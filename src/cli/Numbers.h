@@ -15,12 +15,20 @@ namespace torquel {
 // number", "out of range") otherwise.
 std::optional<double> ReadNumber(std::string_view text, std::string& problem);
 
-// The shortest text that reads back as the same double, '.' as decimal point;
-// a whole number below 1e21 is written without an exponent.
-std::string WriteNumber(double value);
+// Significant digits of written numbers: 17 asks for the shortest text that
+// reads back as the same double; the default is 15, the digits a double
+// always holds (R's write.csv convention: 12.24, not 12.240000000000009).
+inline constexpr int kShortestDigits = 17;
+inline constexpr int kDefaultDigits = 15;
+
+// The number with at most `digits` significant digits (1 to 16; trailing
+// zeros dropped, an exponent where printf's %g uses one), or, with
+// kShortestDigits, the shortest text that reads back as the same double (a
+// whole number below 1e21 then without an exponent); '.' as decimal point.
+std::string WriteNumber(double value, int digits = kShortestDigits);
 
 // The same into [first, last) (32 characters are always enough); returns the
 // number of characters written.
-std::size_t WriteNumber(char* first, char* last, double value);
+std::size_t WriteNumber(char* first, char* last, double value, int digits = kShortestDigits);
 
 } // namespace torquel

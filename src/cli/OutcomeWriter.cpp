@@ -54,12 +54,13 @@ std::string_view TextOf(const Column& column, const ComparisonOutcome& o) {
 }
 
 // Appends the number, or nothing when there is none; false for none.
-bool AppendNumber(std::string& line, const std::optional<double>& value) {
+bool AppendNumber(std::string& line, const std::optional<double>& value, int digits) {
     if (!value) {
         return false;
     }
     std::array<char, 64> buffer{};
-    line.append(buffer.data(), WriteNumber(buffer.data(), buffer.data() + buffer.size(), *value));
+    line.append(buffer.data(),
+                WriteNumber(buffer.data(), buffer.data() + buffer.size(), *value, digits));
     return true;
 }
 
@@ -111,7 +112,8 @@ std::string CsvField(std::string_view text) {
     return quoted + "\"";
 }
 
-OutcomeWriter::OutcomeWriter(OutputFormat format, std::ostream& out) : format_(format), out_(out) {
+OutcomeWriter::OutcomeWriter(OutputFormat format, std::ostream& out, int digits)
+    : format_(format), out_(out), digits_(digits) {
     if (format_ == OutputFormat::Csv) {
         for (std::size_t i = 0; i < kColumns.size(); ++i) {
             out_ << (i ? "," : "") << kColumns[i].name;
@@ -131,7 +133,7 @@ void OutcomeWriter::Write(const ComparisonOutcome& outcome) {
                 line_ += ',';
             }
             if (kColumns[i].kind == Kind::Number) {
-                AppendNumber(line_, outcome.*kColumns[i].number);
+                AppendNumber(line_, outcome.*kColumns[i].number, digits_);
             } else {
                 line_ += CsvField(TextOf(kColumns[i], outcome));
             }
@@ -146,7 +148,7 @@ void OutcomeWriter::Write(const ComparisonOutcome& outcome) {
             line_ += "\": ";
             if (kColumns[i].kind != Kind::Number) {
                 AppendJsonString(line_, TextOf(kColumns[i], outcome));
-            } else if (!AppendNumber(line_, outcome.*kColumns[i].number)) {
+            } else if (!AppendNumber(line_, outcome.*kColumns[i].number, digits_)) {
                 line_ += "null";
             }
         }
@@ -158,7 +160,7 @@ void OutcomeWriter::Write(const ComparisonOutcome& outcome) {
             line_ += kColumns[i].name;
             line_ += ": ";
             const bool given = kColumns[i].kind == Kind::Number
-                                   ? AppendNumber(line_, outcome.*kColumns[i].number)
+                                   ? AppendNumber(line_, outcome.*kColumns[i].number, digits_)
                                    : !TextOf(kColumns[i], outcome).empty();
             if (!given) {
                 line_.resize(start);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "cli/Comparison.h"
+#include "cli/Numbers.h"
 
 #include <iosfwd>
 #include <string>
@@ -12,10 +13,10 @@ enum class OutputFormat { Text, Csv, Json };
 
 // Writes outcomes one at a time: a header, the rows, a closing. The columns
 // come from one table that says which hold text and which numbers; numbers
-// are the shortest text that reads back as the same double, '.' as point.
+// have `digits` significant digits (WriteNumber), '.' as point.
 class OutcomeWriter {
 public:
-    OutcomeWriter(OutputFormat format, std::ostream& out);
+    OutcomeWriter(OutputFormat format, std::ostream& out, int digits = kDefaultDigits);
     void Write(const ComparisonOutcome& outcome);
     void Finish();
     // The output has taken everything so far.
@@ -24,6 +25,7 @@ public:
 private:
     OutputFormat format_;
     std::ostream& out_;
+    int digits_;
     std::size_t written_ = 0;
     std::string line_; // one row, reused
 };

@@ -1,12 +1,14 @@
 #include "cli/ResearchCommands.h"
 
 #include "cli/CliRun.h"
+#include "cli/Numbers.h"
 #include "cli/OutcomeWriter.h"
 #include "cli/ShownText.h"
 #include "runtime/Characters.h"
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -33,6 +35,15 @@ ModelFields FieldsOf(const CsvRow& row, std::size_t first) {
     f.ll = row.Field(first + 4);
     f.p = row.Field(first + 5);
     return f;
+}
+
+// The text in single quotes, shown safely. (Built by appending: GCC 12 warns
+// wrongly of overlapping copies in a literal + std::string chain.)
+std::string Quoted(std::string_view text) {
+    std::string quoted(1, '\'');
+    quoted += ShownText(text);
+    quoted += '\'';
+    return quoted;
 }
 
 bool ParseFormat(const std::string& text, OutputFormat& format) {
@@ -73,6 +84,33 @@ bool IsFormatOption(const std::string& arg) {
     return arg == "--format" || arg.starts_with("--format=");
 }
 
+bool IsDigitsOption(const std::string& arg) {
+    return arg == "--digits" || arg.starts_with("--digits=");
+}
+
+// --digits N or --digits=N at args[i], N from 1 to 17; advances i past N.
+bool TakeDigits(const std::vector<std::string>& args, std::size_t& i, int& digits,
+                std::string& problem) {
+    std::string value;
+    if (args[i].starts_with("--digits=")) {
+        value = args[i].substr(9);
+    } else if (i + 1 < args.size()) {
+        value = args[++i];
+    } else {
+        problem = "--digits needs a value";
+        return false;
+    }
+    int n = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), n);
+    if (error != std::errc() || end != value.data() + value.size() || n < 1 ||
+        n > kShortestDigits) {
+        problem = "--digits takes a whole number from 1 to 17, not " + Quoted(value);
+        return false;
+    }
+    digits = n;
+    return true;
+}
+
 bool IsHelp(const std::string& arg) {
     return arg == "--help" || arg == "-h";
 }
@@ -84,15 +122,6 @@ struct ModelForm {
 };
 constexpr std::array<ModelForm, 4> kModelForms = {
     {{"sb", "SB,CHI,DF"}, {"sbc", "SB,C,DF"}, {"chic", "CHI,C,DF"}, {"ll", "LL,C,P"}}};
-
-// The text in single quotes, shown safely. (Built by appending: GCC 12 warns
-// wrongly of overlapping copies in a literal + std::string chain.)
-std::string Quoted(std::string_view text) {
-    std::string quoted(1, '\'');
-    quoted += ShownText(text);
-    quoted += '\'';
-    return quoted;
-}
 
 // FORM=a,b,c as the fields of one model, which view the argument itself.
 // Returns why the argument is not one, or nothing.
@@ -150,14 +179,18 @@ std::optional<std::string> ParseModels(const std::vector<std::string>& operands,
 }
 
 constexpr const char* kCompareUsage =
-    "Usage: torquel-cli compare MORE LESS [--c10 X] [--format text|csv|json]\n"
-    "  a model is FORM=a,b,c: sb=SB,CHI,DF  sbc=SB,C,DF  chic=CHI,C,DF  ll=LL,C,P\n";
+    "Usage: torquel-cli compare MORE LESS [--c10 X] [--format text|csv|json] [--digits N]\n"
+    "  a model is FORM=a,b,c: sb=SB,CHI,DF  sbc=SB,C,DF  chic=CHI,C,DF  ll=LL,C,P\n"
+    "  numbers have N significant digits (default 15); 17 writes the shortest text that\n"
+    "  reads back as the same double\n";
 
 constexpr const char* kBatchUsage =
-    "Usage: torquel-cli batch FILE [--chain] [--format csv|json]   (FILE - reads standard "
-    "input)\n";
+    "Usage: torquel-cli batch FILE [--chain] [--format csv|json] [--digits N]   (FILE - reads "
+    "standard input)\n"
+    "  numbers have N significant digits (default 15); 17 writes the shortest text that\n"
+    "  reads back as the same double\n";
 
-// The arguments of compare and batch: --help, --format and the operands,
+// The arguments of compare and batch: --help, --format, --digits and the operands,
 // with each command's own options taken by `own`.
 struct CommandLine {
     const char* command;
@@ -165,6 +198,7 @@ struct CommandLine {
     OutputFormat format;
     bool textAllowed;
     std::vector<std::string> operands;
+    int digits = kDefaultDigits;
 
     // Empty to go on; otherwise the exit status (help shown, or bad usage).
     template <class OwnOption>
@@ -179,8 +213,11 @@ struct CommandLine {
             if (own(i)) {
                 continue;
             }
-            if (IsFormatOption(args[i])) {
-                if (!TakeFormat(args, i, textAllowed, format, problem)) {
+            if (IsFormatOption(args[i]) || IsDigitsOption(args[i])) {
+                const bool taken = IsFormatOption(args[i])
+                                       ? TakeFormat(args, i, textAllowed, format, problem)
+                                       : TakeDigits(args, i, digits, problem);
+                if (!taken) {
                     err << "torquel-cli " << command << ": " << problem << '\n' << usage;
                     return kExitRejected;
                 }
@@ -201,8 +238,8 @@ struct CommandLine {
 // the exit status: 1 when any row failed.
 class OutcomeSink {
 public:
-    OutcomeSink(OutputFormat format, std::ostream& out, std::ostream& err)
-        : writer_(format, out), err_(err) {}
+    OutcomeSink(OutputFormat format, int digits, std::ostream& out, std::ostream& err)
+        : writer_(format, out, digits), err_(err) {}
     // False once the output can take no more (main reports why).
     bool Take(const ComparisonOutcome& outcome) {
         writer_.Write(outcome);
@@ -292,7 +329,7 @@ int RunCompareCommand(const std::vector<std::string>& args, std::ostream& out, s
         err << "torquel-cli compare: " << *problem << '\n' << kCompareUsage;
         return kExitRejected;
     }
-    OutcomeSink sink(line.format, out, err);
+    OutcomeSink sink(line.format, line.digits, out, err);
     sink.Take(Compare(input));
     return sink.Finish();
 }
@@ -333,7 +370,7 @@ int RunBatchCommand(const std::vector<std::string>& args, std::istream& standard
         err << "torquel-cli batch: " << problem << '\n';
         return kExitRejected;
     }
-    OutcomeSink sink(format, out, err);
+    OutcomeSink sink(format, line.digits, out, err);
     CsvRow row;
     if (chain) {
         std::vector<ChainModel> models;
