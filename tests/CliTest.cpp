@@ -242,11 +242,27 @@ TEST(Cli, StandardInputThatCannotBeReadNamesTheSystemsReason) {
 }
 
 TEST(Cli, CompareAndBatchHaveTheirOwnHelp) {
-    for (const char* command : {"compare", "batch"}) {
-        const CliRun run = RunTool({command, "--help"});
-        EXPECT_EQ(run.status, 0) << command;
-        EXPECT_TRUE(run.out.starts_with(std::string("Usage: torquel-cli ") + command)) << run.out;
+    // Each command's help: its usage, its own section (forms or columns, its
+    // options) and the shared part, never the other command's section.
+    struct Help {
+        const char* command;
+        const char* own;
+        const char* other;
+    };
+    for (const Help& h :
+         {Help{"compare", "sbc=SB,C,DF", "--chain"}, Help{"batch", "--chain", "sbc=SB,C,DF"}}) {
+        const CliRun run = RunTool({h.command, "--help"});
+        EXPECT_EQ(run.status, 0) << h.command;
+        EXPECT_TRUE(run.out.starts_with(std::string("Usage: torquel-cli ") + h.command)) << run.out;
+        EXPECT_NE(run.out.find(h.own), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find(h.other), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("--digits N"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("Exit status of compare and batch"), std::string::npos);
         EXPECT_EQ(run.err, "");
+    }
+    const CliRun all = RunTool({"--help"});
+    for (const char* part : {"sbc=SB,C,DF", "--chain", "--digits N", "SB_MORE"}) {
+        EXPECT_NE(all.out.find(part), std::string::npos) << part;
     }
 }
 

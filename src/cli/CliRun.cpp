@@ -21,8 +21,8 @@ namespace {
 constexpr const char* kUsage =
     "Usage: torquel-cli [--notes TEXT] [--crlf] [--] SB_MORE CHI_MORE DF_MORE SB_LESS CHI_LESS "
     "DF_LESS\n"
-    "       torquel-cli compare MORE LESS [--c10 X] [--format text|csv|json]\n"
-    "       torquel-cli batch FILE [--chain] [--format csv|json]\n";
+    "       torquel-cli compare MORE LESS [--c10 X] [--format text|csv|json] [--digits N]\n"
+    "       torquel-cli batch FILE [--chain] [--format csv|json] [--digits N]\n";
 
 constexpr const char* kHelp =
     "Computes the Satorra-Bentler scaled difference chi-square test of two nested models and\n"
@@ -45,34 +45,7 @@ constexpr const char* kHelp =
     "\n"
     "Exit status: 0 report printed, 1 run-time error, 2 entry rejected or bad usage.\n"
     "\n"
-    "compare: one comparison, each model in any of these forms (FORM=a,b,c):\n"
-    "  sb=SB,CHI,DF    scaled chi square, normal chi square, df\n"
-    "  sbc=SB,C,DF     scaled chi square, its scaling correction factor, df\n"
-    "  chic=CHI,C,DF   normal chi square, its scaling correction factor, df\n"
-    "  ll=LL,C,P       log-likelihood, its scaling correction factor, free parameters\n"
-    "  --c10 X         the less constrained model's factor at the more constrained\n"
-    "                  model's estimates: adds the strictly positive test\n"
-    "  Example: torquel-cli compare ll=-2606,1.450,39 ll=-2583,1.546,47\n"
-    "\n"
-    "batch: many comparisons from a CSV file (FILE - reads standard input) whose\n"
-    "first line names the columns: label, sb0, chi0, c0, df0, ll0, p0 for the more\n"
-    "constrained model, the same ending in 1 for the less constrained one, and c10.\n"
-    "Each model gives two of sb, chi and c with df, or ll, c and p.\n"
-    "  --chain         the file lists models (label, sb, chi, c, df, ll, p); they are\n"
-    "                  sorted from the least constrained and each compared with the\n"
-    "                  one before it (metric vs configural, scalar vs metric, ...)\n"
-    "  --format        csv (default; '.' decimals) or json\n"
-    "  --digits N      significant digits of the numbers written (compare too):\n"
-    "                  15 by default; 17 writes the shortest text that reads back\n"
-    "Each comparison gives c0, c1, cd (and cd10), the chi-square difference, the\n"
-    "scaled difference, its df and probability p, the unscaled test's p_unscaled,\n"
-    "and a status: ok, negative statistic (no test possible), or error with the\n"
-    "row and the reason (a cd that is zero up to rounding is an error).\n"
-    "Numbers: an optional sign, digits with an optional point, an optional\n"
-    "exponent (1e-3); probabilities to double precision.\n"
-    "Exit status of compare and batch: 0 every row computed, 1 some row failed,\n"
-    "2 bad usage or an unreadable file. In every mode, an output that cannot be\n"
-    "written gives exit status 1 and the system's reason.\n";
+    "\n";
 
 constexpr const char* kCopying =
     "Copyright 2026 The Torquel developers.\n"
@@ -186,7 +159,7 @@ int RunCli(const std::vector<std::string>& args, const std::string& decimalSepar
             break;
         }
         if (arg == "--help" || arg == "-h") {
-            out << kUsage << '\n' << kHelp;
+            out << kUsage << '\n' << kHelp << kCompareHelp << '\n' << kBatchHelp << kResearchHelp;
             return kExitOk;
         }
         if (arg == "--version") {

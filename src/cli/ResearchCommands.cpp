@@ -179,22 +179,17 @@ std::optional<std::string> ParseModels(const std::vector<std::string>& operands,
 }
 
 constexpr const char* kCompareUsage =
-    "Usage: torquel-cli compare MORE LESS [--c10 X] [--format text|csv|json] [--digits N]\n"
-    "  a model is FORM=a,b,c: sb=SB,CHI,DF  sbc=SB,C,DF  chic=CHI,C,DF  ll=LL,C,P\n"
-    "  numbers have N significant digits (default 15); 17 writes the shortest text that\n"
-    "  reads back as the same double\n";
+    "Usage: torquel-cli compare MORE LESS [--c10 X] [--format text|csv|json] [--digits N]\n";
 
 constexpr const char* kBatchUsage =
-    "Usage: torquel-cli batch FILE [--chain] [--format csv|json] [--digits N]   (FILE - reads "
-    "standard input)\n"
-    "  numbers have N significant digits (default 15); 17 writes the shortest text that\n"
-    "  reads back as the same double\n";
+    "Usage: torquel-cli batch FILE [--chain] [--format csv|json] [--digits N]\n";
 
 // The arguments of compare and batch: --help, --format, --digits and the operands,
 // with each command's own options taken by `own`.
 struct CommandLine {
     const char* command;
     const char* usage;
+    const char* help;
     OutputFormat format;
     bool textAllowed;
     std::vector<std::string> operands;
@@ -207,7 +202,7 @@ struct CommandLine {
         for (std::size_t i = 0; i < args.size(); ++i) {
             std::string problem;
             if (IsHelp(args[i])) {
-                out << usage;
+                out << usage << '\n' << help << kResearchHelp;
                 return kExitOk;
             }
             if (own(i)) {
@@ -277,6 +272,41 @@ std::string UnreadableBecause(const std::string& path, std::ifstream& file) {
 
 } // namespace
 
+const char* const kCompareHelp =
+    "compare: one comparison, each model in any of these forms (FORM=a,b,c):\n"
+    "  sb=SB,CHI,DF    scaled chi square, normal chi square, df\n"
+    "  sbc=SB,C,DF     scaled chi square, its scaling correction factor, df\n"
+    "  chic=CHI,C,DF   normal chi square, its scaling correction factor, df\n"
+    "  ll=LL,C,P       log-likelihood, its scaling correction factor, free parameters\n"
+    "  Example: torquel-cli compare ll=-2606,1.450,39 ll=-2583,1.546,47\n"
+    "  --c10 X         the less constrained model's factor at the more constrained\n"
+    "                  model's estimates: adds the strictly positive test\n"
+    "  --format        text (default), csv or json\n";
+
+const char* const kBatchHelp =
+    "batch: many comparisons from a CSV file (FILE - reads standard input) whose\n"
+    "first line names the columns: label, sb0, chi0, c0, df0, ll0, p0 for the more\n"
+    "constrained model, the same ending in 1 for the less constrained one, and c10.\n"
+    "Each model gives two of sb, chi and c with df, or ll, c and p.\n"
+    "  --chain         the file lists models (label, sb, chi, c, df, ll, p); they are\n"
+    "                  sorted from the least constrained and each compared with the\n"
+    "                  one before it (metric vs configural, scalar vs metric, ...)\n"
+    "  --format        csv (default; '.' decimals) or json\n";
+
+const char* const kResearchHelp =
+    "\ncompare and batch:\n"
+    "  --digits N      significant digits of the numbers written, 1 to 17: 15 by\n"
+    "                  default; 17 writes the shortest text that reads back the same\n"
+    "Each comparison gives c0, c1, cd (and cd10), the chi-square difference, the\n"
+    "scaled difference, its df and probability p, the unscaled test's p_unscaled,\n"
+    "and a status: ok, negative statistic (no test possible), or error with the\n"
+    "row and the reason (a cd that is zero up to rounding is an error).\n"
+    "Numbers: an optional sign, digits with an optional point, an optional\n"
+    "exponent (1e-3); probabilities to double precision.\n"
+    "Exit status of compare and batch: 0 every row computed, 1 some row failed,\n"
+    "2 bad usage or an unreadable file. In every mode, an output that cannot be\n"
+    "written gives exit status 1 and the system's reason.\n";
+
 const std::vector<std::string> kPairColumns = {"label", "sb0",  "chi0", "c0",  "df0", "ll0", "p0",
                                                "sb1",   "chi1", "c1",   "df1", "ll1", "p1",  "c10"};
 const std::vector<std::string> kChainColumns = {"label", "sb", "chi", "c", "df", "ll", "p"};
@@ -308,7 +338,7 @@ ChainModel ModelFromRow(const CsvRow& row) {
 int RunCompareCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     ComparisonInput input;
     input.row = "1";
-    CommandLine line{"compare", kCompareUsage, OutputFormat::Text, true, {}};
+    CommandLine line{"compare", kCompareUsage, kCompareHelp, OutputFormat::Text, true, {}};
     int c10Count = 0;
     const auto c10 = [&](std::size_t& i) {
         if (args[i] != "--c10" || i + 1 >= args.size()) {
@@ -337,7 +367,7 @@ int RunCompareCommand(const std::vector<std::string>& args, std::ostream& out, s
 int RunBatchCommand(const std::vector<std::string>& args, std::istream& standardInput,
                     std::ostream& out, std::ostream& err) {
     bool chain = false;
-    CommandLine line{"batch", kBatchUsage, OutputFormat::Csv, false, {}};
+    CommandLine line{"batch", kBatchUsage, kBatchHelp, OutputFormat::Csv, false, {}};
     const auto chainOption = [&](std::size_t& i) {
         if (args[i] != "--chain") {
             return false;

@@ -12,13 +12,21 @@
 
 namespace torquel {
 
-// torquel-cli compare MORE LESS [--c10 X] [--format text|csv|json], where a
+// torquel-cli compare MORE LESS [--c10 X] [--format text|csv|json] [--digits N], where a
 // model is FORM=a,b,c: sb=SB,CHI,DF | sbc=SB,C,DF | chic=CHI,C,DF | ll=LL,C,P.
 int RunCompareCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
-// torquel-cli batch FILE [--chain] [--format csv|json]; FILE "-" is standard input.
+// torquel-cli batch FILE [--chain] [--format csv|json] [--digits N]; FILE "-" is
+// standard input.
 int RunBatchCommand(const std::vector<std::string>& args, std::istream& standardInput,
                     std::ostream& out, std::ostream& err);
+
+// The help of compare, of batch, and what they share (their options, output,
+// numbers and exit status): each command's --help prints its own and the
+// shared part, torquel-cli --help all three.
+extern const char* const kCompareHelp;
+extern const char* const kBatchHelp;
+extern const char* const kResearchHelp;
 
 // The columns of a pairs file and of a chain file.
 extern const std::vector<std::string> kPairColumns;
