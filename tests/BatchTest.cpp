@@ -1,11 +1,11 @@
 // torquel-cli's research commands: every input form, the strictly positive
 // test, pairs and chains from CSV, bad rows.
 #include "cli/CliRun.h"
-#include "cli/Comparison.h"
-#include "cli/Numbers.h"
-#include "cli/OutcomeWriter.h"
+#include "research/Comparison.h"
+#include "research/Numbers.h"
+#include "research/OutcomeWriter.h"
 #include "cli/ResearchCommands.h"
-#include "cli/ShownText.h"
+#include "research/ShownText.h"
 #include "stats/ScaledDifference.h"
 #include "stats/UpperTail.h"
 #include "support/CaseName.h"

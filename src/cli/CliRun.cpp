@@ -3,7 +3,7 @@
 #include "app/BuildInfo.h"
 #include "app/Settings.h"
 #include "cli/ResearchCommands.h"
-#include "cli/ShownText.h"
+#include "research/ShownText.h"
 #include "entry/Messages.h"
 #include "results/MemoText.h"
 #include "runtime/RunTimeError.h"

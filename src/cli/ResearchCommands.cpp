@@ -1,9 +1,9 @@
 #include "cli/ResearchCommands.h"
 
 #include "cli/CliRun.h"
-#include "cli/Numbers.h"
-#include "cli/OutcomeWriter.h"
-#include "cli/ShownText.h"
+#include "research/Numbers.h"
+#include "research/OutcomeWriter.h"
+#include "research/ShownText.h"
 #include "runtime/Characters.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 // models (batch).
 #pragma once
 
-#include "cli/Comparison.h"
-#include "cli/CsvTable.h"
+#include "research/Comparison.h"
+#include "research/CsvTable.h"
 
 #include <iosfwd>
 #include <string>

@@ -1,8 +1,8 @@
 // The outcomes of compare and batch as text, CSV or JSON.
 #pragma once
 
-#include "cli/Comparison.h"
-#include "cli/Numbers.h"
+#include "research/Comparison.h"
+#include "research/Numbers.h"
 
 #include <iosfwd>
 #include <string>

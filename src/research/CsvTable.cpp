@@ -1,7 +1,7 @@
-#include "cli/CsvTable.h"
+#include "research/CsvTable.h"
 
-#include "cli/Blanks.h"
-#include "cli/ShownText.h"
+#include "research/Blanks.h"
+#include "research/ShownText.h"
 
 #include <algorithm>
 #include <cstring>

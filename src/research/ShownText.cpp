@@ -1,4 +1,4 @@
-#include "cli/ShownText.h"
+#include "research/ShownText.h"
 #include "runtime/Characters.h"
 
 namespace torquel {

@@ -1,6 +1,6 @@
-#include "cli/Numbers.h"
+#include "research/Numbers.h"
 
-#include "cli/Blanks.h"
+#include "research/Blanks.h"
 #include "runtime/Characters.h"
 
 #include <array>

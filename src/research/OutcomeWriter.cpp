@@ -1,7 +1,7 @@
-#include "cli/OutcomeWriter.h"
+#include "research/OutcomeWriter.h"
 
-#include "cli/Numbers.h"
-#include "cli/ShownText.h"
+#include "research/Numbers.h"
+#include "research/ShownText.h"
 #include "runtime/Characters.h"
 
 #include <array>

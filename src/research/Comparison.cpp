@@ -1,7 +1,7 @@
-#include "cli/Comparison.h"
+#include "research/Comparison.h"
 
-#include "cli/Numbers.h"
-#include "cli/ShownText.h"
+#include "research/Numbers.h"
+#include "research/ShownText.h"
 #include "entry/Checks.h"
 #include "runtime/Extended.h"
 #include "runtime/RunTimeError.h"
