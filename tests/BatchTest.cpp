@@ -1,10 +1,10 @@
 // torquel-cli's research commands: every input form, the strictly positive
 // test, pairs and chains from CSV, bad rows.
 #include "cli/CliRun.h"
+#include "cli/ResearchCommands.h"
 #include "research/Comparison.h"
 #include "research/Numbers.h"
 #include "research/OutcomeWriter.h"
-#include "cli/ResearchCommands.h"
 #include "research/ShownText.h"
 #include "stats/ScaledDifference.h"
 #include "stats/UpperTail.h"

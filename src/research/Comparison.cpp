@@ -1,8 +1,8 @@
 #include "research/Comparison.h"
 
+#include "entry/Checks.h"
 #include "research/Numbers.h"
 #include "research/ShownText.h"
-#include "entry/Checks.h"
 #include "runtime/Extended.h"
 #include "runtime/RunTimeError.h"
 #include "stats/ScaledDifference.h"

@@ -2,9 +2,9 @@
 // Invariants: every entry is a rejection or a finite value; the only run-time
 // errors are the parser's overflow and the integer check's invalid operation;
 // each rejection shows exactly one warning.
-#include "runtime/RunTimeError.h"
 #include "entry/Checks.h"
 #include "entry/NumericEntry.h"
+#include "runtime/RunTimeError.h"
 #include "support/Require.h"
 
 #include <cmath>
