@@ -59,17 +59,32 @@ bool ParseFormat(const std::string& text, OutputFormat& format) {
     return true;
 }
 
+// An option that takes a value, --NAME VALUE or --NAME=VALUE.
+bool IsValueOption(const std::string& arg, std::string_view name) {
+    return arg.starts_with(name) && (arg.size() == name.size() || arg[name.size()] == '=');
+}
+
+// The value of the option at args[i] (given as IsValueOption says); advances
+// i past it. False with `problem` set when it has none.
+bool TakeValue(const std::vector<std::string>& args, std::size_t& i, std::string_view name,
+               std::string& value, std::string& problem) {
+    if (args[i].size() > name.size()) {
+        value = args[i].substr(name.size() + 1);
+    } else if (i + 1 < args.size()) {
+        value = args[++i];
+    } else {
+        problem = std::string(name) + " needs a value";
+        return false;
+    }
+    return true;
+}
+
 // --format VALUE or --format=VALUE at args[i]; advances i past the value.
 // Returns false with a message naming the value and the choices.
 bool TakeFormat(const std::vector<std::string>& args, std::size_t& i, bool textAllowed,
                 OutputFormat& format, std::string& problem) {
     std::string value;
-    if (args[i].starts_with("--format=")) {
-        value = args[i].substr(9);
-    } else if (i + 1 < args.size()) {
-        value = args[++i];
-    } else {
-        problem = "--format needs a value";
+    if (!TakeValue(args, i, "--format", value, problem)) {
         return false;
     }
     const char* choices = textAllowed ? "text, csv or json" : "csv or json";
@@ -81,23 +96,18 @@ bool TakeFormat(const std::vector<std::string>& args, std::size_t& i, bool textA
 }
 
 bool IsFormatOption(const std::string& arg) {
-    return arg == "--format" || arg.starts_with("--format=");
+    return IsValueOption(arg, "--format");
 }
 
 bool IsDigitsOption(const std::string& arg) {
-    return arg == "--digits" || arg.starts_with("--digits=");
+    return IsValueOption(arg, "--digits");
 }
 
 // --digits N or --digits=N at args[i], N from 1 to 17; advances i past N.
 bool TakeDigits(const std::vector<std::string>& args, std::size_t& i, int& digits,
                 std::string& problem) {
     std::string value;
-    if (args[i].starts_with("--digits=")) {
-        value = args[i].substr(9);
-    } else if (i + 1 < args.size()) {
-        value = args[++i];
-    } else {
-        problem = "--digits needs a value";
+    if (!TakeValue(args, i, "--digits", value, problem)) {
         return false;
     }
     int n = 0;
