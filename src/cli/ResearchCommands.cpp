@@ -37,15 +37,6 @@ ModelFields FieldsOf(const CsvRow& row, std::size_t first) {
     return f;
 }
 
-// The text in single quotes, shown safely. (Built by appending: GCC 12 warns
-// wrongly of overlapping copies in a literal + std::string chain.)
-std::string Quoted(std::string_view text) {
-    std::string quoted(1, '\'');
-    quoted += ShownText(text);
-    quoted += '\'';
-    return quoted;
-}
-
 bool ParseFormat(const std::string& text, OutputFormat& format) {
     if (text == "text") {
         format = OutputFormat::Text;
@@ -89,7 +80,8 @@ bool TakeFormat(const std::vector<std::string>& args, std::size_t& i, bool textA
     }
     const char* choices = textAllowed ? "text, csv or json" : "csv or json";
     if (!ParseFormat(value, format) || (!textAllowed && format == OutputFormat::Text)) {
-        problem = "unknown format '" + ShownText(value) + "': choose " + choices;
+        problem = "unknown format ";
+        problem += Quoted(value) + ": choose " + choices;
         return false;
     }
     return true;

@@ -43,7 +43,7 @@ double ParseField(std::string_view text, const std::string& row, const std::stri
     std::string problem;
     const std::optional<double> value = ReadNumber(text, problem);
     if (!value) {
-        throw Rejected{Where(row, field) + problem + ": '" + ShownText(text) + "'"};
+        throw Rejected{Where(row, field) + problem + ": " + Quoted(text)};
     }
     return *value;
 }

@@ -207,7 +207,8 @@ bool CsvTable::Open(std::string& problem) {
             return false;
         }
         if (found == known_.end()) {
-            problem = "unknown column '" + ShownText(fields_[i]) + "' in the first line";
+            problem = "unknown column ";
+            problem += Quoted(fields_[i]) + " in the first line";
             return false;
         }
         const auto column = static_cast<std::size_t>(found - known_.begin());

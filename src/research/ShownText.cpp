@@ -16,6 +16,15 @@ void AppendEscaped(std::string& out, unsigned char c) {
 
 } // namespace
 
+// Built by appending: GCC 12 warns wrongly of overlapping copies in a
+// literal + std::string chain.
+std::string Quoted(std::string_view text) {
+    std::string quoted(1, '\'');
+    quoted += ShownText(text);
+    quoted += '\'';
+    return quoted;
+}
+
 std::size_t Utf8SequenceLength(std::string_view text, std::size_t i) {
     const auto byte = [&](std::size_t k) {
         return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0;
