@@ -247,10 +247,13 @@ TEST(BatchCsv, BadRowsReportTheirNumberAndTheOthersStillCompute) {
     ASSERT_EQ(rows.size(), 3u);
     const std::string &first = rows[0], &broken = rows[1], &last = rows[2];
     EXPECT_EQ(header, "row,label,status,c0,c1,cd,cd10,chi_difference,scaled_difference,df,p,"
-                      "p_unscaled,scaled_difference_10,p_10,message");
-    EXPECT_EQ(first, "2,\"first, with a comma\",ok,1.25,1.2,1.45,,26,"
-                     "17.9310344827586,2,0.00012773953610684,2.26032940698105e-06,,,");
-    EXPECT_EQ(broken, "3,broken,error,,,,,,,,,,,,\"row 3, df0: not a number: 'ten'\"");
+                      "p_unscaled,scaled_difference_10,p_10,message,scaled_difference_low,"
+                      "scaled_difference_high,p_low,p_high,note");
+    EXPECT_TRUE(first.starts_with("2,\"first, with a comma\",ok,1.25,1.2,1.45,,26,"
+                                  "17.9310344827586,2,0.00012773953610684,2.26032940698105e-06,"
+                                  ",,,"))
+        << first;
+    EXPECT_EQ(broken, "3,broken,error,,,,,,,,,,,,\"row 3, df0: not a number: 'ten'\",,,,,");
     EXPECT_TRUE(
         last.starts_with("5,last,negative statistic,1.5,4,-1,,3,-3,1,,0.0832645166635504,,,"))
         << last;
@@ -414,9 +417,10 @@ TEST_P(SignificantDigits, RoundTheNumbersWritten) {
     ASSERT_EQ(run.status, 0) << run.errors;
     ASSERT_EQ(run.Rows().size(), 1u);
     const std::string row = run.Rows()[0];
-    const std::vector<std::string> got = CsvCells(row.substr(row.find("ok")));
+    std::vector<std::string> got = CsvCells(row.substr(row.find("ok")));
     const std::vector<std::string> expected = CsvCells(GetParam().row);
-    ASSERT_EQ(got.size(), expected.size()) << row;
+    ASSERT_GE(got.size(), expected.size()) << row;
+    got.resize(expected.size()); // the digits' range is checked on its own
     for (std::size_t i = 0; i < got.size(); ++i) {
         if (expected[i] != "?") {
             EXPECT_EQ(got[i], expected[i]) << "field " << i << " of " << row;

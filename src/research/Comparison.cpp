@@ -1,6 +1,7 @@
 #include "research/Comparison.h"
 
 #include "entry/Checks.h"
+#include "research/DigitRange.h"
 #include "research/Numbers.h"
 #include "research/ShownText.h"
 #include "runtime/Extended.h"
@@ -9,6 +10,7 @@
 #include "stats/UpperTail.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 
@@ -28,6 +30,7 @@ struct Model {
     double c = 0.0;
     double df = 0.0; // the df, or the number of free parameters
     double ll = 0.0;
+    GivenModel given; // the two numbers given, with the precision of their digits
 };
 
 std::string Where(const std::string& row, const std::string& field) {
@@ -77,6 +80,8 @@ Model ReadModel(const ModelFields& f, const std::string& row, const std::string&
         m.ll = ParseField(*f.ll, row, name("ll"));
         m.c = Positive(*f.c, row, name("c"));
         m.df = WholeNumber(*f.p, row, name("p"));
+        m.given = {GivenForm::LogLikelihood, GivenNumber(*f.ll), GivenNumber(*f.c, f.factorIsExact),
+                   m.df};
         return m;
     }
     if (scaledNormalFactor != 2 || !f.df || f.p) {
@@ -89,14 +94,19 @@ Model ReadModel(const ModelFields& f, const std::string& row, const std::string&
         m.scaled = Positive(*f.sb, row, name("sb"));
         m.normal = Positive(*f.chi, row, name("chi"));
         m.c = Store(Divide(m.normal, m.scaled));
+        m.given = {GivenForm::ScaledNormal, GivenNumber(*f.sb), GivenNumber(*f.chi), m.df};
     } else if (f.sb) {
         m.scaled = Positive(*f.sb, row, name("sb"));
         m.c = Positive(*f.c, row, name("c"));
         m.normal = Store(static_cast<Extended>(m.scaled) * m.c);
+        m.given = {GivenForm::ScaledFactor, GivenNumber(*f.sb), GivenNumber(*f.c, f.factorIsExact),
+                   m.df};
     } else {
         m.normal = Positive(*f.chi, row, name("chi"));
         m.c = Positive(*f.c, row, name("c"));
         m.scaled = Store(Divide(m.normal, m.c));
+        m.given = {GivenForm::NormalFactor, GivenNumber(*f.chi), GivenNumber(*f.c, f.factorIsExact),
+                   m.df};
     }
     return m;
 }
@@ -141,6 +151,9 @@ DifferenceParts PartsOf(const Model& more, const Model& less) {
                                           less.df);
 }
 
+// Significant digits of the bounds named in a note (the fields hold them whole).
+constexpr int kRangeDigits = 6;
+
 constexpr const char* kNegative =
     "negative scaled difference: no significance test is possible (both models fit very poorly)";
 constexpr const char* kZeroScaling =
@@ -178,6 +191,49 @@ Scaled ScaledTest(const DifferenceParts& parts, const std::string& row, const ch
     return scaled;
 }
 
+// Joins a sentence to the outcome's note.
+void AddNote(ComparisonOutcome& out, const std::string& sentence) {
+    out.note += (out.note.empty() ? "" : "; ") + sentence;
+}
+
+// Where a probability's range crosses a conventional level.
+constexpr std::array<double, 2> kLevels = {0.05, 0.01};
+
+std::string RangeText(double low, double high) {
+    return "from " + WriteNumber(low, kRangeDigits) + " to " + WriteNumber(high, kRangeDigits);
+}
+
+// The range the printed digits leave to cd, the statistic and p, and words
+// where they do not decide the result.
+void AddDigitRange(ComparisonOutcome& out, const Model& more, const Model& less, double df) {
+    const std::optional<DigitRange> range = RangeOverDigits(more.given, less.given, df);
+    if (!range) {
+        AddNote(out, "the range the printed digits allow could not be computed");
+        return;
+    }
+    if (!range->statisticLow) {
+        AddNote(out, "the printed digits do not decide the sign of cd (" +
+                         RangeText(range->cdLow, range->cdHigh) +
+                         "): the scaled difference can take any size");
+        return;
+    }
+    out.scaledDifferenceLow = range->statisticLow;
+    out.scaledDifferenceHigh = range->statisticHigh;
+    out.pLow = range->pLow;
+    out.pHigh = range->pHigh;
+    if (!(*range->statisticLow > 0.0)) {
+        AddNote(out, "the printed digits allow a scaled difference of 0 or below (" +
+                         RangeText(*range->statisticLow, *range->statisticHigh) + ")");
+    }
+    for (const double level : kLevels) {
+        if (range->pLow && *range->pLow < level && *range->pHigh >= level) {
+            AddNote(out, "the printed digits do not decide p against " + WriteNumber(level) +
+                             " (p " + RangeText(*range->pLow, *range->pHigh) + ")");
+            break;
+        }
+    }
+}
+
 void Fill(ComparisonOutcome& out, const Model& more, const Model& less,
           const std::optional<double>& c10, const std::string& row) {
     DifferenceParts parts = PartsOf(more, less);
@@ -195,6 +251,7 @@ void Fill(ComparisonOutcome& out, const Model& more, const Model& less,
     if (!out.p) {
         out.message = kNegative;
     }
+    AddDigitRange(out, more, less, parts.df);
     if (c10) {
         parts.c1 = *c10;
         const Scaled strict = ScaledTest(parts, row, "strictly positive test: ");

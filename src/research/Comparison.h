@@ -1,6 +1,10 @@
 // Scaled difference tests from the numbers an SEM program prints, in any of
 // the common forms, one pair at a time or a whole chain of models.
 //
+// Every number given carries the precision of its digits (87.132 is
+// 87.132 +/- 0.0005); the outcome says what range they leave to the statistic
+// and its probability. Dfs and numbers of parameters are counts, exact.
+//
 // Forms of one model (the fields given decide the form):
 //   sb, chi, df  the scaled and the normal chi square with the df;
 //   sb, c, df    the scaled chi square with its scaling correction factor
@@ -26,6 +30,7 @@ namespace torquel {
 // texts belong to the caller and must outlive the comparison.
 struct ModelFields {
     std::optional<std::string_view> sb, chi, c, df, ll, p;
+    bool factorIsExact = false; // c is known, not printed (1 for a test without scaling)
 };
 
 struct ComparisonInput {
@@ -47,6 +52,10 @@ struct ComparisonOutcome {
     std::optional<double> c0, c1, cd, cd10, chiDifference, scaledDifference, df, p,
         scaledDifference10, p10;
     std::optional<double> pUnscaled; // the naive test: the chi-square difference itself
+    // The range of the statistic and of p over all values that print the same
+    // as the numbers given (each within half a unit of its last digit).
+    std::optional<double> scaledDifferenceLow, scaledDifferenceHigh, pLow, pHigh;
+    std::string note; // where the digits do not decide the result, and warnings
 };
 
 // Checks and computes one comparison. Never throws: every failure is an

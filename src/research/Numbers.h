@@ -15,6 +15,10 @@ namespace torquel {
 // number", "out of range") otherwise.
 std::optional<double> ReadNumber(std::string_view text, std::string& problem);
 
+// Half a unit in the last digit of a number that ReadNumber accepts: every
+// value within it prints the same (87.132: 0.0005; 40: 0.5; 1.5e3: 50).
+long double HalfUnitOfLastDigit(std::string_view text);
+
 // Significant digits of written numbers: 17 asks for the shortest text that
 // reads back as the same double; the default is 15, the digits a double
 // always holds (R's write.csv convention: 12.24, not 12.240000000000009).
@@ -26,6 +30,12 @@ inline constexpr int kDefaultDigits = 15;
 // kShortestDigits, the shortest text that reads back as the same double (a
 // whole number below 1e21 then without an exponent); '.' as decimal point.
 std::string WriteNumber(double value, int digits = kShortestDigits);
+
+// A bound of a range, written so that the text does not cut into the range:
+// with fewer than kShortestDigits digits a lower bound is rounded down and
+// an upper bound up (by at most one unit in the last digit written).
+enum class BoundSide { Lower, Upper };
+std::string WriteBound(double value, int digits, BoundSide side);
 
 // The same into [first, last) (32 characters are always enough); returns the
 // number of characters written.

@@ -11,15 +11,19 @@ namespace torquel {
 
 namespace {
 
-enum class Kind { Row, Label, Status, Number, Message };
+enum class Kind { Row, Label, Status, Number, Message, Note };
+
+// How a number is rounded to the digits written: a range's bounds outward.
+enum class Rounding { Nearest, Down, Up };
 
 struct Column {
     const char* name;
     Kind kind;
     std::optional<double> ComparisonOutcome::*number = nullptr;
+    Rounding rounding = Rounding::Nearest;
 };
 
-constexpr std::array<Column, 15> kColumns = {{
+constexpr std::array<Column, 20> kColumns = {{
     {"row", Kind::Row},
     {"label", Kind::Label},
     {"status", Kind::Status},
@@ -35,6 +39,13 @@ constexpr std::array<Column, 15> kColumns = {{
     {"scaled_difference_10", Kind::Number, &ComparisonOutcome::scaledDifference10},
     {"p_10", Kind::Number, &ComparisonOutcome::p10},
     {"message", Kind::Message},
+    {"scaled_difference_low", Kind::Number, &ComparisonOutcome::scaledDifferenceLow,
+     Rounding::Down},
+    {"scaled_difference_high", Kind::Number, &ComparisonOutcome::scaledDifferenceHigh,
+     Rounding::Up},
+    {"p_low", Kind::Number, &ComparisonOutcome::pLow, Rounding::Down},
+    {"p_high", Kind::Number, &ComparisonOutcome::pHigh, Rounding::Up},
+    {"note", Kind::Note},
 }};
 
 std::string_view TextOf(const Column& column, const ComparisonOutcome& o) {
@@ -47,16 +58,25 @@ std::string_view TextOf(const Column& column, const ComparisonOutcome& o) {
         return StatusName(o.status);
     case Kind::Message:
         return o.message;
+    case Kind::Note:
+        return o.note;
     case Kind::Number:
         break;
     }
     return {};
 }
 
-// Appends the number, or nothing when there is none; false for none.
-bool AppendNumber(std::string& line, const std::optional<double>& value, int digits) {
+// Appends the column's number, or nothing when there is none; false for none.
+bool AppendNumber(std::string& line, const Column& column, const ComparisonOutcome& outcome,
+                  int digits) {
+    const std::optional<double>& value = outcome.*column.number;
     if (!value) {
         return false;
+    }
+    if (column.rounding != Rounding::Nearest) {
+        line += WriteBound(*value, digits,
+                           column.rounding == Rounding::Down ? BoundSide::Lower : BoundSide::Upper);
+        return true;
     }
     std::array<char, 64> buffer{};
     line.append(buffer.data(),
@@ -133,7 +153,7 @@ void OutcomeWriter::Write(const ComparisonOutcome& outcome) {
                 line_ += ',';
             }
             if (kColumns[i].kind == Kind::Number) {
-                AppendNumber(line_, outcome.*kColumns[i].number, digits_);
+                AppendNumber(line_, kColumns[i], outcome, digits_);
             } else {
                 line_ += CsvField(TextOf(kColumns[i], outcome));
             }
@@ -148,7 +168,7 @@ void OutcomeWriter::Write(const ComparisonOutcome& outcome) {
             line_ += "\": ";
             if (kColumns[i].kind != Kind::Number) {
                 AppendJsonString(line_, TextOf(kColumns[i], outcome));
-            } else if (!AppendNumber(line_, outcome.*kColumns[i].number, digits_)) {
+            } else if (!AppendNumber(line_, kColumns[i], outcome, digits_)) {
                 line_ += "null";
             }
         }
@@ -160,7 +180,7 @@ void OutcomeWriter::Write(const ComparisonOutcome& outcome) {
             line_ += kColumns[i].name;
             line_ += ": ";
             const bool given = kColumns[i].kind == Kind::Number
-                                   ? AppendNumber(line_, outcome.*kColumns[i].number, digits_)
+                                   ? AppendNumber(line_, kColumns[i], outcome, digits_)
                                    : !TextOf(kColumns[i], outcome).empty();
             if (!given) {
                 line_.resize(start);

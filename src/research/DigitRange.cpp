@@ -1,0 +1,162 @@
+#include "research/DigitRange.h"
+
+#include "research/Blanks.h"
+#include "research/Numbers.h"
+#include "stats/UpperTail.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <string>
+
+namespace torquel {
+
+namespace {
+
+using Wide = long double;
+constexpr Wide kInfinity = std::numeric_limits<Wide>::infinity();
+
+// A closed interval of long doubles that holds the exact value.
+struct Enclosure {
+    Wide low;
+    Wide high;
+};
+
+Enclosure Outward(Wide low, Wide high) {
+    return {std::nextafter(low, -kInfinity), std::nextafter(high, kInfinity)};
+}
+
+Enclosure operator+(Enclosure a, Enclosure b) {
+    return Outward(a.low + b.low, a.high + b.high);
+}
+
+Enclosure operator-(Enclosure a, Enclosure b) {
+    return Outward(a.low - b.high, a.high - b.low);
+}
+
+Enclosure operator*(Enclosure a, Enclosure b) {
+    const std::array<Wide, 4> p = {a.low * b.low, a.low * b.high, a.high * b.low, a.high * b.high};
+    return Outward(*std::min_element(p.begin(), p.end()), *std::max_element(p.begin(), p.end()));
+}
+
+bool HoldsZero(Enclosure a) {
+    return a.low <= 0.0L && a.high >= 0.0L;
+}
+
+// Only for a divisor that does not hold 0.
+Enclosure operator/(Enclosure a, Enclosure b) {
+    const std::array<Wide, 4> q = {a.low / b.low, a.low / b.high, a.high / b.low, a.high / b.high};
+    return Outward(*std::min_element(q.begin(), q.end()), *std::max_element(q.begin(), q.end()));
+}
+
+Enclosure Exact(Wide value) {
+    return {value, value};
+}
+
+// A long double rounded to nearest from a decimal, widened by a unit in its
+// last place each way: the decimal lies inside.
+Enclosure AroundDecimal(Wide value) {
+    return Outward(value, value);
+}
+
+// The corner of a given number: value - half (side 0) or value + half (side 1).
+Enclosure Corner(const Given& given, int side) {
+    if (given.half == 0.0L) {
+        return AroundDecimal(given.value);
+    }
+    const Enclosure half = AroundDecimal(given.half);
+    return side == 0 ? AroundDecimal(given.value) - half : AroundDecimal(given.value) + half;
+}
+
+struct ModelCorner {
+    Enclosure normal; // the normal chi square, or -2 ll
+    Enclosure c;
+};
+
+ModelCorner ModelAt(const GivenModel& model, int firstSide, int secondSide) {
+    const Enclosure first = Corner(model.first, firstSide);
+    const Enclosure second = Corner(model.second, secondSide);
+    switch (model.form) {
+    case GivenForm::ScaledNormal:
+        return {second, second / first};
+    case GivenForm::ScaledFactor:
+        return {first * second, second};
+    case GivenForm::NormalFactor:
+        return {first, second};
+    case GivenForm::LogLikelihood:
+        return {Exact(-2.0L) * first, second};
+    }
+    return {first, second};
+}
+
+Enclosure Hull(Enclosure a, Enclosure b) {
+    return {std::min(a.low, b.low), std::max(a.high, b.high)};
+}
+
+double DownToDouble(Wide value) {
+    const double d = static_cast<double>(value);
+    return static_cast<Wide>(d) > value
+               ? std::nextafter(d, -std::numeric_limits<double>::infinity())
+               : d;
+}
+
+double UpToDouble(Wide value) {
+    const double d = static_cast<double>(value);
+    return static_cast<Wide>(d) < value ? std::nextafter(d, std::numeric_limits<double>::infinity())
+                                        : d;
+}
+
+constexpr int kCorners = 16; // two sides of each of the four given numbers
+
+} // namespace
+
+Given GivenNumber(std::string_view text, bool exact) {
+    const std::string number(TrimBlanks(text));
+    Given given{std::strtold(number.c_str(), nullptr), 0.0L};
+    if (!exact) {
+        given.half = HalfUnitOfLastDigit(number);
+    }
+    return given;
+}
+
+std::optional<DigitRange> RangeOverDigits(const GivenModel& more, const GivenModel& less,
+                                          double df) {
+    const Enclosure w0 = Exact(more.weight);
+    const Enclosure w1 = Exact(less.weight);
+    const Enclosure weights = w0 - w1;
+    std::optional<Enclosure> cd, statistic;
+    for (int corner = 0; corner < kCorners; ++corner) {
+        const ModelCorner m = ModelAt(more, corner & 1, (corner >> 1) & 1);
+        const ModelCorner l = ModelAt(less, (corner >> 2) & 1, (corner >> 3) & 1);
+        const Enclosure cdHere = (w0 * m.c - w1 * l.c) / weights;
+        cd = cd ? Hull(*cd, cdHere) : cdHere;
+        if (!HoldsZero(cdHere)) {
+            const Enclosure here = (m.normal - l.normal) / cdHere;
+            statistic = statistic ? Hull(*statistic, here) : here;
+        }
+    }
+    DigitRange range;
+    range.cdLow = DownToDouble(cd->low);
+    range.cdHigh = UpToDouble(cd->high);
+    if (HoldsZero(*cd)) {
+        return range; // the statistic is unbounded: nothing more to say
+    }
+    range.statisticLow = DownToDouble(statistic->low);
+    range.statisticHigh = UpToDouble(statistic->high);
+    if (!(*range.statisticHigh > 0.0)) {
+        return range;
+    }
+    const std::optional<double> atHigh = ChiSquareUpperTail(*range.statisticHigh, df);
+    const std::optional<double> atLow =
+        *range.statisticLow > 0.0 ? ChiSquareUpperTail(*range.statisticLow, df) : 1.0;
+    if (!atHigh || !atLow) {
+        return std::nullopt;
+    }
+    range.pLow = std::max(0.0, *atHigh * (1.0 - kUpperTailAccuracy));
+    range.pHigh = std::min(1.0, *atLow * (1.0 + kUpperTailAccuracy));
+    return range;
+}
+
+} // namespace torquel

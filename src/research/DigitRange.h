@@ -1,0 +1,75 @@
+// What the printed digits of a comparison's numbers leave open: the range of
+// cd, of the scaled difference and of its probability over every value that
+// prints the same as each number given.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace torquel {
+
+// A number as given, with half a unit in its last digit: every value within
+// value +/- half prints the same (87.132 is 87.132 +/- 0.0005, 40 is
+// 40 +/- 0.5). An exact number has half 0. Both are held as long doubles
+// rounded to nearest from the decimal text (GivenNumber).
+struct Given {
+    long double value = 0.0L;
+    long double half = 0.0L;
+};
+
+// The number a text holds (one that ReadNumber accepts) and its half unit;
+// `exact` for a count or a known constant.
+Given GivenNumber(std::string_view text, bool exact = false);
+
+// The two numbers that give one model's statistic and scaling factor.
+enum class GivenForm {
+    ScaledNormal, // the scaled and the normal chi square (c = normal / scaled)
+    ScaledFactor, // the scaled chi square and c (normal = scaled x c)
+    NormalFactor, // the normal chi square and c
+    LogLikelihood // the log-likelihood and c
+};
+
+struct GivenModel {
+    GivenForm form = GivenForm::ScaledNormal;
+    Given first;   // the scaled or normal chi square, or the log-likelihood
+    Given second;  // the normal chi square or c
+    double weight; // the df, or the number of free parameters (exact)
+};
+
+// Closed ranges; the statistic's is absent when cd's range holds 0 (the
+// statistic is then unbounded), p's when the whole statistic range is <= 0.
+struct DigitRange {
+    double cdLow = 0.0, cdHigh = 0.0;
+    std::optional<double> statisticLow, statisticHigh;
+    std::optional<double> pLow, pHigh;
+};
+
+// The range of cd = (w0 c0 - w1 c1) / (w0 - w1), of the statistic T / cd
+// (T = normal0 - normal1, or -2 (ll0 - ll1)) and of its chi-square
+// probability on `df` degrees of freedom, over the box of all values within
+// each given number's half unit.
+//
+// Method: with every other number fixed, T / cd is a ratio of two affine
+// functions of each given number (of 1 / scaled for the scaled chi square),
+// so where cd keeps its sign over the box it is monotone in each number and
+// its extremes lie at the box's corners (at most 16). Each corner is
+// evaluated in interval arithmetic on long double with every operation's
+// result widened outward by one unit in its last place, and each decimal
+// corner enclosed by a unit in the last place of the long double that holds
+// it; the hull of the
+// corners' enclosures, rounded outward to doubles, encloses the exact range.
+// p's bounds are the probability at the statistic's bounds widened by the
+// upper-tail routine's stated relative accuracy (kUpperTailAccuracy).
+// Accuracy: a proven enclosure, wider than the exact range by a few units in
+// the last place of a double (p: by the routine's accuracy). No iteration.
+// Reference: interval arithmetic as in Moore, Kearfott & Cloud (2009),
+// Introduction to Interval Analysis, SIAM, ch. 2-3.
+// Returns nothing when a probability at a bound could not be computed.
+std::optional<DigitRange> RangeOverDigits(const GivenModel& more, const GivenModel& less,
+                                          double df);
+
+// The relative accuracy allowed to the upper-tail probability (its stated
+// worst case up to df 1e7, with a margin).
+inline constexpr double kUpperTailAccuracy = 1e-12;
+
+} // namespace torquel
