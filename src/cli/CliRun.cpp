@@ -22,7 +22,9 @@ constexpr const char* kUsage =
     "Usage: torquel-cli [--notes TEXT] [--crlf] [--] SB_MORE CHI_MORE DF_MORE SB_LESS CHI_LESS "
     "DF_LESS\n"
     "       torquel-cli compare MORE LESS [--c10 X] [--format text|csv|json] [--digits N]\n"
-    "       torquel-cli batch FILE [--chain] [--format csv|json] [--digits N]\n";
+    "       torquel-cli batch FILE [--chain] [--format csv|json] [--digits N]\n"
+    "       torquel-cli chain OUTPUT OUTPUT... [--format text|csv|json] [--digits N]\n"
+    "       torquel-cli show OUTPUT... [--format text|json]\n";
 
 constexpr const char* kHelp =
     "Computes the Satorra-Bentler scaled difference chi-square test of two nested models and\n"
@@ -149,7 +151,13 @@ int Compute(const Invocation& call, const std::string& separator, std::ostream& 
 int RunCli(const std::vector<std::string>& args, const std::string& decimalSeparator,
            std::istream& in, std::ostream& out, std::ostream& err) {
     if (!args.empty() && args.front() == "compare") {
-        return RunCompareCommand({args.begin() + 1, args.end()}, out, err);
+        return RunCompareCommand({args.begin() + 1, args.end()}, in, out, err);
+    }
+    if (!args.empty() && args.front() == "chain") {
+        return RunChainCommand({args.begin() + 1, args.end()}, in, out, err);
+    }
+    if (!args.empty() && args.front() == "show") {
+        return RunShowCommand({args.begin() + 1, args.end()}, in, out, err);
     }
     if (!args.empty() && args.front() == "batch") {
         return RunBatchCommand({args.begin() + 1, args.end()}, in, out, err);
@@ -159,7 +167,11 @@ int RunCli(const std::vector<std::string>& args, const std::string& decimalSepar
             break;
         }
         if (arg == "--help" || arg == "-h") {
-            out << kUsage << '\n' << kHelp << kCompareHelp << '\n' << kBatchHelp << kResearchHelp;
+            out << kUsage << '\n'
+                << kHelp << kCompareHelp << '\n'
+                << kBatchHelp << '\n'
+                << kChainHelp << '\n'
+                << kShowHelp << kOutputHelp << kResearchHelp;
             return kExitOk;
         }
         if (arg == "--version") {

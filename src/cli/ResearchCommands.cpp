@@ -1,8 +1,11 @@
 #include "cli/ResearchCommands.h"
 
 #include "cli/CliRun.h"
+#include "cli/OutputFiles.h"
 #include "research/Numbers.h"
 #include "research/OutcomeWriter.h"
+#include "research/OutputComparison.h"
+#include "research/OutputShow.h"
 #include "research/ShownText.h"
 #include "runtime/Characters.h"
 
@@ -167,7 +170,15 @@ std::optional<std::string> ParseModelArgument(std::string_view argument, ModelFi
     return std::nullopt;
 }
 
-// The two models of compare, MORE and LESS; returns why they cannot be read.
+// An output named as a model: out=FILE, out=FILE#N, out=-.
+std::optional<OutputName> OutputArgument(std::string_view argument) {
+    if (argument.size() < 4 || AsciiLower(argument.substr(0, 4)) != "out=") {
+        return std::nullopt;
+    }
+    return ParseOutputName(argument.substr(4));
+}
+
+// The two models of compare, MORE and LESS, typed; returns why they cannot be read.
 std::optional<std::string> ParseModels(const std::vector<std::string>& operands,
                                        ComparisonInput& input) {
     if (operands.size() != 2) {
@@ -185,6 +196,11 @@ constexpr const char* kCompareUsage =
 
 constexpr const char* kBatchUsage =
     "Usage: torquel-cli batch FILE [--chain] [--format csv|json] [--digits N]\n";
+
+constexpr const char* kChainUsage =
+    "Usage: torquel-cli chain OUTPUT OUTPUT... [--format text|csv|json] [--digits N]\n";
+
+constexpr const char* kShowUsage = "Usage: torquel-cli show OUTPUT... [--format text|json]\n";
 
 // The arguments of compare and batch: --help, --format, --digits and the operands,
 // with each command's own options taken by `own`.
@@ -204,7 +220,7 @@ struct CommandLine {
         for (std::size_t i = 0; i < args.size(); ++i) {
             std::string problem;
             if (IsHelp(args[i])) {
-                out << usage << '\n' << help << kResearchHelp;
+                out << usage << '\n' << help << kOutputHelp << kResearchHelp;
                 return kExitOk;
             }
             if (own(i)) {
@@ -280,7 +296,10 @@ const char* const kCompareHelp =
     "  sbc=SB,C,DF     scaled chi square, its scaling correction factor, df\n"
     "  chic=CHI,C,DF   normal chi square, its scaling correction factor, df\n"
     "  ll=LL,C,P       log-likelihood, its scaling correction factor, free parameters\n"
+    "  out=FILE        read from an SEM program's output (FILE#N: its N-th output;\n"
+    "                  -: standard input)\n"
     "  Example: torquel-cli compare ll=-2606,1.450,39 ll=-2583,1.546,47\n"
+    "           torquel-cli compare out=metric.out out=configural.out\n"
     "  --c10 X         the less constrained model's factor at the more constrained\n"
     "                  model's estimates: adds the strictly positive test\n"
     "  --format        text (default), csv or json\n";
@@ -289,11 +308,38 @@ const char* const kBatchHelp =
     "batch: many comparisons from a CSV file (FILE - reads standard input) whose\n"
     "first line names the columns: label, sb0, chi0, c0, df0, ll0, p0 for the more\n"
     "constrained model, the same ending in 1 for the less constrained one, and c10.\n"
-    "Each model gives two of sb, chi and c with df, or ll, c and p.\n"
-    "  --chain         the file lists models (label, sb, chi, c, df, ll, p); they are\n"
+    "Each model gives two of sb, chi and c with df, or ll, c and p, or names its\n"
+    "SEM output in out0 or out1 (a path from the batch file's folder, FILE#N).\n"
+    "  --chain         the file lists models (label, sb, chi, c, df, ll, p, out); they are\n"
     "                  sorted from the least constrained and each compared with the\n"
     "                  one before it (metric vs configural, scalar vs metric, ...)\n"
     "  --format        csv (default; '.' decimals) or json\n";
+
+const char* const kChainHelp =
+    "chain: the models of an invariance chain from their SEM outputs (OUTPUT is a\n"
+    "file, out=FILE, FILE#N for the N-th output of a file that holds several, or -\n"
+    "for standard input), sorted from the least constrained (the smallest df) and\n"
+    "each compared with the one before it (metric vs configural, scalar vs metric).\n"
+    "  Example: torquel-cli chain configural.out metric.out scalar.out\n"
+    "  --format        text (default), csv or json\n";
+
+const char* const kShowHelp =
+    "show: what torquel-cli reads from each output, without comparing: program and\n"
+    "version, estimator, observations and groups, data file, and every number with\n"
+    "the line it came from, and which test the output can take.\n"
+    "  --format        text (default) or json\n";
+
+const char* const kOutputHelp =
+    "\nSEM outputs (compare out=FILE, chain, show, batch's out columns):\n"
+    "  Mplus .out files (versions 6 to 9) and lavaan summary() or print() text (0.5\n"
+    "  on, also knitted with '## ' or '#> '). MLR, MLM and WLSM get the scaled\n"
+    "  difference test, ML the ordinary one; MLMV, WLSMV and ULSMV only through a\n"
+    "  printed DIFFTEST result; lavaan's mean-and-variance adjusted tests, and runs\n"
+    "  that did not end normally, are refused with the reason. Two outputs must come\n"
+    "  from one program and estimator and the same observations and groups.\n"
+    "  Numbers keep the precision of their printed digits: the outcome gives\n"
+    "  scaled_difference_low/high and p_low/high over every value that prints the\n"
+    "  same, and says in its note when the digits do not decide the result.\n";
 
 const char* const kResearchHelp =
     "\ncompare and batch:\n"
@@ -337,7 +383,68 @@ ChainModel ModelFromRow(const CsvRow& row) {
     return model;
 }
 
-int RunCompareCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+namespace {
+
+// The models of a compare that names an output: each typed or read. Exit
+// status 2 with the message when a model or an output cannot be had.
+std::optional<int> CompareWithOutputs(const std::vector<std::string>& operands,
+                                      OutputFiles& files, OutcomeSink& sink, std::ostream& err) {
+    std::array<ModelSource, 2> models;
+    int fromStandardInput = 0;
+    for (std::size_t i = 0; i < models.size(); ++i) {
+        models[i].name = operands[i];
+        std::string problem;
+        if (const std::optional<OutputName> name = OutputArgument(operands[i])) {
+            models[i].name = name->shown;
+            if (name->path == "-" && ++fromStandardInput > 1) {
+                problem = "standard input can give one model only";
+            } else if (const std::optional<FoundOutput> found = files.Find(*name, problem)) {
+                models[i].output = found->output;
+            }
+        } else if (auto bad = ParseModelArgument(operands[i], models[i].fields)) {
+            problem = *bad;
+        }
+        if (!problem.empty()) {
+            err << "torquel-cli compare: " << problem << '\n';
+            return kExitRejected;
+        }
+    }
+    sink.Take(CompareSources(models[0], models[1], "1"));
+    return std::nullopt;
+}
+
+// The output an operand of chain or show names: out=FILE or FILE alone.
+OutputName OperandOutput(const std::string& operand) {
+    return OutputArgument(operand).value_or(ParseOutputName(operand));
+}
+
+// The outputs an operand list names; nothing when one cannot be had (the
+// message is written).
+std::optional<std::vector<std::pair<OutputName, FoundOutput>>>
+FindOutputs(const std::vector<std::string>& operands, OutputFiles& files, const char* command,
+            std::ostream& err) {
+    std::vector<std::pair<OutputName, FoundOutput>> found;
+    for (const std::string& operand : operands) {
+        const OutputName name = OperandOutput(operand);
+        std::string problem;
+        const std::optional<FoundOutput> output = files.Find(name, problem);
+        if (!output) {
+            err << "torquel-cli " << command << ": " << problem << '\n';
+            return std::nullopt;
+        }
+        found.emplace_back(name, *output);
+    }
+    return found;
+}
+
+bool NoOwnOption(std::size_t&) {
+    return false;
+}
+
+} // namespace
+
+int RunCompareCommand(const std::vector<std::string>& args, std::istream& standardInput,
+                      std::ostream& out, std::ostream& err) {
     ComparisonInput input;
     input.row = "1";
     CommandLine line{"compare", kCompareUsage, kCompareHelp, OutputFormat::Text, true, {}};
@@ -353,7 +460,15 @@ int RunCompareCommand(const std::vector<std::string>& args, std::ostream& out, s
     if (const std::optional<int> done = line.Parse(args, c10, out, err)) {
         return *done;
     }
-    std::optional<std::string> problem = ParseModels(line.operands, input);
+    const bool namesOutput =
+        std::any_of(line.operands.begin(), line.operands.end(),
+                    [](const std::string& a) { return OutputArgument(a).has_value(); });
+    std::optional<std::string> problem;
+    if (line.operands.size() != 2 || !namesOutput) {
+        problem = ParseModels(line.operands, input);
+    } else if (c10Count > 0) {
+        problem = "--c10 goes with typed models only, not with out=";
+    }
     if (!problem && c10Count > 1) {
         problem = "--c10 is given " + std::to_string(c10Count) + " times; give it once";
     }
@@ -362,8 +477,80 @@ int RunCompareCommand(const std::vector<std::string>& args, std::ostream& out, s
         return kExitRejected;
     }
     OutcomeSink sink(line.format, line.digits, out, err);
-    sink.Take(Compare(input));
+    if (namesOutput) {
+        OutputFiles files(standardInput);
+        if (const std::optional<int> failed = CompareWithOutputs(line.operands, files, sink, err)) {
+            return *failed;
+        }
+    } else {
+        sink.Take(Compare(input));
+    }
     return sink.Finish();
+}
+
+int RunChainCommand(const std::vector<std::string>& args, std::istream& standardInput,
+                    std::ostream& out, std::ostream& err) {
+    CommandLine line{"chain", kChainUsage, kChainHelp, OutputFormat::Text, true, {}};
+    if (const std::optional<int> done = line.Parse(args, NoOwnOption, out, err)) {
+        return *done;
+    }
+    if (line.operands.size() < 2) {
+        err << "torquel-cli chain: a chain needs two outputs or more; " << line.operands.size()
+            << " given\n"
+            << kChainUsage;
+        return kExitRejected;
+    }
+    OutputFiles files(standardInput);
+    const auto found = FindOutputs(line.operands, files, "chain", err);
+    if (!found) {
+        return kExitRejected;
+    }
+    std::vector<ModelSource> models;
+    for (const auto& [name, output] : *found) {
+        models.push_back({name.shown, output.output, {}});
+    }
+    OutcomeSink sink(line.format, line.digits, out, err);
+    for (const ComparisonOutcome& outcome : ChainSources(models)) {
+        if (!sink.Take(outcome)) {
+            break;
+        }
+    }
+    return sink.Finish();
+}
+
+int RunShowCommand(const std::vector<std::string>& args, std::istream& standardInput,
+                   std::ostream& out, std::ostream& err) {
+    CommandLine line{"show", kShowUsage, kShowHelp, OutputFormat::Text, true, {}};
+    if (const std::optional<int> done = line.Parse(args, NoOwnOption, out, err)) {
+        return *done;
+    }
+    if (line.operands.empty() || line.format == OutputFormat::Csv) {
+        err << "torquel-cli show: "
+            << (line.operands.empty() ? "name one output or more" : "show writes text or json")
+            << '\n'
+            << kShowUsage;
+        return kExitRejected;
+    }
+    OutputFiles files(standardInput);
+    const auto found = FindOutputs(line.operands, files, "show", err);
+    if (!found) {
+        return kExitRejected;
+    }
+    const bool json = line.format == OutputFormat::Json;
+    std::string text = json ? "[" : "";
+    for (std::size_t i = 0; i < found->size(); ++i) {
+        const auto& [name, output] = (*found)[i];
+        if (json) {
+            text += i ? ",\n " : "\n ";
+            text += OutputJson(name.shown, output.index, output.count, *output.output);
+        } else {
+            text += i ? "\n" : "";
+            text += OutputText(name.shown, output.index, output.count, *output.output);
+        }
+    }
+    out << text << (json ? "\n]\n" : "");
+    out.flush();
+    return out ? kExitOk : kExitRunTimeError;
 }
 
 int RunBatchCommand(const std::vector<std::string>& args, std::istream& standardInput,

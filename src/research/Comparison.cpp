@@ -302,6 +302,13 @@ ModelFields ChainModel::Fields() const {
                        view(cells[3]), view(cells[4]), view(cells[5])};
 }
 
+bool LessConstrainedFirst(bool logLikelihoodA, double countA, bool logLikelihoodB, double countB) {
+    if (logLikelihoodA != logLikelihoodB) {
+        return !logLikelihoodA;
+    }
+    return logLikelihoodA ? countA > countB : countA < countB;
+}
+
 const char* StatusName(ComparisonStatus status) {
     switch (status) {
     case ComparisonStatus::Ok:
@@ -347,13 +354,9 @@ std::vector<ComparisonOutcome> CompareChain(const std::vector<ChainModel>& model
             "row " + row + ": a chain needs two models or more; there is nothing to compare"));
         return outcomes;
     }
-    // Least constrained first, as an invariance table reads: the smallest df,
-    // or the most free parameters; chi-square forms before log-likelihoods.
     const auto lessConstrainedFirst = [](const Read& a, const Read& b) {
-        if (a.model.logLikelihood != b.model.logLikelihood) {
-            return !a.model.logLikelihood;
-        }
-        return a.model.logLikelihood ? a.model.df > b.model.df : a.model.df < b.model.df;
+        return LessConstrainedFirst(a.model.logLikelihood, a.model.df, b.model.logLikelihood,
+                                    b.model.df);
     };
     // Each run of readable models is a chain of its own: a model that cannot
     // be read breaks the chain where it stands, and nothing is compared across it.

@@ -80,6 +80,11 @@ struct ChainModel {
 // after it are chains of their own. Fewer than two models is an error.
 std::vector<ComparisonOutcome> CompareChain(const std::vector<ChainModel>& models);
 
+// The order of a chain, least constrained first, as an invariance table
+// reads: chi-square forms by df, smallest first, before log-likelihood forms
+// by free parameters, most first. `count` is the df or the free parameters.
+bool LessConstrainedFirst(bool logLikelihoodA, double countA, bool logLikelihoodB, double countB);
+
 const char* StatusName(ComparisonStatus status);
 
 } // namespace torquel

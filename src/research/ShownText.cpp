@@ -90,4 +90,36 @@ std::string ValidUtf8(std::string_view text) {
     return valid;
 }
 
+void AppendJsonString(std::string& line, std::string_view text) {
+    line += '"';
+    for (const char c : ValidUtf8(text)) {
+        switch (c) {
+        case '"':
+            line += "\\\"";
+            break;
+        case '\\':
+            line += "\\\\";
+            break;
+        case '\n':
+            line += "\\n";
+            break;
+        case '\r':
+            line += "\\r";
+            break;
+        case '\t':
+            line += "\\t";
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+                line += "\\u00";
+                line += kHexDigits[(c >> 4) & 0xF];
+                line += kHexDigits[c & 0xF];
+            } else {
+                line += c;
+            }
+        }
+    }
+    line += '"';
+}
+
 } // namespace torquel

@@ -22,6 +22,10 @@ std::string Quoted(std::string_view text);
 // well-formed sequence replaced by U+FFFD.
 std::string ValidUtf8(std::string_view text);
 
+// Appends the text as a JSON string: in quotes, as valid UTF-8 (ValidUtf8),
+// with quotes, backslashes and control characters escaped.
+void AppendJsonString(std::string& line, std::string_view text);
+
 // The length of the well-formed UTF-8 sequence at text[i], or 0 when the byte
 // there starts none (overlong forms, surrogates and values past U+10FFFF
 // included).
