@@ -123,8 +123,8 @@ std::optional<FoundOutput> OutputFiles::Find(const OutputName& name, std::string
     const std::string shown = name.path == "-" ? "standard input" : Quoted(name.path);
     if (name.index == 0 && outputs->size() > 1) {
         problem = shown + " holds " + std::to_string(outputs->size()) +
-                  " outputs; choose one with #N (out=" + ShownText(name.path) + "#1):" +
-                  OutputList(*outputs);
+                  " outputs; choose one with #N (out=" + ShownText(name.path) +
+                  "#1):" + OutputList(*outputs);
         return std::nullopt;
     }
     if (name.index > outputs->size()) {

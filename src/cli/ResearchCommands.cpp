@@ -21,25 +21,6 @@ namespace torquel {
 
 namespace {
 
-// Where each model's columns begin in kPairColumns and kChainColumns; a
-// model's columns run sb, chi, c, df, ll, p.
-constexpr std::size_t kLabelColumn = 0;
-constexpr std::size_t kMoreModelColumn = 1;
-constexpr std::size_t kLessModelColumn = 7;
-constexpr std::size_t kC10Column = 13;
-constexpr std::size_t kChainModelColumn = 1;
-
-ModelFields FieldsOf(const CsvRow& row, std::size_t first) {
-    ModelFields f;
-    f.sb = row.Field(first);
-    f.chi = row.Field(first + 1);
-    f.c = row.Field(first + 2);
-    f.df = row.Field(first + 3);
-    f.ll = row.Field(first + 4);
-    f.p = row.Field(first + 5);
-    return f;
-}
-
 bool ParseFormat(const std::string& text, OutputFormat& format) {
     if (text == "text") {
         format = OutputFormat::Text;
@@ -355,40 +336,12 @@ const char* const kResearchHelp =
     "2 bad usage or an unreadable file. In every mode, an output that cannot be\n"
     "written gives exit status 1 and the system's reason.\n";
 
-const std::vector<std::string> kPairColumns = {"label", "sb0",  "chi0", "c0",  "df0", "ll0", "p0",
-                                               "sb1",   "chi1", "c1",   "df1", "ll1", "p1",  "c10"};
-const std::vector<std::string> kChainColumns = {"label", "sb", "chi", "c", "df", "ll", "p"};
-
-ComparisonInput PairFromRow(const CsvRow& row) {
-    ComparisonInput pair;
-    pair.row = std::to_string(row.line);
-    pair.label = row.Field(kLabelColumn).value_or(std::string_view());
-    pair.unreadable = row.problem;
-    pair.more = FieldsOf(row, kMoreModelColumn);
-    pair.less = FieldsOf(row, kLessModelColumn);
-    pair.c10 = row.Field(kC10Column);
-    return pair;
-}
-
-ChainModel ModelFromRow(const CsvRow& row) {
-    ChainModel model;
-    model.row = std::to_string(row.line);
-    model.label = std::string(row.Field(kLabelColumn).value_or(std::string_view()));
-    model.unreadable = row.problem;
-    for (std::size_t i = 0; i < model.cells.size(); ++i) {
-        if (const auto cell = row.Field(kChainModelColumn + i)) {
-            model.cells[i] = std::string(*cell);
-        }
-    }
-    return model;
-}
-
 namespace {
 
 // The models of a compare that names an output: each typed or read. Exit
 // status 2 with the message when a model or an output cannot be had.
-std::optional<int> CompareWithOutputs(const std::vector<std::string>& operands,
-                                      OutputFiles& files, OutcomeSink& sink, std::ostream& err) {
+std::optional<int> CompareWithOutputs(const std::vector<std::string>& operands, OutputFiles& files,
+                                      OutcomeSink& sink, std::ostream& err) {
     std::array<ModelSource, 2> models;
     int fromStandardInput = 0;
     for (std::size_t i = 0; i < models.size(); ++i) {
@@ -507,7 +460,7 @@ int RunChainCommand(const std::vector<std::string>& args, std::istream& standard
     }
     std::vector<ModelSource> models;
     for (const auto& [name, output] : *found) {
-        models.push_back({name.shown, output.output, {}});
+        models.push_back({name.shown, output.output, {}, {}});
     }
     OutcomeSink sink(line.format, line.digits, out, err);
     for (const ComparisonOutcome& outcome : ChainSources(models)) {
@@ -590,20 +543,24 @@ int RunBatchCommand(const std::vector<std::string>& args, std::istream& standard
         return kExitRejected;
     }
     OutcomeSink sink(format, line.digits, out, err);
+    // Outputs named in the file are found from its folder.
+    OutputFiles outputs(standardInput, files[0] == "-"
+                                           ? std::filesystem::path()
+                                           : std::filesystem::path(files[0]).parent_path());
     CsvRow row;
     if (chain) {
         std::vector<ChainModel> models;
         while (table.Next(row)) {
             models.push_back(ModelFromRow(row));
         }
-        for (const ComparisonOutcome& outcome : CompareChain(models)) {
+        for (const ComparisonOutcome& outcome : CompareChainRows(models, outputs)) {
             if (!sink.Take(outcome)) {
                 break;
             }
         }
     } else {
         // Row by row, so a file of any length runs in constant memory.
-        while (table.Next(row) && sink.Take(Compare(PairFromRow(row)))) {
+        while (table.Next(row) && sink.Take(ComparePairRow(row, outputs))) {
         }
     }
     if (table.ReadFailed()) {

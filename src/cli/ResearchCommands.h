@@ -3,8 +3,7 @@
 // models (batch).
 #pragma once
 
-#include "research/Comparison.h"
-#include "research/CsvTable.h"
+#include "cli/BatchRows.h"
 
 #include <iosfwd>
 #include <string>
@@ -40,14 +39,5 @@ extern const char* const kChainHelp;
 extern const char* const kShowHelp;
 extern const char* const kOutputHelp;
 extern const char* const kResearchHelp;
-
-// The columns of a pairs file and of a chain file.
-extern const std::vector<std::string> kPairColumns;
-extern const std::vector<std::string> kChainColumns;
-
-// A row of a pairs file (read with kPairColumns) as a comparison, and a row of
-// a chain file (kChainColumns) as a model.
-ComparisonInput PairFromRow(const CsvRow& row);
-ChainModel ModelFromRow(const CsvRow& row);
 
 } // namespace torquel

@@ -68,6 +68,7 @@ struct ChainModel {
     std::string label;
     std::string unreadable;
     std::array<std::optional<std::string>, 6> cells; // its own copies: sb, chi, c, df, ll, p
+    std::optional<std::string> out;                  // the output it names, if it names one
 
     ModelFields Fields() const;
 };

@@ -11,10 +11,13 @@ namespace torquel {
 namespace {
 
 // The first line of the user model's test in each layout: "Test Statistic"
-// (0.6-5 on, under "Model Test User Model:"), "Model Fit Test Statistic"
-// (0.6-3 and 0.6-4), "Minimum Function Test Statistic" (0.5).
-constexpr std::array<std::string_view, 3> kTestStatisticLines = {
-    "Test Statistic", "Model Fit Test Statistic", "Minimum Function Test Statistic"};
+// (0.6-5 on, under "Model Test User Model:"; "Test statistic" for a
+// standard test alone), "Model Fit Test Statistic" (0.6-3 and 0.6-4),
+// "Minimum Function Test Statistic" (0.5).
+constexpr std::array<std::string_view, 2> kTestStatisticLines = {"Model Fit Test Statistic",
+                                                                 "Minimum Function Test Statistic"};
+constexpr std::array<std::string_view, 2> kUserModelStatisticLines = {"Test Statistic",
+                                                                      "Test statistic"};
 
 // Where the user model's test has ended: the baseline model's test (which
 // has a scaling factor of its own) and what follows.
@@ -91,8 +94,7 @@ public:
     void Take(const OutputLine& line) {
         const std::string_view t = Trimmed(line.text);
         if (AsciiLower(t).find("positive definite") != std::string::npos) {
-            out_.warnings.push_back("line " + std::to_string(line.number) + ": " +
-                                    QuotedWords(t));
+            out_.warnings.push_back("line " + std::to_string(line.number) + ": " + QuotedWords(t));
         }
         if (inGroups_) {
             TakeGroupSize(line, t);
@@ -121,8 +123,8 @@ public:
                 total += size;
             }
             out_.observations = PrintedNumber{std::to_string(total), out_.groups.front().size.line};
-            out_.groupCount = PrintedNumber{std::to_string(out_.groups.size()),
-                                            out_.groups.front().size.line};
+            out_.groupCount =
+                PrintedNumber{std::to_string(out_.groups.size()), out_.groups.front().size.line};
         }
         if (out_.refusal.empty() && !meanVariance_.empty()) {
             out_.refusal = "the test is mean-and-variance adjusted (" + meanVariance_ +
@@ -153,7 +155,9 @@ private:
             testDone_ = testDone_ || statisticRead_;
         } else if (t == "Model Test User Model:") {
             testOpen_ = !testDone_;
-        } else if (StartsWithOneOf(t, kTestStatisticLines) && !statisticRead_ && !testDone_) {
+        } else if ((StartsWithOneOf(t, kTestStatisticLines) ||
+                    (testOpen_ && StartsWithOneOf(t, kUserModelStatisticLines))) &&
+                   !statisticRead_ && !testDone_) {
             TakeStatistic(line);
         } else {
             return false;
@@ -270,8 +274,8 @@ ModelOutput ReadLavaanOutput(std::span<const OutputLine> lines) {
     const std::string_view header = Trimmed(lines.front().text);
     out.endedNormally = header.find(" did NOT ") == std::string_view::npos;
     if (!out.endedNormally) {
-        out.refusal = "the estimation did not end normally (line " +
-                      std::to_string(out.firstLine) + "): " + QuotedWords(header);
+        out.refusal = "the estimation did not end normally (line " + std::to_string(out.firstLine) +
+                      "): " + QuotedWords(header);
     }
     LavaanReader reader(out);
     for (const OutputLine& line : lines.subspan(1)) {

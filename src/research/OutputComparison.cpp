@@ -105,9 +105,9 @@ void CheckSameRun(const ModelSource& more, const ModelSource& less, const std::s
     const std::size_t groupsA = std::max<std::size_t>(a.groups.size(), 1);
     const std::size_t groupsB = std::max<std::size_t>(b.groups.size(), 1);
     if (groupsA != groupsB) {
-        throw Stop{where + "the outputs have different numbers of groups: " +
-                   std::to_string(groupsA) + " in " + Named(more) + ", " +
-                   std::to_string(groupsB) + " in " + Named(less)};
+        throw Stop{where +
+                   "the outputs have different numbers of groups: " + std::to_string(groupsA) +
+                   " in " + Named(more) + ", " + std::to_string(groupsB) + " in " + Named(less)};
     }
 }
 
@@ -205,6 +205,11 @@ void CheckBothForms(ComparisonOutcome& out, const ModelSource& more, const Model
     }
     ComparisonInput input{row, "", "", *llMore, *llLess, std::nullopt};
     const ComparisonOutcome other = Compare(input);
+    if (other.status == ComparisonStatus::Error) {
+        AddNote(out, "the log-likelihood form of the same outputs fails (" + other.message +
+                         "); check that the outputs belong together");
+        return;
+    }
     if (!other.scaledDifferenceLow) {
         return;
     }
@@ -221,8 +226,8 @@ ModelFields FieldsFor(const ModelSource& source, bool logLikelihood) {
     if (!source.output) {
         return source.fields;
     }
-    const auto fields = logLikelihood ? LogLikelihoodFields(*source.output)
-                                      : ChiSquareFields(*source.output);
+    const auto fields =
+        logLikelihood ? LogLikelihoodFields(*source.output) : ChiSquareFields(*source.output);
     return fields.value_or(ModelFields{});
 }
 
@@ -267,22 +272,28 @@ void CheckUsable(const ModelSource& source, const std::string& row) {
 ComparisonOutcome CompareChecked(const ModelSource& more, const ModelSource& less,
                                  const std::string& row, const std::string& label) {
     CheckUsable(more, row);
-    CheckUsable(less, row);
     const bool outputs = more.output && less.output;
+    if (outputs && more.output->differenceTest) {
+        // The less constrained model's own test is not used: only its run.
+        if (!less.output->endedNormally) {
+            CheckUsable(less, row);
+        }
+        CheckSameRun(more, less, row);
+        ComparisonOutcome out = ProgramDifference(more, row, label);
+        AddDataFileNote(out, more, less);
+        return out;
+    }
+    CheckUsable(less, row);
     if (outputs) {
         CheckSameRun(more, less, row);
-        if (more.output->differenceTest) {
-            ComparisonOutcome out = ProgramDifference(more, row, label);
-            AddDataFileNote(out, more, less);
-            return out;
-        }
     }
     const bool logLikelihood = UsesLogLikelihood(more, less, row);
     if (outputs) {
         CheckOrder(more, less, logLikelihood, row);
     }
-    ComparisonInput input{row, label, "", FieldsFor(more, logLikelihood),
-                          FieldsFor(less, logLikelihood), std::nullopt};
+    ComparisonInput input{
+        row,         label, "", FieldsFor(more, logLikelihood), FieldsFor(less, logLikelihood),
+        std::nullopt};
     ComparisonOutcome out = Compare(input);
     if (out.status == ComparisonStatus::Error) {
         return out;
@@ -300,6 +311,22 @@ ComparisonOutcome CompareChecked(const ModelSource& more, const ModelSource& les
     AddOutputNotes(out, more);
     AddOutputNotes(out, less);
     return out;
+}
+
+// A chain model's place: by its df in the chi-square form, else by its free
+// parameters; typed models by the form their fields give.
+std::pair<bool, double> ChainPlace(const ModelSource& model) {
+    std::string problem;
+    const auto count = [&](std::optional<std::string_view> text) {
+        return text ? ReadNumber(*text, problem).value_or(0.0) : 0.0;
+    };
+    if (!model.output) {
+        const bool ll = model.fields.ll.has_value();
+        return {ll, count(ll ? model.fields.p : model.fields.df)};
+    }
+    const ModelOutput& o = *model.output;
+    const bool chi = ChiSquareFields(o).has_value();
+    return {!chi, CountOf(chi ? o.df : o.freeParameters)};
 }
 
 } // namespace
@@ -358,17 +385,18 @@ std::vector<ComparisonOutcome> ChainSources(const std::vector<ModelSource>& mode
     };
     std::vector<Place> places;
     for (std::size_t i = 0; i < models.size(); ++i) {
-        const ModelOutput* o = models[i].output;
-        const bool chi = o && ChiSquareFields(*o).has_value();
-        places.push_back({i, !chi, o ? CountOf(chi ? o->df : o->freeParameters) : 0.0});
+        places.push_back({i, ChainPlace(models[i]).first, ChainPlace(models[i]).second});
     }
     std::stable_sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
         return LessConstrainedFirst(a.logLikelihood, a.count, b.logLikelihood, b.count);
     });
+    const auto rowOf = [&](std::size_t index) {
+        return models[index].row.empty() ? std::to_string(index + 1) : models[index].row;
+    };
     for (std::size_t i = 1; i < places.size(); ++i) {
-        const std::string row =
-            std::to_string(places[i].index + 1) + ">" + std::to_string(places[i - 1].index + 1);
-        outcomes.push_back(CompareSources(models[places[i].index], models[places[i - 1].index], row));
+        const std::string row = rowOf(places[i].index) + ">" + rowOf(places[i - 1].index);
+        outcomes.push_back(
+            CompareSources(models[places[i].index], models[places[i - 1].index], row));
     }
     return outcomes;
 }

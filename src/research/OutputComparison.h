@@ -28,6 +28,7 @@ struct ModelSource {
     std::string name;                    // the file (with #N), or the typed argument
     const ModelOutput* output = nullptr; // the output read, or nothing for typed numbers
     ModelFields fields;                  // the typed numbers, when there is no output
+    std::string row;                     // where it came from, for a chain's rows (else its place)
 };
 
 // Compares the more constrained model with the less constrained one. With

@@ -38,7 +38,7 @@ std::optional<PrintedNumber> LastNumber(const OutputLine& line) {
 }
 
 std::string QuotedWords(std::string_view words) {
-    return Quoted(Trimmed(words));
+    return "'" + ShownText(Trimmed(words), kWholeText) + "'";
 }
 
 std::vector<ModelOutput> ReadOutputs(std::string_view text) {
