@@ -52,6 +52,11 @@ bool ReadFile(const std::filesystem::path& path, std::string& text, std::string&
     return ReadAll(file, text, problem);
 }
 
+// A file as messages name it: whole, in quotes.
+std::string Shown(const std::string& path) {
+    return path == "-" ? "standard input" : "'" + ShownText(path, kWholeText) + "'";
+}
+
 std::string OutputList(const std::vector<ModelOutput>& outputs) {
     std::string list;
     for (std::size_t i = 0; i < outputs.size(); ++i) {
@@ -100,7 +105,7 @@ const std::vector<ModelOutput>* OutputFiles::All(const OutputName& name, std::st
                                          ? std::filesystem::path(name.path)
                                          : base_ / name.path,
                                      text, reason);
-    const std::string shown = name.path == "-" ? "standard input" : Quoted(name.path);
+    const std::string shown = Shown(name.path);
     if (!read) {
         problem = "cannot read " + shown + ": " + reason;
     } else {
@@ -120,7 +125,7 @@ std::optional<FoundOutput> OutputFiles::Find(const OutputName& name, std::string
     if (!outputs) {
         return std::nullopt;
     }
-    const std::string shown = name.path == "-" ? "standard input" : Quoted(name.path);
+    const std::string shown = Shown(name.path);
     if (name.index == 0 && outputs->size() > 1) {
         problem = shown + " holds " + std::to_string(outputs->size()) +
                   " outputs; choose one with #N (out=" + ShownText(name.path) +
