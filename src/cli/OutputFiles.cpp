@@ -54,7 +54,7 @@ bool ReadFile(const std::filesystem::path& path, std::string& text, std::string&
 
 // A file as messages name it: whole, in quotes.
 std::string Shown(const std::string& path) {
-    return path == "-" ? "standard input" : "'" + ShownText(path, kWholeText) + "'";
+    return path == "-" ? "standard input" : Quoted(path, kWholeText);
 }
 
 std::string OutputList(const std::vector<ModelOutput>& outputs) {

@@ -16,7 +16,7 @@ namespace {
 constexpr std::string_view kNoScaling = "1";
 
 std::string Named(const ModelSource& source) {
-    return "'" + ShownText(source.name, kWholeText) + "'";
+    return Quoted(source.name, kWholeText);
 }
 
 std::string LineOf(std::size_t line) {

@@ -7,6 +7,9 @@ namespace torquel {
 
 namespace {
 
+// For the first guess of how many lines a text holds.
+constexpr std::size_t kTypicalLineLength = 40;
+
 // A knitted document's prefix of printed output: "## " or "#> " (alone on
 // an empty line: "##" or "#>").
 std::string_view WithoutKnittedPrefix(std::string_view line) {
@@ -27,10 +30,11 @@ std::vector<OutputLine> SplitOutputLines(std::string_view text) {
     std::vector<OutputLine> lines;
     std::size_t number = 1;
     std::size_t start = 0;
+    lines.reserve(text.size() / kTypicalLineLength + 1);
     while (start < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            end = text.size();
+        std::size_t end = start;
+        while (end < text.size() && text[end] != '\n' && text[end] != '\r') {
+            ++end;
         }
         lines.push_back({WithoutKnittedPrefix(text.substr(start, end - start)), number++});
         if (end == text.size()) {

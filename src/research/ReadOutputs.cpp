@@ -38,7 +38,7 @@ std::optional<PrintedNumber> LastNumber(const OutputLine& line) {
 }
 
 std::string QuotedWords(std::string_view words) {
-    return "'" + ShownText(Trimmed(words), kWholeText) + "'";
+    return Quoted(Trimmed(words), kWholeText);
 }
 
 std::vector<ModelOutput> ReadOutputs(std::string_view text) {
@@ -61,12 +61,16 @@ std::vector<ModelOutput> ReadOutputs(std::string_view text) {
 
 std::string OutputSummary(const ModelOutput& output) {
     std::string summary = "line " + std::to_string(output.firstLine) + ": " + output.program;
-    summary += " " + ShownText(output.version);
+    summary += ' ';
+    summary += ShownText(output.version);
     if (output.estimator) {
-        summary += ", " + ShownText(output.estimator->text);
+        summary += ", ";
+        summary += ShownText(output.estimator->text);
     }
     if (output.correction) {
-        summary += " (" + ShownText(output.correction->text) + ")";
+        summary += " (";
+        summary += ShownText(output.correction->text);
+        summary += ')';
     }
     return summary;
 }

@@ -18,9 +18,9 @@ void AppendEscaped(std::string& out, unsigned char c) {
 
 // Built by appending: GCC 12 warns wrongly of overlapping copies in a
 // literal + std::string chain.
-std::string Quoted(std::string_view text) {
+std::string Quoted(std::string_view text, std::size_t longest) {
     std::string quoted(1, '\'');
-    quoted += ShownText(text);
+    quoted += ShownText(text, longest);
     quoted += '\'';
     return quoted;
 }

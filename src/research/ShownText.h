@@ -15,8 +15,9 @@ inline constexpr std::size_t kWholeText = static_cast<std::size_t>(-1);
 // ellipsis.
 std::string ShownText(std::string_view text, std::size_t longest = kLongestShownCell);
 
-// ShownText in single quotes, as messages name a value: 'ten'.
-std::string Quoted(std::string_view text);
+// ShownText in single quotes, as messages name a value: 'ten'; kWholeText
+// for a name that must not be cut (a file, the program's words).
+std::string Quoted(std::string_view text, std::size_t longest = kLongestShownCell);
 
 // For JSON: the text as valid UTF-8, each byte that does not belong to a
 // well-formed sequence replaced by U+FFFD.

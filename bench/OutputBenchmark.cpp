@@ -1,0 +1,82 @@
+// Timing of the SEM output readers (targets: a 1 MB output read and its test
+// reported within 5 ms; a chain of 50 outputs within 0.2 s).
+// Run: build/bench/output_benchmark
+#include "research/ModelOutput.h"
+#include "research/OutcomeWriter.h"
+#include "research/OutputComparison.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// An Mplus MLR output of about `bytes` bytes: the summary and fit section,
+// then parameter lines as MODEL RESULTS and TECH output print them.
+std::string MplusOutput(std::size_t bytes, int df, const char* value, const char* factor) {
+    std::string text = "Mplus VERSION 8.2\nMUTHEN & MUTHEN\n\nSUMMARY OF ANALYSIS\n\n"
+                       "Number of groups                                                 1\n"
+                       "Number of observations                                         301\n\n"
+                       "Estimator                                                      MLR\n\n"
+                       "Input data file(s)\n  HS.raw\n\nTHE MODEL ESTIMATION TERMINATED NORMALLY\n\n"
+                       "MODEL FIT INFORMATION\n\nNumber of Free Parameters                       ";
+    text += std::to_string(54 - df) + "\n\nChi-Square Test of Model Fit\n\n"
+                                      "          Value                             ";
+    text += value;
+    text += "*\n          Degrees of Freedom                    " + std::to_string(df) +
+            "\n          P-Value                           0.0000\n"
+            "          Scaling Correction Factor         ";
+    text += factor;
+    text += "\n            for MLR\n\nMODEL RESULTS\n\n";
+    const std::string line = "    X1                 1.000      0.000    999.000    999.000\n";
+    while (text.size() < bytes) {
+        text += line;
+    }
+    return text;
+}
+
+void BM_ReadAndReportOneMegabyteOutputs(benchmark::State& state) {
+    const std::string more = MplusOutput(1 << 20, 27, "95.000", "1.0200");
+    const std::string less = MplusOutput(1 << 20, 24, "87.132", "0.9790");
+    for (auto _ : state) {
+        const std::vector<torquel::ModelOutput> a = torquel::ReadOutputs(more);
+        const std::vector<torquel::ModelOutput> b = torquel::ReadOutputs(less);
+        std::ostringstream out;
+        torquel::OutcomeWriter writer(torquel::OutputFormat::Text, out);
+        writer.Write(torquel::CompareSources({"more", &a.front(), {}, {}},
+                                             {"less", &b.front(), {}, {}}, "1"));
+        benchmark::DoNotOptimize(out.str());
+    }
+    state.SetLabel("two 1 MB outputs per iteration");
+}
+BENCHMARK(BM_ReadAndReportOneMegabyteOutputs)->Unit(benchmark::kMillisecond);
+
+void BM_ChainOfFiftyOutputs(benchmark::State& state) {
+    constexpr int kModels = 50;
+    std::vector<std::string> texts;
+    for (int i = 0; i < kModels; ++i) {
+        const std::string value = std::to_string(80 + 4 * i) + ".123";
+        texts.push_back(MplusOutput(30000, 20 + i, value.c_str(), "1.0200"));
+    }
+    for (auto _ : state) {
+        std::vector<std::vector<torquel::ModelOutput>> read;
+        read.reserve(texts.size());
+        std::vector<torquel::ModelSource> chain;
+        for (const std::string& text : texts) {
+            read.push_back(torquel::ReadOutputs(text));
+            chain.push_back({"m", &read.back().front(), {}, {}});
+        }
+        std::ostringstream out;
+        torquel::OutcomeWriter writer(torquel::OutputFormat::Csv, out);
+        for (const torquel::ComparisonOutcome& outcome : torquel::ChainSources(chain)) {
+            writer.Write(outcome);
+        }
+        benchmark::DoNotOptimize(out.str());
+    }
+    state.SetLabel("50 outputs of 30 KB");
+}
+BENCHMARK(BM_ChainOfFiftyOutputs)->Unit(benchmark::kMillisecond);
+
+} // namespace
