@@ -248,12 +248,12 @@ TEST(BatchCsv, BadRowsReportTheirNumberAndTheOthersStillCompute) {
     const std::string &first = rows[0], &broken = rows[1], &last = rows[2];
     EXPECT_EQ(header, "row,label,status,c0,c1,cd,cd10,chi_difference,scaled_difference,df,p,"
                       "p_unscaled,scaled_difference_10,p_10,message,scaled_difference_low,"
-                      "scaled_difference_high,p_low,p_high,note");
+                      "scaled_difference_high,p_low,p_high,note,read");
     EXPECT_TRUE(first.starts_with("2,\"first, with a comma\",ok,1.25,1.2,1.45,,26,"
                                   "17.9310344827586,2,0.00012773953610684,2.26032940698105e-06,"
                                   ",,,"))
         << first;
-    EXPECT_EQ(broken, "3,broken,error,,,,,,,,,,,,\"row 3, df0: not a number: 'ten'\",,,,,");
+    EXPECT_EQ(broken, "3,broken,error,,,,,,,,,,,,\"row 3, df0: not a number: 'ten'\",,,,,,");
     EXPECT_TRUE(
         last.starts_with("5,last,negative statistic,1.5,4,-1,,3,-3,1,,0.0832645166635504,,,"))
         << last;

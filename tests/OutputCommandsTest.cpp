@@ -66,8 +66,9 @@ protected:
 };
 
 TEST(CompareOutputs, TwoLavaanSummariesGiveTheTestAndItsRange) {
-    const CliRunResult run = Cli({"compare", "out=" + Excerpt("school-metric-MLM.txt"),
-                         "out=" + Excerpt("school-configural-MLM.txt"), "--format", "csv"});
+    const CliRunResult run =
+        Cli({"compare", "out=" + Excerpt("school-metric-MLM.txt"),
+             "out=" + Excerpt("school-configural-MLM.txt"), "--format", "csv"});
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_NE(run.out.find(",ok,"), std::string::npos) << run.out;
     // lavaan's own test from the refit, 7.13591201236445, lies in the range.
@@ -162,8 +163,9 @@ TEST(ShowOutput, GivesEachNumberWithItsLineInTextAndJson) {
 }
 
 TEST(ChainOutputs, SortsTheModelsAndNamesEachPair) {
-    const CliRunResult run = Cli({"chain", Excerpt("school-metric-MLM.txt"),
-                         "out=" + Excerpt("school-configural-MLM.txt"), "--format", "csv"});
+    const CliRunResult run =
+        Cli({"chain", Excerpt("school-metric-MLM.txt"),
+             "out=" + Excerpt("school-configural-MLM.txt"), "--format", "csv"});
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::string label = "1>2," + Excerpt("school-metric-MLM.txt") + " vs " +
                               Excerpt("school-configural-MLM.txt") + ",ok,";

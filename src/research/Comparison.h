@@ -56,6 +56,7 @@ struct ComparisonOutcome {
     // as the numbers given (each within half a unit of its last digit).
     std::optional<double> scaledDifferenceLow, scaledDifferenceHigh, pLow, pHigh;
     std::string note; // where the digits do not decide the result, and warnings
+    std::string read; // the numbers read from SEM outputs, each with its file and line
 };
 
 // Checks and computes one comparison. Never throws: every failure is an

@@ -11,7 +11,7 @@ namespace torquel {
 
 namespace {
 
-enum class Kind { Row, Label, Status, Number, Message, Note };
+enum class Kind { Row, Label, Status, Number, Message, Note, Read };
 
 // How a number is rounded to the digits written: a range's bounds outward.
 enum class Rounding { Nearest, Down, Up };
@@ -23,7 +23,7 @@ struct Column {
     Rounding rounding = Rounding::Nearest;
 };
 
-constexpr std::array<Column, 20> kColumns = {{
+constexpr std::array<Column, 21> kColumns = {{
     {"row", Kind::Row},
     {"label", Kind::Label},
     {"status", Kind::Status},
@@ -46,6 +46,7 @@ constexpr std::array<Column, 20> kColumns = {{
     {"p_low", Kind::Number, &ComparisonOutcome::pLow, Rounding::Down},
     {"p_high", Kind::Number, &ComparisonOutcome::pHigh, Rounding::Up},
     {"note", Kind::Note},
+    {"read", Kind::Read},
 }};
 
 std::string_view TextOf(const Column& column, const ComparisonOutcome& o) {
@@ -60,6 +61,8 @@ std::string_view TextOf(const Column& column, const ComparisonOutcome& o) {
         return o.message;
     case Kind::Note:
         return o.note;
+    case Kind::Read:
+        return o.read;
     case Kind::Number:
         break;
     }

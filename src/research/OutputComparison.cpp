@@ -189,6 +189,9 @@ ComparisonOutcome ProgramDifference(const ModelSource& more, const std::string& 
         out.pHigh = std::min(1.0, *pAtLow * (1.0 + kUpperTailAccuracy));
     }
     out.status = out.p ? ComparisonStatus::Ok : ComparisonStatus::Error;
+    out.read = Named(more) + " (" + more.output->program + " " + ShownText(more.output->version) +
+               "): DIFFTEST value " + ShownText(test.value.text) + " (" + LineOf(test.value.line) +
+               "), df " + ShownText(test.df.text) + " (" + LineOf(test.df.line) + ")";
     AddNote(out, "the program's own difference test (DIFFTEST) in " + Named(more) + ", " +
                      LineOf(test.value.line) + ", as it computed it");
     return out;
@@ -219,6 +222,38 @@ void CheckBothForms(ComparisonOutcome& out, const ModelSource& more, const Model
                          ", outside what the chi-square form's digits allow; check that the "
                          "outputs belong together");
     }
+}
+
+// What was read from an output for the form chosen: each number as printed
+// with its line, as "'metric.out': sb 95.628 (line 12), ...".
+std::string ReadFrom(const ModelSource& source, bool logLikelihood) {
+    if (!source.output) {
+        return {};
+    }
+    const ModelOutput& o = *source.output;
+    std::string read = Named(source) + " (" + o.program + " " + ShownText(o.version) + "):";
+    const std::size_t start = read.size();
+    const auto add = [&](const char* name, const std::optional<PrintedNumber>& number) {
+        if (number) {
+            read += read.size() > start ? ", " : " ";
+            read += name;
+            read += ' ';
+            read += ShownText(number->text);
+            read += " (" + LineOf(number->line) + ")";
+        }
+    };
+    if (logLikelihood) {
+        add("ll", o.logLikelihood);
+        add("c", o.logLikelihoodFactor);
+        add("p", o.freeParameters);
+    } else {
+        add("sb", o.scaledChiSquare);
+        add("chi", o.chiSquare);
+        const bool factorUsed = TestOf(o) == OutputTest::Scaled && !o.chiSquare;
+        add("c", factorUsed ? o.scalingFactor : std::nullopt);
+        add("df", o.df);
+    }
+    return read;
 }
 
 // The fields of an output for the form chosen, or the typed fields.
@@ -295,6 +330,9 @@ ComparisonOutcome CompareChecked(const ModelSource& more, const ModelSource& les
         row,         label, "", FieldsFor(more, logLikelihood), FieldsFor(less, logLikelihood),
         std::nullopt};
     ComparisonOutcome out = Compare(input);
+    const std::string moreRead = ReadFrom(more, logLikelihood);
+    const std::string lessRead = ReadFrom(less, logLikelihood);
+    out.read = moreRead + (moreRead.empty() || lessRead.empty() ? "" : "; ") + lessRead;
     if (out.status == ComparisonStatus::Error) {
         return out;
     }
