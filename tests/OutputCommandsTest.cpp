@@ -73,6 +73,11 @@ TEST(CompareOutputs, TwoLavaanSummariesGiveTheTestAndItsRange) {
     EXPECT_NE(run.out.find(",ok,"), std::string::npos) << run.out;
     // lavaan's own test from the refit, 7.13591201236445, lies in the range.
     EXPECT_NE(run.out.find(",7.13537189127786,7.13715366190877,"), std::string::npos) << run.out;
+    // What was read, each number as printed with its line.
+    EXPECT_NE(run.out.find(" (lavaan 0.6.14): sb 118.221 (line 14), chi 124.044 (line 14), df "
+                           "54 (line 15);"),
+              std::string::npos)
+        << run.out;
 }
 
 TEST(CompareOutputs, ReadsAnOutputFromStandardInputOnce) {
