@@ -14,6 +14,10 @@ namespace torquel {
 
 namespace {
 
+constexpr const char* kTooLarge = "it is larger than 512 MiB; an output is text";
+// The outputs a message lists of a file that holds several.
+constexpr std::size_t kListedOutputs = 20;
+
 std::string SystemReason(int error) {
     return std::error_code(error != 0 ? error : EIO, std::generic_category()).message();
 }
@@ -26,7 +30,7 @@ bool ReadAll(std::istream& in, std::string& text, std::string& problem) {
         in.read(block.data(), static_cast<std::streamsize>(block.size()));
         text.append(block.data(), static_cast<std::size_t>(in.gcount()));
         if (text.size() > kLargestOutputFile) {
-            problem = "it is larger than 512 MiB; an output is text";
+            problem = kTooLarge;
             return false;
         }
     }
@@ -43,11 +47,19 @@ bool ReadFile(const std::filesystem::path& path, std::string& text, std::string&
         problem = std::make_error_code(std::errc::is_a_directory).message();
         return false;
     }
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error && size > kLargestOutputFile) {
+        problem = kTooLarge;
+        return false;
+    }
     errno = 0;
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         problem = SystemReason(errno);
         return false;
+    }
+    if (!error) {
+        text.reserve(static_cast<std::size_t>(size));
     }
     return ReadAll(file, text, problem);
 }
@@ -59,8 +71,11 @@ std::string Shown(const std::string& path) {
 
 std::string OutputList(const std::vector<ModelOutput>& outputs) {
     std::string list;
-    for (std::size_t i = 0; i < outputs.size(); ++i) {
+    for (std::size_t i = 0; i < outputs.size() && i < kListedOutputs; ++i) {
         list += "\n  #" + std::to_string(i + 1) + " " + OutputSummary(outputs[i]);
+    }
+    if (outputs.size() > kListedOutputs) {
+        list += "\n  and " + std::to_string(outputs.size() - kListedOutputs) + " more";
     }
     return list;
 }
@@ -68,7 +83,7 @@ std::string OutputList(const std::vector<ModelOutput>& outputs) {
 } // namespace
 
 OutputName ParseOutputName(std::string_view text) {
-    OutputName name{std::string(text), 0, std::string(text)};
+    OutputName name{std::string(text), 0, text == "-" ? "standard input" : std::string(text)};
     const std::size_t mark = text.rfind('#');
     if (mark == std::string_view::npos || mark + 1 == text.size()) {
         return name;
