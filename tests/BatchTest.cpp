@@ -2,6 +2,7 @@
 // test, pairs and chains from CSV, bad rows.
 #include "cli/CliRun.h"
 #include "cli/ResearchCommands.h"
+#include "research/ChainSorter.h"
 #include "research/Comparison.h"
 #include "research/Numbers.h"
 #include "research/OutcomeWriter.h"
@@ -16,6 +17,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <streambuf>
 #include <system_error>
@@ -506,6 +508,66 @@ TEST(BatchChain, AnUnreadableModelBreaksTheChainWhereItStands) {
     EXPECT_EQ(rows, (std::vector<std::string>{"3>2,metric vs configural", "4,broken",
                                               "6>5,strict vs scalar"}));
     EXPECT_NE(run.out.find("the chain breaks here"), std::string::npos) << run.out;
+    // A factor beyond the doubles (1e300 / 1e-300) breaks it the same way.
+    const BatchRun overflow = Batch("label,sb,chi,df\nhuge,1e-300,1e300,5\n"
+                                    "metric,95.2,118.7,60\nconfigural,80.1,99.9,48\n",
+                                    {"--chain"});
+    EXPECT_EQ(overflow.status, 1);
+    EXPECT_NE(overflow.errors.find("row 2: Floating point overflow. (the chain breaks here"),
+              std::string::npos)
+        << overflow.errors;
+    EXPECT_NE(overflow.out.find("\n3>4,metric vs configural,ok,"), std::string::npos);
+}
+
+TEST(ChainSorter, GivesTheSameOrderFromRunsOnDiskAsInMemoryAndLeavesNoFiles) {
+    // Thirty models with dfs in a scrambled order and two rows that cannot be
+    // read: three stretches, each sorted, each unreadable row closing one.
+    std::vector<ChainModel> models;
+    for (int i = 0; i < 30; ++i) {
+        ChainModel m;
+        m.row = std::to_string(i + 2);
+        m.label = "m" + std::to_string(i);
+        const int df = 10 + (i * 17) % 30;
+        m.cells = {std::to_string(50 + df),
+                   std::to_string(60 + df),
+                   std::nullopt,
+                   std::to_string(df),
+                   std::nullopt,
+                   std::nullopt};
+        if (i == 9 || i == 20) {
+            m.unreadable = "cannot be read";
+        }
+        models.push_back(m);
+    }
+    const auto order = [&](std::size_t inMemory) {
+        ChainSorter sorter(inMemory);
+        for (const ChainModel& m : models) {
+            sorter.Add(m);
+        }
+        std::vector<std::string> rows;
+        sorter.Drain([&](const ChainModel& m) {
+            rows.push_back(m.row);
+            return true;
+        });
+        return rows;
+    };
+    const auto runFiles = [] {
+        std::size_t count = 0;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(std::filesystem::temp_directory_path())) {
+            count += entry.path().filename().string().starts_with("torquel-chain-") ? 1 : 0;
+        }
+        return count;
+    };
+    const std::size_t before = runFiles();
+    const std::vector<std::string> inMemory = order(1000);
+    EXPECT_EQ(order(4), inMemory) << "eight runs merged";
+    EXPECT_EQ(order(1), inMemory) << "a run a model";
+    EXPECT_EQ(runFiles(), before);
+    // The first stretch (rows 2 to 11) sorted by df, then row 11 that closes it.
+    const std::vector<std::string> first(inMemory.begin(), inMemory.begin() + 10);
+    EXPECT_EQ(first,
+              (std::vector<std::string>{"2", "4", "6", "8", "10", "3", "5", "7", "9", "11"}));
 }
 
 TEST(BatchChain, OneModelOrEqualDfsHaveNothingToCompare) {

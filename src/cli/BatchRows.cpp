@@ -1,5 +1,6 @@
 #include "cli/BatchRows.h"
 
+#include "research/ChainSorter.h"
 #include "research/OutputComparison.h"
 #include "research/ShownText.h"
 
@@ -135,13 +136,35 @@ ComparisonOutcome ComparePairRow(const CsvRow& row, OutputFiles& files) {
     return outcome;
 }
 
-std::vector<ComparisonOutcome> CompareChainRows(const std::vector<ChainModel>& models,
-                                                OutputFiles& files) {
-    const bool namesOutputs = std::any_of(models.begin(), models.end(),
-                                          [](const ChainModel& m) { return m.out.has_value(); });
-    if (!namesOutputs) {
-        return CompareChain(models);
+namespace {
+
+// A chain of typed models, in chain order through the sorter.
+void CompareTypedChain(CsvTable& table, const std::function<bool(const ComparisonOutcome&)>& take) {
+    ChainSorter sorter;
+    std::optional<ChainModel> first;
+    CsvRow row;
+    while (table.Next(row)) {
+        ChainModel model = ModelFromRow(row);
+        if (!first) {
+            first = model;
+        }
+        sorter.Add(std::move(model));
     }
+    if (sorter.Count() < 2) {
+        take(TooShortChain(first ? &*first : nullptr));
+        return;
+    }
+    ChainComparer comparer;
+    sorter.Drain([&](const ChainModel& model) {
+        const std::optional<ComparisonOutcome> outcome = comparer.Next(model);
+        return !outcome || take(*outcome);
+    });
+}
+
+// A chain whose rows may name outputs: each stretch between rows that cannot
+// be read compared through ChainSources.
+std::vector<ComparisonOutcome> CompareOutputChain(const std::vector<ChainModel>& models,
+                                                  OutputFiles& files) {
     std::vector<ComparisonOutcome> outcomes;
     std::vector<ModelSource> run;
     const auto compareRun = [&] {
@@ -153,8 +176,7 @@ std::vector<ComparisonOutcome> CompareChainRows(const std::vector<ChainModel>& m
         run.clear();
     };
     for (const ChainModel& m : models) {
-        ModelSource source{
-            m.label.empty() ? m.out.value_or("row " + m.row) : m.label, nullptr, {}, m.row};
+        ModelSource source{m.label, nullptr, {}, m.row};
         std::optional<std::string> problem;
         if (!m.unreadable.empty()) {
             problem = m.unreadable;
@@ -175,7 +197,30 @@ std::vector<ComparisonOutcome> CompareChainRows(const std::vector<ChainModel>& m
         run.push_back(source);
     }
     compareRun();
+    if (models.size() < 2) {
+        outcomes.insert(outcomes.begin(), TooShortChain(models.empty() ? nullptr : &models[0]));
+    }
     return outcomes;
+}
+
+} // namespace
+
+void CompareChainRows(CsvTable& table, OutputFiles& files,
+                      const std::function<bool(const ComparisonOutcome&)>& take) {
+    if (!table.HasColumn(kChainOutputColumn)) {
+        CompareTypedChain(table, take);
+        return;
+    }
+    std::vector<ChainModel> models;
+    CsvRow row;
+    while (table.Next(row)) {
+        models.push_back(ModelFromRow(row));
+    }
+    for (const ComparisonOutcome& outcome : CompareOutputChain(models, files)) {
+        if (!take(outcome)) {
+            return;
+        }
+    }
 }
 
 } // namespace torquel

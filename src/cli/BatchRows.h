@@ -6,6 +6,7 @@
 #include "research/Comparison.h"
 #include "research/CsvTable.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,10 +25,11 @@ ChainModel ModelFromRow(const CsvRow& row);
 // names an output (out0, out1) through `files`.
 ComparisonOutcome ComparePairRow(const CsvRow& row, OutputFiles& files);
 
-// The models of a chain file compared: as typed rows alone, or, where a row
-// names its output (out), each model typed or read through `files`. A row
-// that cannot be read breaks the chain there.
-std::vector<ComparisonOutcome> CompareChainRows(const std::vector<ChainModel>& models,
-                                                OutputFiles& files);
+// The models of a chain file compared, each outcome given to `take` until it
+// returns false: typed rows stream through a ChainSorter (flat memory for a
+// chain of any length); a file with an out column is read whole, each model
+// typed or read through `files`. A row that cannot be read breaks the chain.
+void CompareChainRows(CsvTable& table, OutputFiles& files,
+                      const std::function<bool(const ComparisonOutcome&)>& take);
 
 } // namespace torquel

@@ -508,16 +508,32 @@ int RunShowCommand(const std::vector<std::string>& args, std::istream& standardI
     return out ? kExitOk : kExitRunTimeError;
 }
 
+namespace {
+
+// The batch file's stream: standard input for "-", else the file opened into
+// `file`; nothing when it cannot be read (the reason is written).
+std::istream* OpenBatchInput(const std::string& path, std::istream& standardInput,
+                             std::ifstream& file, std::ostream& err) {
+    if (path == "-") {
+        return &standardInput;
+    }
+    const std::string reason = UnreadableBecause(path, file);
+    if (!reason.empty()) {
+        err << "torquel-cli batch: cannot read " << ShownText(path) << ": " << reason << '\n';
+        return nullptr;
+    }
+    return &file;
+}
+
+} // namespace
+
 int RunBatchCommand(const std::vector<std::string>& args, std::istream& standardInput,
                     std::ostream& out, std::ostream& err) {
     bool chain = false;
     CommandLine line{"batch", kBatchUsage, kBatchHelp, OutputFormat::Csv, false, {}};
     const auto chainOption = [&](std::size_t& i) {
-        if (args[i] != "--chain") {
-            return false;
-        }
-        chain = true;
-        return true;
+        chain = chain || args[i] == "--chain";
+        return args[i] == "--chain";
     };
     if (const std::optional<int> done = line.Parse(args, chainOption, out, err)) {
         return *done;
@@ -526,42 +542,27 @@ int RunBatchCommand(const std::vector<std::string>& args, std::istream& standard
         err << kBatchUsage;
         return kExitRejected;
     }
-    const std::vector<std::string>& files = line.operands;
-    const OutputFormat format = line.format;
+    const std::string& path = line.operands[0];
     std::ifstream file;
-    if (files[0] != "-") {
-        const std::string reason = UnreadableBecause(files[0], file);
-        if (!reason.empty()) {
-            err << "torquel-cli batch: cannot read " << ShownText(files[0]) << ": " << reason
-                << '\n';
-            return kExitRejected;
-        }
+    std::istream* in = OpenBatchInput(path, standardInput, file, err);
+    if (!in) {
+        return kExitRejected;
     }
-    std::istream& in = files[0] == "-" ? standardInput : file;
-    CsvTable table(in, chain ? kChainColumns : kPairColumns);
+    CsvTable table(*in, chain ? kChainColumns : kPairColumns);
     std::string problem;
     if (!table.Open(problem)) {
         err << "torquel-cli batch: " << problem << '\n';
         return kExitRejected;
     }
-    OutcomeSink sink(format, line.digits, out, err);
+    OutcomeSink sink(line.format, line.digits, out, err);
     // Outputs named in the file are found from its folder.
-    OutputFiles outputs(standardInput, files[0] == "-"
-                                           ? std::filesystem::path()
-                                           : std::filesystem::path(files[0]).parent_path());
-    CsvRow row;
+    OutputFiles outputs(standardInput, path == "-" ? std::filesystem::path()
+                                                   : std::filesystem::path(path).parent_path());
     if (chain) {
-        std::vector<ChainModel> models;
-        while (table.Next(row)) {
-            models.push_back(ModelFromRow(row));
-        }
-        for (const ComparisonOutcome& outcome : CompareChainRows(models, outputs)) {
-            if (!sink.Take(outcome)) {
-                break;
-            }
-        }
+        CompareChainRows(table, outputs, [&](const ComparisonOutcome& o) { return sink.Take(o); });
     } else {
         // Row by row, so a file of any length runs in constant memory.
+        CsvRow row;
         while (table.Next(row) && sink.Take(ComparePairRow(row, outputs))) {
         }
     }

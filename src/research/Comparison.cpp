@@ -1,6 +1,7 @@
 #include "research/Comparison.h"
 
 #include "entry/Checks.h"
+#include "research/ChainSorter.h"
 #include "research/DigitRange.h"
 #include "research/Numbers.h"
 #include "research/ShownText.h"
@@ -341,54 +342,76 @@ ComparisonOutcome Compare(const ComparisonInput& input) {
     });
 }
 
+ComparisonOutcome TooShortChain(const ChainModel* first) {
+    const std::string row = first ? first->row : "1";
+    return Failed(row, first ? first->label : "",
+                  "row " + row + ": a chain needs two models or more; there is nothing to compare");
+}
+
+namespace {
+
+// A chain's model read; a row that cannot be read, or whose numbers cannot be
+// stored (a factor beyond the doubles), is rejected with the reason.
+Model ReadChainModel(const ChainModel& m) {
+    if (!m.unreadable.empty()) {
+        throw Rejected{"row " + m.row + ": " + m.unreadable};
+    }
+    try {
+        return ReadModel(m.Fields(), m.row, "");
+    } catch (const RunTimeError& error) {
+        throw Rejected{"row " + m.row + ": " + ErrorBoxText(error.Text())};
+    }
+}
+
+} // namespace
+
+std::optional<ChainKey> ChainKeyOf(const ChainModel& model) {
+    try {
+        const Model read = ReadChainModel(model);
+        return ChainKey{read.logLikelihood, read.df};
+    } catch (const Rejected&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<ComparisonOutcome> ChainComparer::Next(const ChainModel& m) {
+    Model more;
+    try {
+        more = ReadChainModel(m);
+    } catch (const Rejected& rejected) {
+        previous_.reset();
+        return Failed(m.row, m.label,
+                      rejected.message + " (the chain breaks here: no comparison across this row)");
+    }
+    std::optional<ComparisonOutcome> outcome;
+    if (previous_) {
+        const Model less = ReadChainModel(*previous_);
+        const std::string row = m.row + ">" + previous_->row;
+        outcome = Checked(row, m.label + " vs " + previous_->label, [&](ComparisonOutcome& out) {
+            CheckOrder(more, less, row);
+            Fill(out, more, less, std::nullopt, row);
+        });
+    }
+    previous_ = m;
+    return outcome;
+}
+
 std::vector<ComparisonOutcome> CompareChain(const std::vector<ChainModel>& models) {
-    struct Read {
-        const ChainModel* source;
-        Model model;
-    };
-    std::vector<ComparisonOutcome> outcomes;
     if (models.size() < 2) {
-        const std::string row = models.empty() ? "1" : models.front().row;
-        outcomes.push_back(Failed(
-            row, models.empty() ? "" : models.front().label,
-            "row " + row + ": a chain needs two models or more; there is nothing to compare"));
-        return outcomes;
+        return {TooShortChain(models.empty() ? nullptr : &models.front())};
     }
-    const auto lessConstrainedFirst = [](const Read& a, const Read& b) {
-        return LessConstrainedFirst(a.model.logLikelihood, a.model.df, b.model.logLikelihood,
-                                    b.model.df);
-    };
-    // Each run of readable models is a chain of its own: a model that cannot
-    // be read breaks the chain where it stands, and nothing is compared across it.
-    std::vector<Read> run;
-    const auto compareRun = [&] {
-        std::stable_sort(run.begin(), run.end(), lessConstrainedFirst);
-        for (std::size_t i = 1; i < run.size(); ++i) {
-            const Read& less = run[i - 1];
-            const Read& more = run[i];
-            const std::string row = more.source->row + ">" + less.source->row;
-            outcomes.push_back(Checked(row, more.source->label + " vs " + less.source->label,
-                                       [&](ComparisonOutcome& out) {
-                                           CheckOrder(more.model, less.model, row);
-                                           Fill(out, more.model, less.model, std::nullopt, row);
-                                       }));
-        }
-        run.clear();
-    };
-    for (const ChainModel& m : models) {
-        try {
-            if (!m.unreadable.empty()) {
-                throw Rejected{"row " + m.row + ": " + m.unreadable};
-            }
-            run.push_back({&m, ReadModel(m.Fields(), m.row, "")});
-        } catch (const Rejected& rejected) {
-            compareRun();
-            outcomes.push_back(Failed(m.row, m.label,
-                                      rejected.message + " (the chain breaks here: no "
-                                                         "comparison across this row)"));
-        }
+    ChainSorter sorter(models.size());
+    for (const ChainModel& model : models) {
+        sorter.Add(model);
     }
-    compareRun();
+    std::vector<ComparisonOutcome> outcomes;
+    ChainComparer comparer;
+    sorter.Drain([&](const ChainModel& model) {
+        if (auto outcome = comparer.Next(model)) {
+            outcomes.push_back(std::move(*outcome));
+        }
+        return true;
+    });
     return outcomes;
 }
 

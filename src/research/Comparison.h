@@ -80,7 +80,30 @@ struct ChainModel {
 // configural, scalar vs metric, ... A model that cannot be read is reported
 // in its place and breaks the chain there: the models before it and those
 // after it are chains of their own. Fewer than two models is an error.
+// (ChainSorter and ChainComparer do the same for a chain of any length.)
 std::vector<ComparisonOutcome> CompareChain(const std::vector<ChainModel>& models);
+
+// The error outcome of a chain of fewer than two models.
+ComparisonOutcome TooShortChain(const ChainModel* first);
+
+// A model's place in its chain, or nothing when it cannot be read.
+struct ChainKey {
+    bool logLikelihood = false;
+    double count = 0.0; // df, or free parameters
+};
+std::optional<ChainKey> ChainKeyOf(const ChainModel& model);
+
+// Compares each model with the one before it, the models given in chain
+// order (ChainSorter's).
+class ChainComparer {
+public:
+    // This model's comparison with the one before it in its stretch, its
+    // error when it cannot be read, or nothing for the first of a stretch.
+    std::optional<ComparisonOutcome> Next(const ChainModel& model);
+
+private:
+    std::optional<ChainModel> previous_;
+};
 
 // The order of a chain, least constrained first, as an invariance table
 // reads: chi-square forms by df, smallest first, before log-likelihood forms

@@ -100,76 +100,83 @@ bool CsvTable::ReadFailed() const {
     return !readError_.empty();
 }
 
-bool CsvTable::Split(std::string_view line, std::vector<std::string_view>& fields,
-                     std::string& problem) {
-    fields.clear();
+// The quoted field that opens at line[start]: its text (doubled quotes made
+// single, kept in unquoted_) and the position after its closing quote; or
+// nothing when the line does not close it.
+std::optional<std::string_view> CsvTable::QuotedField(std::string_view line, std::size_t start,
+                                                      std::size_t& after) {
+    bool doubled = false;
+    std::size_t j = start + 1;
+    while (j < line.size() && !(line[j] == '"' && (j + 1 == line.size() || line[j + 1] != '"'))) {
+        doubled = doubled || line[j] == '"';
+        j += line[j] == '"' ? 2 : 1;
+    }
+    if (j >= line.size()) {
+        return std::nullopt;
+    }
+    after = j + 1;
+    const std::string_view inside = line.substr(start + 1, j - start - 1);
+    if (!doubled) {
+        return inside;
+    }
+    std::string text;
+    for (std::size_t k = 0; k < inside.size(); ++k) {
+        text += inside[k];
+        k += inside[k] == '"' ? 1 : 0;
+    }
+    unquoted_.push_back(std::move(text));
+    return unquoted_.back();
+}
+
+// The field that starts at line[i] (after the line's start or a comma);
+// advances i to the comma after it or the line's end. False with `problem`
+// for a bad quote.
+bool CsvTable::NextField(std::string_view line, std::size_t& i, std::string& problem) {
+    const std::string field = "field " + std::to_string(fields_.size() + 1);
+    std::size_t start = i;
+    while (start < line.size() && IsBlank(line[start])) {
+        ++start;
+    }
+    if (start < line.size() && line[start] == '"') {
+        const std::optional<std::string_view> inside = QuotedField(line, start, i);
+        if (!inside) {
+            problem = field + " opens a quote that the line does not close";
+            return false;
+        }
+        while (i < line.size() && IsBlank(line[i])) {
+            ++i;
+        }
+        if (i < line.size() && line[i] != ',') {
+            problem = field + " has text after its closing quote";
+            return false;
+        }
+        fields_.push_back(*inside);
+        return true;
+    }
+    const std::size_t stop = std::min(line.find(',', i), line.size());
+    const std::string_view value = line.substr(i, stop - i);
+    if (value.find('"') != std::string_view::npos) {
+        problem = field + " has a quote inside an unquoted value";
+        return false;
+    }
+    fields_.push_back(value);
+    i = stop;
+    return true;
+}
+
+bool CsvTable::Split(std::string_view line, std::string& problem) {
+    fields_.clear();
     std::size_t i = 0;
     while (true) {
-        std::size_t start = i;
-        while (start < line.size() && IsBlank(line[start])) {
-            ++start;
-        }
-        if (start < line.size() && line[start] == '"') {
-            std::string text;
-            bool doubled = false;
-            std::size_t j = start + 1;
-            std::size_t close = std::string_view::npos;
-            while (j < line.size()) {
-                if (line[j] == '"') {
-                    if (j + 1 < line.size() && line[j + 1] == '"') {
-                        doubled = true;
-                        j += 2;
-                        continue;
-                    }
-                    close = j;
-                    break;
-                }
-                ++j;
-            }
-            if (close == std::string_view::npos) {
-                problem = "field " + std::to_string(fields.size() + 1) +
-                          " opens a quote that the line does not close";
-                return false;
-            }
-            std::string_view inside = line.substr(start + 1, close - start - 1);
-            if (doubled) {
-                for (std::size_t k = 0; k < inside.size(); ++k) {
-                    text += inside[k];
-                    if (inside[k] == '"') {
-                        ++k;
-                    }
-                }
-                unquoted_.push_back(std::move(text));
-                inside = unquoted_.back();
-            }
-            i = close + 1;
-            while (i < line.size() && IsBlank(line[i])) {
-                ++i;
-            }
-            if (i < line.size() && line[i] != ',') {
-                problem = "field " + std::to_string(fields.size() + 1) +
-                          " has text after its closing quote";
-                return false;
-            }
-            fields.push_back(inside);
-        } else {
-            const std::size_t comma = line.find(',', i);
-            const std::size_t stop = comma == std::string_view::npos ? line.size() : comma;
-            const std::string_view field = line.substr(i, stop - i);
-            if (field.find('"') != std::string_view::npos) {
-                problem = "field " + std::to_string(fields.size() + 1) +
-                          " has a quote inside an unquoted value";
-                return false;
-            }
-            fields.push_back(field);
-            i = stop;
+        if (!NextField(line, i, problem)) {
+            return false;
         }
         if (i >= line.size()) {
             return true;
         }
         ++i; // the comma
         if (i == line.size()) {
-            fields.emplace_back(); // a last, empty field
+            fields_.emplace_back(); // a last, empty field
             return true;
         }
     }
@@ -191,7 +198,7 @@ bool CsvTable::Open(std::string& problem) {
         line.remove_prefix(kByteOrderMark.size());
     }
     std::string quoteProblem;
-    if (!Split(line, fields_, quoteProblem)) {
+    if (!Split(line, quoteProblem)) {
         problem = "the first line: " + quoteProblem;
         return false;
     }
@@ -237,7 +244,7 @@ bool CsvTable::Next(CsvRow& row) {
             row.problem = "the line could not be read whole: " + readError_;
             return true;
         }
-        if (!Split(line, fields_, row.problem)) {
+        if (!Split(line, row.problem)) {
             return true;
         }
         bool blank = true;
@@ -255,6 +262,10 @@ bool CsvTable::Next(CsvRow& row) {
         }
     }
     return false;
+}
+
+bool CsvTable::HasColumn(std::size_t column) const {
+    return std::find(columnOf_.begin(), columnOf_.end(), column) != columnOf_.end();
 }
 
 } // namespace torquel

@@ -51,6 +51,9 @@ public:
     bool ReadFailed() const;
     const std::string& ReadError() const { return readError_; }
 
+    // The first line names known column `column`.
+    bool HasColumn(std::size_t column) const;
+
     // The line numbers counted so far.
     std::uint64_t Lines() const { return line_; }
 
@@ -58,8 +61,11 @@ private:
     // The next physical line without its line end; false at the end. A line
     // over the limit is skipped up to its end and `tooLong` set.
     bool ReadLine(std::string_view& line, bool& tooLong);
-    // Splits a line into fields; false with `problem` for a bad quote.
-    bool Split(std::string_view line, std::vector<std::string_view>& fields, std::string& problem);
+    // Splits a line into fields_; false with `problem` for a bad quote.
+    bool Split(std::string_view line, std::string& problem);
+    bool NextField(std::string_view line, std::size_t& i, std::string& problem);
+    std::optional<std::string_view> QuotedField(std::string_view line, std::size_t start,
+                                                std::size_t& after);
     // Reads up to `size` bytes; sets ended_ at the end and readError_ on a failure.
     std::size_t ReadBlock(char* into, std::size_t size);
 
