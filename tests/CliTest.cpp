@@ -250,18 +250,22 @@ TEST(Cli, CompareAndBatchHaveTheirOwnHelp) {
         const char* other;
     };
     for (const Help& h :
-         {Help{"compare", "sbc=SB,C,DF", "--chain"}, Help{"batch", "--chain", "sbc=SB,C,DF"}}) {
+         {Help{"compare", "sbc=SB,C,DF", "--chain"}, Help{"batch", "--chain", "sbc=SB,C,DF"},
+          Help{"chain", "chain configural.out metric.out", "sbc=SB,C,DF"},
+          Help{"show", "without comparing", "--chain"}}) {
         const CliRun run = RunTool({h.command, "--help"});
         EXPECT_EQ(run.status, 0) << h.command;
         EXPECT_TRUE(run.out.starts_with(std::string("Usage: torquel-cli ") + h.command)) << run.out;
         EXPECT_NE(run.out.find(h.own), std::string::npos) << run.out;
         EXPECT_EQ(run.out.find(h.other), std::string::npos) << run.out;
         EXPECT_NE(run.out.find("--digits N"), std::string::npos) << run.out;
-        EXPECT_NE(run.out.find("Exit status of compare and batch"), std::string::npos);
+        EXPECT_NE(run.out.find("Exit status of compare, batch and chain"), std::string::npos);
+        EXPECT_NE(run.out.find("SEM outputs"), std::string::npos) << run.out;
         EXPECT_EQ(run.err, "");
     }
     const CliRun all = RunTool({"--help"});
-    for (const char* part : {"sbc=SB,C,DF", "--chain", "--digits N", "SB_MORE"}) {
+    for (const char* part : {"sbc=SB,C,DF", "--chain", "--digits N", "SB_MORE", "torquel-cli show",
+                             "--loglikelihood"}) {
         EXPECT_NE(all.out.find(part), std::string::npos) << part;
     }
 }

@@ -123,6 +123,10 @@ INSTANTIATE_TEST_SUITE_P(
                   2,
                   "--c10 goes with typed models only"},
         UsageCase{"a chain needs two outputs", {"chain", "a.out"}, 2, "a chain needs two outputs"},
+        UsageCase{"the log-likelihood form is asked of outputs only",
+                  {"compare", "sb=40,50,10", "sb=20,24,8", "--loglikelihood"},
+                  2,
+                  "--loglikelihood goes with out="},
         UsageCase{"show writes no CSV", {"show", "a.out", "--format", "csv"}, 2, "text or json"}),
     test::CaseName());
 

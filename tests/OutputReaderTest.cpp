@@ -382,6 +382,20 @@ INSTANTIATE_TEST_SUITE_P(
                  Changed(Less(), &MplusParts::df, "0"), ComparisonStatus::Ok, ""}),
     test::CaseName());
 
+TEST(OutputPairForms, TheLogLikelihoodFormAskedForAgreesWithTheChiSquareForm) {
+    const ModelOutput more = OnlyOutput(MplusText(More()));
+    const ModelOutput less = OnlyOutput(MplusText(Less()));
+    const ModelSource a{"metric.out", &more, {}, {}};
+    const ModelSource b{"configural.out", &less, {}, {}};
+    const ComparisonOutcome chi = CompareSources(a, b, "1");
+    const ComparisonOutcome ll = CompareSources(a, b, "1", TestForm::LogLikelihood);
+    ASSERT_EQ(ll.status, ComparisonStatus::Ok) << ll.message;
+    EXPECT_EQ(ll.df, 4.0) << "34 - 30 free parameters";
+    EXPECT_NE(ll.read.find("ll -3739.543 (line "), std::string::npos) << ll.read;
+    EXPECT_LE(*ll.scaledDifferenceLow, *chi.scaledDifferenceHigh);
+    EXPECT_GE(*ll.scaledDifferenceHigh, *chi.scaledDifferenceLow);
+}
+
 // ---------------------------------------------------------------------------
 // lavaan's own difference tests from the refits lie inside the ranges the
 // printed summaries allow (TRUTH.tsv of the shared outputs: the statistic of

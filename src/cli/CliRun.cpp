@@ -21,9 +21,11 @@ namespace {
 constexpr const char* kUsage =
     "Usage: torquel-cli [--notes TEXT] [--crlf] [--] SB_MORE CHI_MORE DF_MORE SB_LESS CHI_LESS "
     "DF_LESS\n"
-    "       torquel-cli compare MORE LESS [--c10 X] [--format text|csv|json] [--digits N]\n"
+    "       torquel-cli compare MORE LESS [--c10 X] [--loglikelihood] [--format text|csv|json]\n"
+    "                           [--digits N]\n"
     "       torquel-cli batch FILE [--chain] [--format csv|json] [--digits N]\n"
-    "       torquel-cli chain OUTPUT OUTPUT... [--format text|csv|json] [--digits N]\n"
+    "       torquel-cli chain OUTPUT OUTPUT... [--loglikelihood] [--format text|csv|json]\n"
+    "                         [--digits N]\n"
     "       torquel-cli show OUTPUT... [--format text|json]\n";
 
 constexpr const char* kHelp =

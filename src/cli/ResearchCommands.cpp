@@ -172,14 +172,19 @@ std::optional<std::string> ParseModels(const std::vector<std::string>& operands,
     return ParseModelArgument(operands[1], input.less);
 }
 
+// Asks for the log-likelihood form of outputs that give both forms.
+constexpr std::string_view kLogLikelihoodOption = "--loglikelihood";
+
 constexpr const char* kCompareUsage =
-    "Usage: torquel-cli compare MORE LESS [--c10 X] [--format text|csv|json] [--digits N]\n";
+    "Usage: torquel-cli compare MORE LESS [--c10 X] [--loglikelihood] [--format text|csv|json]\n"
+    "                           [--digits N]\n";
 
 constexpr const char* kBatchUsage =
     "Usage: torquel-cli batch FILE [--chain] [--format csv|json] [--digits N]\n";
 
 constexpr const char* kChainUsage =
-    "Usage: torquel-cli chain OUTPUT OUTPUT... [--format text|csv|json] [--digits N]\n";
+    "Usage: torquel-cli chain OUTPUT OUTPUT... [--loglikelihood] [--format text|csv|json]\n"
+    "                         [--digits N]\n";
 
 constexpr const char* kShowUsage = "Usage: torquel-cli show OUTPUT... [--format text|json]\n";
 
@@ -281,6 +286,7 @@ const char* const kCompareHelp =
     "                  -: standard input)\n"
     "  Example: torquel-cli compare ll=-2606,1.450,39 ll=-2583,1.546,47\n"
     "           torquel-cli compare out=metric.out out=configural.out\n"
+    "  --loglikelihood (with out=) the log-likelihood form, not the chi square\n"
     "  --c10 X         the less constrained model's factor at the more constrained\n"
     "                  model's estimates: adds the strictly positive test\n"
     "  --format        text (default), csv or json\n";
@@ -302,6 +308,8 @@ const char* const kChainHelp =
     "for standard input), sorted from the least constrained (the smallest df) and\n"
     "each compared with the one before it (metric vs configural, scalar vs metric).\n"
     "  Example: torquel-cli chain configural.out metric.out scalar.out\n"
+    "  --loglikelihood the log-likelihood form (H0 value, its factor, free\n"
+    "                  parameters) where the outputs print the chi square too\n"
     "  --format        text (default), csv or json\n";
 
 const char* const kShowHelp =
@@ -323,7 +331,7 @@ const char* const kOutputHelp =
     "  same, and says in its note when the digits do not decide the result.\n";
 
 const char* const kResearchHelp =
-    "\ncompare and batch:\n"
+    "\ncompare, batch and chain:\n"
     "  --digits N      significant digits of the numbers written, 1 to 17: 15 by\n"
     "                  default; 17 writes the shortest text that reads back the same\n"
     "Each comparison gives c0, c1, cd (and cd10), the chi-square difference, the\n"
@@ -334,16 +342,17 @@ const char* const kResearchHelp =
     "prints the same as the numbers given), a note and, for outputs, what was read.\n"
     "Numbers: an optional sign, digits with an optional point, an optional\n"
     "exponent (1e-3); probabilities to double precision.\n"
-    "Exit status of compare and batch: 0 every row computed, 1 some row failed,\n"
-    "2 bad usage or an unreadable file. In every mode, an output that cannot be\n"
-    "written gives exit status 1 and the system's reason.\n";
+    "Exit status of compare, batch and chain: 0 every row computed, 1 some row\n"
+    "failed, 2 bad usage or an unreadable file; of show: 0 every output read, 2\n"
+    "one could not be. In every mode, an output that cannot be written gives exit\n"
+    "status 1 and the system's reason.\n";
 
 namespace {
 
 // The models of a compare that names an output: each typed or read. Exit
 // status 2 with the message when a model or an output cannot be had.
 std::optional<int> CompareWithOutputs(const std::vector<std::string>& operands, OutputFiles& files,
-                                      OutcomeSink& sink, std::ostream& err) {
+                                      TestForm form, OutcomeSink& sink, std::ostream& err) {
     std::array<ModelSource, 2> models;
     int fromStandardInput = 0;
     for (std::size_t i = 0; i < models.size(); ++i) {
@@ -364,7 +373,7 @@ std::optional<int> CompareWithOutputs(const std::vector<std::string>& operands, 
             return kExitRejected;
         }
     }
-    sink.Take(CompareSources(models[0], models[1], "1"));
+    sink.Take(CompareSources(models[0], models[1], "1", form));
     return std::nullopt;
 }
 
@@ -404,7 +413,12 @@ int RunCompareCommand(const std::vector<std::string>& args, std::istream& standa
     input.row = "1";
     CommandLine line{"compare", kCompareUsage, kCompareHelp, OutputFormat::Text, true, {}};
     int c10Count = 0;
-    const auto c10 = [&](std::size_t& i) {
+    TestForm form = TestForm::Chosen;
+    const auto own = [&](std::size_t& i) {
+        if (args[i] == kLogLikelihoodOption) {
+            form = TestForm::LogLikelihood;
+            return true;
+        }
         if (args[i] != "--c10" || i + 1 >= args.size()) {
             return false;
         }
@@ -412,7 +426,7 @@ int RunCompareCommand(const std::vector<std::string>& args, std::istream& standa
         ++c10Count;
         return true;
     };
-    if (const std::optional<int> done = line.Parse(args, c10, out, err)) {
+    if (const std::optional<int> done = line.Parse(args, own, out, err)) {
         return *done;
     }
     const bool namesOutput =
@@ -424,6 +438,9 @@ int RunCompareCommand(const std::vector<std::string>& args, std::istream& standa
     } else if (c10Count > 0) {
         problem = "--c10 goes with typed models only, not with out=";
     }
+    if (!problem && form == TestForm::LogLikelihood && !namesOutput) {
+        problem = "--loglikelihood goes with out=: typed models give their form themselves";
+    }
     if (!problem && c10Count > 1) {
         problem = "--c10 is given " + std::to_string(c10Count) + " times; give it once";
     }
@@ -434,7 +451,8 @@ int RunCompareCommand(const std::vector<std::string>& args, std::istream& standa
     OutcomeSink sink(line.format, line.digits, out, err);
     if (namesOutput) {
         OutputFiles files(standardInput);
-        if (const std::optional<int> failed = CompareWithOutputs(line.operands, files, sink, err)) {
+        if (const std::optional<int> failed =
+                CompareWithOutputs(line.operands, files, form, sink, err)) {
             return *failed;
         }
     } else {
@@ -446,7 +464,12 @@ int RunCompareCommand(const std::vector<std::string>& args, std::istream& standa
 int RunChainCommand(const std::vector<std::string>& args, std::istream& standardInput,
                     std::ostream& out, std::ostream& err) {
     CommandLine line{"chain", kChainUsage, kChainHelp, OutputFormat::Text, true, {}};
-    if (const std::optional<int> done = line.Parse(args, NoOwnOption, out, err)) {
+    TestForm form = TestForm::Chosen;
+    const auto own = [&](std::size_t& i) {
+        form = args[i] == kLogLikelihoodOption ? TestForm::LogLikelihood : form;
+        return args[i] == kLogLikelihoodOption;
+    };
+    if (const std::optional<int> done = line.Parse(args, own, out, err)) {
         return *done;
     }
     if (line.operands.size() < 2) {
@@ -465,7 +488,7 @@ int RunChainCommand(const std::vector<std::string>& args, std::istream& standard
         models.push_back({name.shown, output.output, {}, {}});
     }
     OutcomeSink sink(line.format, line.digits, out, err);
-    for (const ComparisonOutcome& outcome : ChainSources(models)) {
+    for (const ComparisonOutcome& outcome : ChainSources(models, form)) {
         if (!sink.Take(outcome)) {
             break;
         }

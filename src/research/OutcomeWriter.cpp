@@ -9,6 +9,20 @@
 
 namespace torquel {
 
+std::string CsvField(std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+        return std::string(text);
+    }
+    std::string quoted = "\"";
+    for (const char c : text) {
+        quoted += c;
+        if (c == '"') {
+            quoted += '"';
+        }
+    }
+    return quoted + "\"";
+}
+
 namespace {
 
 enum class Kind { Row, Label, Status, Number, Message, Note, Read };
@@ -87,21 +101,59 @@ bool AppendNumber(std::string& line, const Column& column, const ComparisonOutco
     return true;
 }
 
-} // namespace
-
-std::string CsvField(std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
-        return std::string(text);
-    }
-    std::string quoted = "\"";
-    for (const char c : text) {
-        quoted += c;
-        if (c == '"') {
-            quoted += '"';
+// One CSV row: every column, numbers bare, texts quoted where they must be.
+void AppendCsvRow(std::string& line, const ComparisonOutcome& outcome, int digits) {
+    for (std::size_t i = 0; i < kColumns.size(); ++i) {
+        if (i > 0) {
+            line += ',';
+        }
+        if (kColumns[i].kind == Kind::Number) {
+            AppendNumber(line, kColumns[i], outcome, digits);
+        } else {
+            line += CsvField(TextOf(kColumns[i], outcome));
         }
     }
-    return quoted + "\"";
+    line += '\n';
 }
+
+// One JSON object: every column, an absent number as null.
+void AppendJsonObject(std::string& line, const ComparisonOutcome& outcome, int digits) {
+    line += '{';
+    for (std::size_t i = 0; i < kColumns.size(); ++i) {
+        line += i ? ", \"" : "\"";
+        line += kColumns[i].name;
+        line += "\": ";
+        if (kColumns[i].kind != Kind::Number) {
+            AppendJsonString(line, TextOf(kColumns[i], outcome));
+        } else if (!AppendNumber(line, kColumns[i], outcome, digits)) {
+            line += "null";
+        }
+    }
+    line += '}';
+}
+
+// Text: "name: value" lines for the columns that hold something, from the
+// status on (the row and label name a comparison in a file, not here).
+void AppendTextLines(std::string& line, const ComparisonOutcome& outcome, int digits) {
+    for (std::size_t i = 2; i < kColumns.size(); ++i) {
+        const std::size_t start = line.size();
+        line += kColumns[i].name;
+        line += ": ";
+        const bool number = kColumns[i].kind == Kind::Number;
+        const bool given = number ? AppendNumber(line, kColumns[i], outcome, digits)
+                                  : !TextOf(kColumns[i], outcome).empty();
+        if (!given) {
+            line.resize(start);
+            continue;
+        }
+        if (!number) {
+            line += TextOf(kColumns[i], outcome);
+        }
+        line += '\n';
+    }
+}
+
+} // namespace
 
 OutcomeWriter::OutcomeWriter(OutputFormat format, std::ostream& out, int digits)
     : format_(format), out_(out), digits_(digits) {
@@ -119,49 +171,14 @@ void OutcomeWriter::Write(const ComparisonOutcome& outcome) {
     line_.clear();
     switch (format_) {
     case OutputFormat::Csv:
-        for (std::size_t i = 0; i < kColumns.size(); ++i) {
-            if (i > 0) {
-                line_ += ',';
-            }
-            if (kColumns[i].kind == Kind::Number) {
-                AppendNumber(line_, kColumns[i], outcome, digits_);
-            } else {
-                line_ += CsvField(TextOf(kColumns[i], outcome));
-            }
-        }
-        line_ += '\n';
+        AppendCsvRow(line_, outcome, digits_);
         break;
     case OutputFormat::Json:
-        line_ += written_ ? ",\n {" : "\n {";
-        for (std::size_t i = 0; i < kColumns.size(); ++i) {
-            line_ += i ? ", \"" : "\"";
-            line_ += kColumns[i].name;
-            line_ += "\": ";
-            if (kColumns[i].kind != Kind::Number) {
-                AppendJsonString(line_, TextOf(kColumns[i], outcome));
-            } else if (!AppendNumber(line_, kColumns[i], outcome, digits_)) {
-                line_ += "null";
-            }
-        }
-        line_ += '}';
+        line_ += written_ ? ",\n " : "\n ";
+        AppendJsonObject(line_, outcome, digits_);
         break;
     case OutputFormat::Text:
-        for (std::size_t i = 2; i < kColumns.size(); ++i) {
-            const std::size_t start = line_.size();
-            line_ += kColumns[i].name;
-            line_ += ": ";
-            const bool given = kColumns[i].kind == Kind::Number
-                                   ? AppendNumber(line_, kColumns[i], outcome, digits_)
-                                   : !TextOf(kColumns[i], outcome).empty();
-            if (!given) {
-                line_.resize(start);
-                continue;
-            }
-            if (kColumns[i].kind != Kind::Number) {
-                line_ += TextOf(kColumns[i], outcome);
-            }
-            line_ += '\n';
-        }
+        AppendTextLines(line_, outcome, digits_);
         break;
     }
     out_.write(line_.data(), static_cast<std::streamsize>(line_.size()));

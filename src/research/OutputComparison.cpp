@@ -266,22 +266,37 @@ ModelFields FieldsFor(const ModelSource& source, bool logLikelihood) {
     return fields.value_or(ModelFields{});
 }
 
-// The form both models give: chi square where both can, else log-likelihood.
-bool UsesLogLikelihood(const ModelSource& more, const ModelSource& less, const std::string& row) {
-    const auto gives = [](const ModelSource& s, bool ll) {
-        if (!s.output) {
-            return static_cast<bool>(s.fields.ll) == ll;
-        }
-        return ll ? LogLikelihoodFields(*s.output).has_value()
-                  : ChiSquareFields(*s.output).has_value();
-    };
-    if (gives(more, false) && gives(less, false)) {
-        return false;
+// A model gives the chi-square form, or the log-likelihood form.
+bool Gives(const ModelSource& s, bool logLikelihood) {
+    if (!s.output) {
+        return static_cast<bool>(s.fields.ll) == logLikelihood;
     }
-    if (gives(more, true) && gives(less, true)) {
+    return logLikelihood ? LogLikelihoodFields(*s.output).has_value()
+                         : ChiSquareFields(*s.output).has_value();
+}
+
+// The form both models give: chi square where both can, else log-likelihood;
+// the log-likelihood form alone when asked for.
+bool UsesLogLikelihood(const ModelSource& more, const ModelSource& less, const std::string& row,
+                       TestForm form) {
+    if (form == TestForm::LogLikelihood) {
+        for (const ModelSource* s : {&more, &less}) {
+            if (!Gives(*s, true)) {
+                throw Stop{"row " + row + ": the log-likelihood form is asked for, but " +
+                           Named(*s) +
+                           " gives no log-likelihood with its scaling factor and free parameters "
+                           "(lavaan: none where equality constraints are declared)"};
+            }
+        }
         return true;
     }
-    const ModelSource& lacking = gives(more, false) || gives(more, true) ? less : more;
+    if (Gives(more, false) && Gives(less, false)) {
+        return false;
+    }
+    if (Gives(more, true) && Gives(less, true)) {
+        return true;
+    }
+    const ModelSource& lacking = Gives(more, false) || Gives(more, true) ? less : more;
     throw Stop{"row " + row + ": " + Named(lacking) +
                " gives neither a chi-square test (with df of 1 or more) nor a log-likelihood "
                "with its scaling factor and free parameters that the other model also gives"};
@@ -305,7 +320,7 @@ void CheckUsable(const ModelSource& source, const std::string& row) {
 }
 
 ComparisonOutcome CompareChecked(const ModelSource& more, const ModelSource& less,
-                                 const std::string& row, const std::string& label) {
+                                 const std::string& row, const std::string& label, TestForm form) {
     CheckUsable(more, row);
     const bool outputs = more.output && less.output;
     if (outputs && more.output->differenceTest) {
@@ -322,7 +337,7 @@ ComparisonOutcome CompareChecked(const ModelSource& more, const ModelSource& les
     if (outputs) {
         CheckSameRun(more, less, row);
     }
-    const bool logLikelihood = UsesLogLikelihood(more, less, row);
+    const bool logLikelihood = UsesLogLikelihood(more, less, row, form);
     if (outputs) {
         CheckOrder(more, less, logLikelihood, row);
     }
@@ -353,7 +368,7 @@ ComparisonOutcome CompareChecked(const ModelSource& more, const ModelSource& les
 
 // A chain model's place: by its df in the chi-square form, else by its free
 // parameters; typed models by the form their fields give.
-std::pair<bool, double> ChainPlace(const ModelSource& model) {
+std::pair<bool, double> PlaceInChain(const ModelSource& model, TestForm form) {
     std::string problem;
     const auto count = [&](std::optional<std::string_view> text) {
         return text ? ReadNumber(*text, problem).value_or(0.0) : 0.0;
@@ -363,7 +378,7 @@ std::pair<bool, double> ChainPlace(const ModelSource& model) {
         return {ll, count(ll ? model.fields.p : model.fields.df)};
     }
     const ModelOutput& o = *model.output;
-    const bool chi = ChiSquareFields(o).has_value();
+    const bool chi = form == TestForm::Chosen && ChiSquareFields(o).has_value();
     return {!chi, CountOf(chi ? o.df : o.freeParameters)};
 }
 
@@ -397,16 +412,16 @@ std::string TestDescription(const ModelOutput& output) {
 }
 
 ComparisonOutcome CompareSources(const ModelSource& more, const ModelSource& less,
-                                 const std::string& row) {
+                                 const std::string& row, TestForm form) {
     const std::string label = more.name + " vs " + less.name;
     try {
-        return CompareChecked(more, less, row, label);
+        return CompareChecked(more, less, row, label, form);
     } catch (const Stop& stop) {
         return Stopped(row, label, stop.message);
     }
 }
 
-std::vector<ComparisonOutcome> ChainSources(const std::vector<ModelSource>& models) {
+std::vector<ComparisonOutcome> ChainSources(const std::vector<ModelSource>& models, TestForm form) {
     std::vector<ComparisonOutcome> outcomes;
     if (models.size() < 2) {
         outcomes.push_back(Stopped("1", models.empty() ? "" : models.front().name,
@@ -423,7 +438,8 @@ std::vector<ComparisonOutcome> ChainSources(const std::vector<ModelSource>& mode
     };
     std::vector<Place> places;
     for (std::size_t i = 0; i < models.size(); ++i) {
-        places.push_back({i, ChainPlace(models[i]).first, ChainPlace(models[i]).second});
+        const auto [logLikelihood, count] = PlaceInChain(models[i], form);
+        places.push_back({i, logLikelihood, count});
     }
     std::stable_sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
         return LessConstrainedFirst(a.logLikelihood, a.count, b.logLikelihood, b.count);
@@ -434,7 +450,7 @@ std::vector<ComparisonOutcome> ChainSources(const std::vector<ModelSource>& mode
     for (std::size_t i = 1; i < places.size(); ++i) {
         const std::string row = rowOf(places[i].index) + ">" + rowOf(places[i - 1].index);
         outcomes.push_back(
-            CompareSources(models[places[i].index], models[places[i - 1].index], row));
+            CompareSources(models[places[i].index], models[places[i - 1].index], row, form));
     }
     return outcomes;
 }

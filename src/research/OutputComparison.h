@@ -38,11 +38,16 @@ struct ModelSource {
 // chi-square form where both outputs give it, else the log-likelihood form,
 // and where both forms can be read, warns when they differ by more than the
 // printed digits allow. `row` names the comparison in messages.
+// The form of the test: the one the outputs give (chi square first), or the
+// log-likelihood form when asked for.
+enum class TestForm { Chosen, LogLikelihood };
+
 ComparisonOutcome CompareSources(const ModelSource& more, const ModelSource& less,
-                                 const std::string& row);
+                                 const std::string& row, TestForm form = TestForm::Chosen);
 
 // Sorts the models from the least to the most constrained (as CompareChain)
 // and compares each with the one before it.
-std::vector<ComparisonOutcome> ChainSources(const std::vector<ModelSource>& models);
+std::vector<ComparisonOutcome> ChainSources(const std::vector<ModelSource>& models,
+                                            TestForm form = TestForm::Chosen);
 
 } // namespace torquel

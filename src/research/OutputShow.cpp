@@ -127,19 +127,10 @@ std::string OutputText(const std::string& name, std::size_t index, std::size_t c
     return text;
 }
 
-std::string OutputJson(const std::string& name, std::size_t index, std::size_t count,
-                       const ModelOutput& output) {
-    std::string json = "{\"name\": ";
-    AppendJsonString(json, name);
-    json += ", \"output\": " + std::to_string(index) + ", \"outputs\": " + std::to_string(count);
-    json += ", \"program\": ";
-    AppendJsonString(json, output.program);
-    json += ", \"version\": ";
-    AppendJsonString(json, output.version);
-    json += ", \"first_line\": " + std::to_string(output.firstLine);
-    AppendJsonText(json, "estimator", output.estimator);
-    AppendJsonText(json, "correction", output.correction);
-    AppendJsonText(json, "data_file", output.dataFile);
+namespace {
+
+// The output's numbers as fields, null where the output prints none.
+void AppendJsonNumbers(std::string& json, const ModelOutput& output) {
     for (const NumberField& field : kNumbers) {
         json += ", \"";
         json += field.json;
@@ -168,6 +159,10 @@ std::string OutputJson(const std::string& name, std::size_t index, std::size_t c
     } else {
         json += "null";
     }
+}
+
+// The warnings, the test the output can take and why none, when none.
+void AppendJsonVerdict(std::string& json, const ModelOutput& output) {
     json += ", \"warnings\": [";
     for (std::size_t i = 0; i < output.warnings.size(); ++i) {
         json += i ? ", " : "";
@@ -177,6 +172,25 @@ std::string OutputJson(const std::string& name, std::size_t index, std::size_t c
     json += TestName(TestOf(output));
     json += "\", \"refusal\": ";
     AppendJsonString(json, output.refusal);
+}
+
+} // namespace
+
+std::string OutputJson(const std::string& name, std::size_t index, std::size_t count,
+                       const ModelOutput& output) {
+    std::string json = "{\"name\": ";
+    AppendJsonString(json, name);
+    json += ", \"output\": " + std::to_string(index) + ", \"outputs\": " + std::to_string(count);
+    json += ", \"program\": ";
+    AppendJsonString(json, output.program);
+    json += ", \"version\": ";
+    AppendJsonString(json, output.version);
+    json += ", \"first_line\": " + std::to_string(output.firstLine);
+    AppendJsonText(json, "estimator", output.estimator);
+    AppendJsonText(json, "correction", output.correction);
+    AppendJsonText(json, "data_file", output.dataFile);
+    AppendJsonNumbers(json, output);
+    AppendJsonVerdict(json, output);
     return json + "}";
 }
 
