@@ -2,10 +2,9 @@
 
 #include "research/Blanks.h"
 #include "runtime/Characters.h"
+#include "runtime/FloatText.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <cmath>
 
 namespace torquel {
@@ -61,14 +60,11 @@ std::optional<double> ReadNumber(std::string_view text, std::string& problem) {
         return std::nullopt;
     }
     if (number.front() == '+') {
-        number.remove_prefix(1); // from_chars takes no plus sign
+        number.remove_prefix(1); // the readers take no plus sign
     }
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value,
-                                              std::chars_format::general);
-    if (error != std::errc() || end != number.data() + number.size() || !std::isfinite(value)) {
+    const std::optional<double> value = ParseDecimal(number);
+    if (!value) {
         problem = "out of range";
-        return std::nullopt;
     }
     return value;
 }
@@ -96,15 +92,10 @@ long double HalfUnitOfLastDigit(std::string_view text) {
 }
 
 std::size_t WriteNumber(char* first, char* last, double value, int digits) {
-    if (digits < kShortestDigits) {
-        const auto rounded = std::to_chars(first, last, value, std::chars_format::general, digits);
-        return static_cast<std::size_t>(rounded.ptr - first);
-    }
-    const bool plainWhole =
-        std::isfinite(value) && std::trunc(value) == value && std::fabs(value) < kLargestPlainWhole;
-    const auto result = plainWhole ? std::to_chars(first, last, value, std::chars_format::fixed)
-                                   : std::to_chars(first, last, value);
-    return static_cast<std::size_t>(result.ptr - first);
+    const std::string text = WriteNumber(value, digits);
+    const std::size_t length = std::min(text.size(), static_cast<std::size_t>(last - first));
+    std::copy_n(text.data(), length, first);
+    return length;
 }
 
 std::string WriteBound(double value, int digits, BoundSide side) {
@@ -127,9 +118,12 @@ std::string WriteBound(double value, int digits, BoundSide side) {
 }
 
 std::string WriteNumber(double value, int digits) {
-    std::array<char, 64> buffer{};
-    return std::string(buffer.data(),
-                       WriteNumber(buffer.data(), buffer.data() + buffer.size(), value, digits));
+    if (digits < kShortestDigits) {
+        return GeneralText(value, digits);
+    }
+    const bool plainWhole =
+        std::isfinite(value) && std::trunc(value) == value && std::fabs(value) < kLargestPlainWhole;
+    return ShortestText(value, plainWhole);
 }
 
 } // namespace torquel

@@ -17,8 +17,10 @@ namespace torquel {
 using Extended = long double;
 
 // Every printed digit of the worksheet depends on these steps being carried
-// with a 64-bit mantissa.
-static_assert(LDBL_MANT_DIG == 64, "extended precision needs the 80-bit x87 long double");
+// with at least a 64-bit mantissa (x86-64: the x87 format; WebAssembly: IEEE
+// binary128, whose 113 bits give the same printed digits, checked against
+// the native build on seeded cases).
+static_assert(LDBL_MANT_DIG >= 64, "extended precision needs a long double of 64 bits or more");
 
 // Rounds an extended value to a double, the way a step's result is stored.
 inline double Store(Extended value) {

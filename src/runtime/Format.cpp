@@ -1,7 +1,7 @@
 #include "runtime/Format.h"
 
-#include <array>
-#include <charconv>
+#include "runtime/FloatText.h"
+
 #include <cmath>
 
 namespace torquel {
@@ -11,7 +11,6 @@ namespace {
 // Enough decimals to hold the exact value of any double, the smallest
 // subnormal (2^-1074) included.
 constexpr int kExactDecimals = 1080;
-constexpr std::size_t kBufferSize = 320 + kExactDecimals + 8;
 
 // Adds one unit in the last place of a string of decimal digits.
 void IncrementDigits(std::string& digits) {
@@ -28,11 +27,7 @@ void IncrementDigits(std::string& digits) {
 } // namespace
 
 std::string FormatFixed(double value, int width, int precision, std::string_view separator) {
-    std::array<char, kBufferSize> buffer{};
-    const double magnitude = std::fabs(value);
-    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
-                                         std::chars_format::fixed, kExactDecimals);
-    const std::string exact(buffer.data(), ec == std::errc() ? end : buffer.data());
+    const std::string exact = FixedText(std::fabs(value), kExactDecimals);
     const std::size_t point = exact.find('.');
     std::string digits = exact.substr(0, point) + exact.substr(point + 1, precision);
     if (exact[point + 1 + precision] >= '5') {

@@ -1,0 +1,67 @@
+// Doubles as text and back, the same in each variant (<charconv>, or the C
+// library's snprintf and strtod): this file is built once with each.
+// References: Python 3's repr, "%.*g" and "%.*f" (correctly rounded).
+#include "runtime/FloatText.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+
+namespace torquel {
+namespace {
+
+struct ShortestCase {
+    double value;
+    bool fixedOnly;
+    const char* text;
+};
+
+TEST(FloatText, ShortestTextReadsBackAndPicksTheShorterNotation) {
+    for (const ShortestCase& c : {
+             ShortestCase{0.1, false, "0.1"},
+             ShortestCase{1.0 / 3.0, false, "0.3333333333333333"},
+             ShortestCase{12.240000000000009, false, "12.240000000000009"},
+             ShortestCase{2.2603294069810542e-06, false, "2.2603294069810542e-06"},
+             ShortestCase{1.5e-05, false, "1.5e-05"},
+             ShortestCase{1e-05, false, "1e-05"},
+             ShortestCase{0.00012, false, "0.00012"}, // a tie of lengths: fixed
+             ShortestCase{-0.001, false, "-0.001"},
+             ShortestCase{123456.789, false, "123456.789"},
+             ShortestCase{1e21, false, "1e+21"},
+             ShortestCase{1.2345e22, false, "1.2345e+22"},
+             ShortestCase{5e-324, false, "5e-324"},
+             ShortestCase{1e20, true, "100000000000000000000"},
+             ShortestCase{123456789012.0, true, "123456789012"},
+             ShortestCase{9007199254740992.0, true, "9007199254740992"},
+             ShortestCase{0.0, true, "0"},
+         }) {
+        EXPECT_EQ(ShortestText(c.value, c.fixedOnly), c.text) << c.text;
+    }
+}
+
+TEST(FloatText, GeneralAndFixedTextRoundCorrectly) {
+    EXPECT_EQ(GeneralText(12.240000000000009, 15), "12.24");
+    EXPECT_EQ(GeneralText(2.2603294069810542e-06, 15), "2.26032940698105e-06");
+    EXPECT_EQ(GeneralText(0.0001, 4), "0.0001");
+    EXPECT_EQ(GeneralText(123456.0, 4), "1.235e+05");
+    EXPECT_EQ(GeneralText(0.0878707314635967, 4), "0.08787");
+    EXPECT_EQ(FixedText(2.675, 2), "2.67"); // 2.67499999999999982236431605997495353221893310546875
+    EXPECT_EQ(FixedText(17.93103448275862, 4), "17.9310");
+    EXPECT_EQ(FixedText(0.1, 20), "0.10000000000000000555");
+}
+
+TEST(FloatText, ParseDecimalReadsCorrectlyRoundedAndRefusesWhatIsOutOfRange) {
+    EXPECT_EQ(ParseDecimal("0.1"), 0.1);
+    EXPECT_EQ(ParseDecimal("-87.132"), -87.132);
+    EXPECT_EQ(ParseDecimal("1.5e3"), 1500.0);
+    EXPECT_EQ(ParseDecimal("2.2250738585072011e-308"), 2.2250738585072009e-308);
+    EXPECT_EQ(ParseDecimal("5e-324"), std::numeric_limits<double>::denorm_min());
+    EXPECT_EQ(ParseDecimal("0e0"), 0.0);
+    EXPECT_EQ(ParseDecimal("1e-400"), std::nullopt);
+    EXPECT_EQ(ParseDecimal("1e400"), std::nullopt);
+    EXPECT_EQ(ParseDecimal("12x"), std::nullopt);
+}
+
+} // namespace
+} // namespace torquel
