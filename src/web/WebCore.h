@@ -1,0 +1,29 @@
+// The core's interface for the web page, the only C++ that knows the page
+// exists. Every check, message and report line comes from the core; the
+// page's script does layout and events only. Each call returns JSON text,
+// valid until the next call.
+#pragma once
+
+extern "C" {
+
+// A key typed into an entry field: {"pass": "." } with the character the
+// field takes (a comma becomes a full stop), or {"pass": "", "beep": true,
+// "caption": "Warning", "message": "INPUT ERROR\n\nEnter numeric data only."}.
+const char* torquel_entry_key(const char* key);
+
+// An entry field's text after an edit: {"text": ...} cut to six characters,
+// with the length warning when it had to be cut.
+const char* torquel_entry_text(const char* text);
+
+// Compute with the six entry texts (rows 1 to 6, separated by line feeds)
+// and the notes (lines separated by line feeds): {"accepted": true,
+// "report": the text to append with CR LF line ends, "saved_inputs": the
+// saved-inputs text} or {"accepted": false, "caption", "message", "focus":
+// the 1-based row whose field takes the focus}; a run-time error gives
+// {"accepted": false, "caption": "Error", "message": ..., "focus": 0}.
+const char* torquel_compute(const char* entries, const char* notes, int resultsHaveText);
+
+// The texts the page shows: captions, description, program title (JSON).
+const char* torquel_texts();
+
+} // extern "C"
