@@ -12,6 +12,7 @@ project=(
     cups printer-driver-cups-pdf poppler-utils tesseract-ocr tesseract-ocr-eng
     dpkg-dev lintian appstream desktop-file-utils
     xvfb xauth openbox dbus at-spi2-core python3-pyatspi
+    emscripten node-acorn chromium chromium-driver python3-selenium
     locales
 )
 if [ $# -gt 0 ]; then

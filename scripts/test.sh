@@ -10,7 +10,9 @@
 #      checked;
 #   2. the same suite under AddressSanitizer and UndefinedBehaviorSanitizer;
 #   3. each fuzzer for a short bounded run from its committed seeds;
-#   4. the Windows build (scripts/build-windows.sh; Qt for Windows is built
+#   4. the web page (scripts/build-web.sh): the core in WebAssembly under node
+#      against the native build on seeded cases, the page in headless Chromium;
+#   5. the Windows build (scripts/build-windows.sh; Qt for Windows is built
 #      into ~/.cache/torquel the first time, about 17 minutes): under wine,
 #      the core suite, the Win32 file tests, torquel-cli.exe against the
 #      native tool byte for byte, the window tests on Qt's windows platform,
@@ -41,6 +43,10 @@ echo "== Fuzzers, a short run each"
 CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORQUEL_FUZZ=ON >/dev/null
 cmake --build build-fuzz -j"$jobs"
 (cd build-fuzz && ctest --output-on-failure)
+
+echo "== The web page: built, its core under node, the page in headless Chromium"
+scripts/build-web.sh
+tests/web/check-web.sh build
 
 echo "== Windows: cross-built, tested under wine, packaged and installed"
 TORQUEL_REFERENCE_CLI=$PWD/build/bin/torquel-cli scripts/build-windows.sh "$jobs"

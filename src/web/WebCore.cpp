@@ -77,7 +77,7 @@ std::vector<std::string> SplitLines(const char* text) {
     return lines;
 }
 
-ComputeRequest RequestOf(const char* entries, const char* notes, bool resultsHaveText) {
+ComputeRequest RequestOf(const char* entries, const char* notes, bool resultsHaveLines) {
     ComputeRequest request;
     const std::vector<std::string> texts = SplitLines(entries);
     for (int row = 0; row < kRowCount; ++row) {
@@ -86,7 +86,7 @@ ComputeRequest RequestOf(const char* entries, const char* notes, bool resultsHav
     }
     request.notesCaption = kNotesCaption;
     request.notesLines = MemoLines(notes);
-    request.memoHasLines = resultsHaveText;
+    request.memoHasLines = resultsHaveLines;
     return request;
 }
 
@@ -133,16 +133,16 @@ const char* torquel_entry_text(const char* text) {
     return reply.c_str();
 }
 
-const char* torquel_compute(const char* entries, const char* notes, int resultsHaveText) {
+const char* torquel_compute(const char* entries, const char* notes, const char* results) {
     SetProgramTexts();
-    const ComputeRequest request = RequestOf(entries, notes, resultsHaveText != 0);
+    const ComputeRequest request = RequestOf(entries, notes, MemoLineCount(results) > 0);
     RecordedMessages messages;
     reply = "{";
     try {
         const ComputeOutcome outcome = ComputeReport(request, messages, StoppingPause(), [] {});
         reply += outcome.accepted ? "\"accepted\": true" : "\"accepted\": false";
         if (outcome.accepted) {
-            AddField(reply, "report", MemoAddedText(false, outcome.reportLines));
+            AddField(reply, "report", MemoAddedText(MemoEndsOpen(results), outcome.reportLines));
             AddField(reply, "saved_inputs", SavedInputsText(request));
         } else {
             AddWarning(reply, messages);
@@ -162,6 +162,7 @@ const char* torquel_texts() {
     SetProgramTexts();
     reply = "{";
     AddField(reply, "title", ProgramTitle);
+    AddField(reply, "results_title", "Results viewer: " + ProgramTitle);
     AddField(reply, "description", kDescription);
     AddField(reply, "notes_caption", kNotesCaption);
     reply += ", \"captions\": [";

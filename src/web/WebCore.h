@@ -15,15 +15,17 @@ const char* torquel_entry_key(const char* key);
 // with the length warning when it had to be cut.
 const char* torquel_entry_text(const char* text);
 
-// Compute with the six entry texts (rows 1 to 6, separated by line feeds)
-// and the notes (lines separated by line feeds): {"accepted": true,
-// "report": the text to append with CR LF line ends, "saved_inputs": the
+// Compute with the six entry texts (rows 1 to 6, separated by line feeds),
+// the notes (lines separated by line feeds) and the results text as it stands
+// (CR LF line ends): {"accepted": true, "report": the text to append to the
+// results, CR LF line ends, "saved_inputs": the
 // saved-inputs text} or {"accepted": false, "caption", "message", "focus":
 // the 1-based row whose field takes the focus}; a run-time error gives
 // {"accepted": false, "caption": "Error", "message": ..., "focus": 0}.
-const char* torquel_compute(const char* entries, const char* notes, int resultsHaveText);
+const char* torquel_compute(const char* entries, const char* notes, const char* results);
 
-// The texts the page shows: captions, description, program title (JSON).
+// The texts the page shows: the program title, the results' title, the
+// description, the notes caption and the row captions (JSON).
 const char* torquel_texts();
 
 } // extern "C"

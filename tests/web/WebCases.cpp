@@ -49,7 +49,7 @@ int main() {
             for (char& c : notes) {
                 c = c == '|' ? '\n' : c;
             }
-            std::cout << torquel_compute(Joined(f, 1, 6, '\n').c_str(), notes.c_str(), 0) << '\n';
+            std::cout << torquel_compute(Joined(f, 1, 6, '\n').c_str(), notes.c_str(), "") << '\n';
         } else {
             std::cout << "bad case: " << line << '\n';
         }

@@ -1,0 +1,177 @@
+#!/usr/bin/python3
+"""The web page in headless Chromium, driven by keyboard as a user would:
+the worked example, the entry messages with their focus, the key filter and
+the six-character limit, Save Output's bytes, the saved inputs in local
+storage, printing. Run: tests/web/page_test.py PAGE TORQUEL_CLI [SHOTS]"""
+import os
+import pathlib
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+PAGE, CLI = sys.argv[1], sys.argv[2]
+SHOTS = sys.argv[3] if len(sys.argv) > 3 else None
+WORKED_EXAMPLE = ["40", "50", "10", "20", "24", "8"]
+SAVED_INPUTS_KEY = "torquel.savedInputs"
+WAIT_SECONDS = 10
+
+
+def cli(*args):
+    """torquel-cli's output, exit status and errors."""
+    run = subprocess.run([CLI, *args], capture_output=True, check=False)
+    return run.stdout.decode(), run.returncode, run.stderr.decode()
+
+
+class Page(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.downloads = tempfile.mkdtemp(prefix="torquel-web-")
+        options = webdriver.ChromeOptions()
+        for argument in ("--headless=new", "--no-sandbox", "--disable-gpu",
+                         "--window-size=820,760"):
+            options.add_argument(argument)
+        options.add_experimental_option("prefs", {
+            "download.default_directory": cls.downloads,
+            "download.prompt_for_download": False,
+        })
+        cls.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        cls.driver.execute_cdp_cmd("Page.setDownloadBehavior",
+                                   {"behavior": "allow", "downloadPath": cls.downloads})
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+
+    def setUp(self):
+        started = time.monotonic()
+        self.driver.get(pathlib.Path(PAGE).resolve().as_uri())
+        self.wait(lambda: self.js("return document.body.dataset.ready") == "true")
+        self.ready_seconds = time.monotonic() - started
+        self.js("localStorage.clear()")
+        # Printing is intercepted: the text handed to the browser's printing is kept.
+        self.js("window.printed = []; window.print = () => "
+                "window.printed.push(document.getElementById('print-area').textContent);")
+
+    def js(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def wait(self, condition):
+        end = time.monotonic() + WAIT_SECONDS
+        while time.monotonic() < end:
+            if condition():
+                return
+            time.sleep(0.05)
+        self.fail("waited in vain")
+
+    def focused_id(self):
+        return self.js("return document.activeElement.id")
+
+    def keys(self, *keys):
+        webdriver.ActionChains(self.driver).send_keys(*keys).perform()
+
+    def message(self):
+        """The open message's caption and text, or None."""
+        if not self.js("return document.getElementById('message').open"):
+            return None
+        return (self.driver.find_element(By.ID, "message-caption").text,
+                self.js("return document.getElementById('message-text').textContent"))
+
+    def shot(self, name):
+        if SHOTS:
+            self.driver.save_screenshot(os.path.join(SHOTS, name))
+
+    def type_entries(self, entries):
+        for text in entries:
+            self.keys(text, Keys.TAB)
+
+    def test_the_worked_example_by_keyboard_gives_the_report_and_saves_its_bytes(self):
+        self.assertEqual(self.focused_id(), "entry1")
+        self.shot("web-worksheet.png")
+        self.type_entries(WORKED_EXAMPLE)
+        self.assertEqual(self.focused_id(), "notes")
+        self.keys(Keys.TAB)
+        self.assertEqual(self.focused_id(), "compute")
+        self.keys(Keys.SPACE)
+        self.wait(lambda: not self.js("return document.getElementById('results-view').hidden"))
+        # One view at a time, as one window at a time.
+        self.assertFalse(self.driver.find_element(By.ID, "compute").is_displayed())
+        self.assertTrue(self.driver.find_element(By.ID, "results").is_displayed())
+        self.shot("web-results.png")
+        report, status, _ = cli("--crlf", *WORKED_EXAMPLE)
+        self.assertEqual(status, 0)
+        shown = self.js("return document.getElementById('results').value")
+        self.assertEqual(shown, report.replace("\r\n", "\n"))
+        self.assertEqual(self.js(f"return localStorage.getItem('{SAVED_INPUTS_KEY}')"),
+                         "40 50 10 20 24 8   ")
+        self.driver.find_element(By.ID, "save-output").click()
+        saved = pathlib.Path(self.downloads) / "results.txt"
+        self.wait(saved.exists)
+        self.assertEqual(saved.read_bytes(), report.encode())
+
+    def test_a_rejected_entry_shows_the_cores_message_and_gives_its_field_the_focus(self):
+        # Where the windows put the focus: the empty field; the first field
+        # for the cross-checks (the core's focus row, as in the worksheet).
+        for entries, field in ((["40", "50", "10", "20", "24", ""], "entry6"),
+                               (["40", "30", "10", "20", "24", "8"], "entry1"),
+                               (["20", "50", "10", "40", "24", "8"], "entry1"),
+                               (["40", "50", "1.5", "20", "24", "8"], "entry3")):
+            self.driver.find_element(By.ID, "clear-data").click()
+            self.assertEqual(self.focused_id(), "entry1")
+            self.type_entries(entries)
+            self.driver.find_element(By.ID, "compute").click()
+            _, status, errors = cli(*entries)
+            self.assertEqual(status, 2)
+            caption, text = self.message()
+            self.assertEqual(caption, "Warning")
+            self.assertEqual(text + "\n", errors)
+            if field == "entry6":
+                self.shot("web-message.png")
+            self.keys(Keys.ENTER)
+            self.wait(lambda: self.message() is None)
+            self.assertEqual(self.focused_id(), field)
+
+    def test_the_key_filter_and_the_six_character_limit_keep_the_field_as_the_core_says(self):
+        self.keys("4a")
+        self.assertEqual(self.message(), ("Warning", "INPUT ERROR\n\nEnter numeric data only."))
+        self.keys(Keys.ENTER)
+        self.wait(lambda: self.message() is None)
+        self.assertEqual(self.focused_id(), "entry1")
+        self.keys(",5123456")
+        self.assertEqual(self.message(), ("Warning", "Maximum length of input is 6 characters."))
+        self.keys(Keys.ENTER)
+        self.assertEqual(self.js("return document.getElementById('entry1').value"), "4.5123")
+
+    def test_clear_data_removes_the_saved_inputs_and_empties_the_worksheet(self):
+        self.type_entries(WORKED_EXAMPLE)
+        self.driver.find_element(By.ID, "compute").click()
+        self.assertIsNotNone(self.js(f"return localStorage.getItem('{SAVED_INPUTS_KEY}')"))
+        self.driver.find_element(By.ID, "return").click()
+        self.driver.find_element(By.ID, "clear-data").click()
+        self.assertIsNone(self.js(f"return localStorage.getItem('{SAVED_INPUTS_KEY}')"))
+        values = self.js("return [...document.querySelectorAll('input')].map(f => f.value)")
+        self.assertEqual(values, [""] * 6)
+        self.assertEqual(self.focused_id(), "entry1")
+
+    def test_print_all_and_print_selection_hand_the_report_or_its_selection_to_the_printer(self):
+        self.type_entries(WORKED_EXAMPLE)
+        self.driver.find_element(By.ID, "compute").click()
+        self.driver.find_element(By.ID, "print-all").click()
+        report = self.js("return document.getElementById('results').value")
+        self.js("document.getElementById('results').setSelectionRange(1, 40)")
+        self.driver.find_element(By.ID, "print-selection").click()
+        self.assertEqual(self.js("return window.printed"), [report, report[1:40]])
+
+    def test_the_page_is_usable_within_two_seconds_of_opening(self):
+        self.assertLess(self.ready_seconds, 2.0)
+        print(f"\nfrom opening to a usable worksheet: {self.ready_seconds:.3f} s", file=sys.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)
