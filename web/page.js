@@ -19,6 +19,9 @@ function makeCore(module) {
     key: (key) => call("torquel_entry_key", key),
     entryText: (text) => call("torquel_entry_text", text),
     compute: (entries, notes, results) => call("torquel_compute", entries, notes, results),
+    clearOutputs: () => call("torquel_outputs_clear"),
+    addOutput: (name, text) => call("torquel_outputs_add", name, text),
+    compareOutputs: () => call("torquel_outputs_compare"),
   };
 }
 
@@ -32,9 +35,11 @@ function showMessage(caption, text, focusAfter) {
   const dialog = byId("message");
   byId("message-caption").textContent = caption;
   byId("message-text").textContent = text;
+  // After the browser gives the focus back to what had it before the
+  // message, the field the core names takes it.
   dialog.onclose = () => {
     if (focusAfter) {
-      focusAfter.focus();
+      setTimeout(() => focusAfter.focus(), 0);
     }
   };
   dialog.showModal();
@@ -98,6 +103,36 @@ function limitLength(core, field) {
   }
 }
 
+// Compare outputs: the files read locally, what was read, the test.
+async function compareFiles(core, files) {
+  core.clearOutputs();
+  const read = [];
+  for (const file of files) {
+    const reply = core.addOutput(file.name, await file.text());
+    read.push(reply.error || reply.read);
+  }
+  byId("outputs-read").textContent = read.join("\n");
+  byId("outputs-outcome").textContent = core.compareOutputs().text;
+  byId("outputs-outcome").focus();
+}
+
+function setUpCompare(core, showWorksheet) {
+  const zone = byId("drop-zone");
+  byId("output-files").addEventListener("change", (event) =>
+    compareFiles(core, Array.from(event.target.files)));
+  zone.addEventListener("dragover", (event) => {
+    event.preventDefault();
+    zone.classList.add("over");
+  });
+  zone.addEventListener("dragleave", () => zone.classList.remove("over"));
+  zone.addEventListener("drop", (event) => {
+    event.preventDefault();
+    zone.classList.remove("over");
+    compareFiles(core, Array.from(event.dataTransfer.files));
+  });
+  byId("compare-return").addEventListener("click", showWorksheet);
+}
+
 function start(module) {
   const core = makeCore(module);
   const texts = core.texts();
@@ -127,11 +162,19 @@ function start(module) {
     results.focus();
     results.setSelectionRange(results.value.length, results.value.length);
   };
+  const compareView = byId("compare-view");
   const showWorksheet = () => {
     resultsView.hidden = true;
+    compareView.hidden = true;
     worksheet.hidden = false;
     lastWorksheetFocus.focus();
   };
+  setUpCompare(core, showWorksheet);
+  byId("compare-outputs").addEventListener("click", () => {
+    worksheet.hidden = true;
+    compareView.hidden = false;
+    byId("output-files").focus();
+  });
 
   byId("compute").addEventListener("click", () => {
     const reply = core.compute(fields.map((f) => f.value).join("\n"),

@@ -132,9 +132,15 @@ void AppendJsonObject(std::string& line, const ComparisonOutcome& outcome, int d
     line += '}';
 }
 
-// Text: "name: value" lines for the columns that hold something, from the
-// status on (the row and label name a comparison in a file, not here).
+// Text: the comparison's name where it has one (two outputs, a chain's pair),
+// then "name: value" lines for the columns that hold something, from the
+// status on.
 void AppendTextLines(std::string& line, const ComparisonOutcome& outcome, int digits) {
+    if (!outcome.label.empty()) {
+        line += "comparison: ";
+        line += outcome.label;
+        line += '\n';
+    }
     for (std::size_t i = 2; i < kColumns.size(); ++i) {
         const std::size_t start = line.size();
         line += kColumns[i].name;
@@ -178,6 +184,7 @@ void OutcomeWriter::Write(const ComparisonOutcome& outcome) {
         AppendJsonObject(line_, outcome, digits_);
         break;
     case OutputFormat::Text:
+        line_ += written_ ? "\n" : ""; // a blank line between comparisons
         AppendTextLines(line_, outcome, digits_);
         break;
     }

@@ -2,6 +2,10 @@
 
 #include "app/Settings.h"
 #include "entry/NumericEntry.h"
+#include "research/ModelOutput.h"
+#include "research/OutcomeWriter.h"
+#include "research/OutputComparison.h"
+#include "research/OutputShow.h"
 #include "research/ShownText.h"
 #include "results/MemoText.h"
 #include "runtime/Characters.h"
@@ -9,6 +13,8 @@
 #include "worksheet/Compute.h"
 #include "worksheet/Report.h"
 
+#include <deque>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -90,6 +96,13 @@ ComputeRequest RequestOf(const char* entries, const char* notes, bool resultsHav
     return request;
 }
 
+// The outputs added for Compare outputs, each with the name it is shown by.
+struct AddedOutput {
+    std::string name;
+    ModelOutput output;
+};
+std::deque<AddedOutput> addedOutputs;
+
 // The saved-inputs text: the eight entry texts each followed by one blank.
 std::string SavedInputsText(const ComputeRequest& request) {
     std::string text;
@@ -155,6 +168,52 @@ const char* torquel_compute(const char* entries, const char* notes, const char* 
         reply += ", \"focus\": 0";
     }
     reply += "}";
+    return reply.c_str();
+}
+
+const char* torquel_outputs_clear() {
+    addedOutputs.clear();
+    reply = "{}";
+    return reply.c_str();
+}
+
+const char* torquel_outputs_add(const char* name, const char* text) {
+    const std::vector<ModelOutput> outputs = ReadOutputs(text);
+    reply = "{";
+    if (outputs.empty()) {
+        AddField(reply, "error", Quoted(name, kWholeText) +
+                                     " holds no Mplus or lavaan output (no 'Mplus VERSION' line, "
+                                     "no lavaan header such as 'lavaan 0.6.14 ended normally')");
+        reply += "}";
+        return reply.c_str();
+    }
+    std::string read;
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        const std::string shown =
+            outputs.size() > 1 ? std::string(name) + "#" + std::to_string(i + 1) : name;
+        read += (i ? "\n" : "") + OutputText(shown, i + 1, outputs.size(), outputs[i]);
+        addedOutputs.push_back({shown, outputs[i]});
+    }
+    AddField(reply, "read", read);
+    reply += "}";
+    return reply.c_str();
+}
+
+const char* torquel_outputs_compare() {
+    std::vector<ModelSource> models;
+    for (const AddedOutput& added : addedOutputs) {
+        models.push_back({added.name, &added.output, {}, {}});
+    }
+    std::ostringstream text;
+    OutcomeWriter writer(OutputFormat::Text, text);
+    bool failed = false;
+    for (const ComparisonOutcome& outcome : ChainSources(models)) {
+        writer.Write(outcome);
+        failed = failed || outcome.status == ComparisonStatus::Error;
+    }
+    reply = "{";
+    AddField(reply, "text", text.str());
+    reply += failed ? ", \"failed\": true}" : ", \"failed\": false}";
     return reply.c_str();
 }
 

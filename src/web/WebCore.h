@@ -24,6 +24,17 @@ const char* torquel_entry_text(const char* text);
 // {"accepted": false, "caption": "Error", "message": ..., "focus": 0}.
 const char* torquel_compute(const char* entries, const char* notes, const char* results);
 
+// Compare outputs: the page hands over each SEM output file it was given
+// (read locally; nothing leaves the browser). torquel_outputs_clear forgets
+// them; torquel_outputs_add reads one file's text: {"read": what was read
+// from each output in it, as torquel-cli show prints it} or {"error": why
+// nothing could be}; torquel_outputs_compare compares every output added,
+// sorted as a chain (two outputs: one comparison): {"text": the outcomes as
+// torquel-cli chain prints them, "failed": true when a comparison failed}.
+const char* torquel_outputs_clear();
+const char* torquel_outputs_add(const char* name, const char* text);
+const char* torquel_outputs_compare();
+
 // The texts the page shows: the program title, the results' title, the
 // description, the notes caption and the row captions (JSON).
 const char* torquel_texts();

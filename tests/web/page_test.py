@@ -21,11 +21,13 @@ SHOTS = sys.argv[3] if len(sys.argv) > 3 else None
 WORKED_EXAMPLE = ["40", "50", "10", "20", "24", "8"]
 SAVED_INPUTS_KEY = "torquel.savedInputs"
 WAIT_SECONDS = 10
+OUTPUTS = pathlib.Path(__file__).resolve().parent.parent / "data" / "outputs"
+METRIC, CONFIGURAL = "school-metric-MLM.txt", "school-configural-MLM.txt"
 
 
-def cli(*args):
+def cli(*args, cwd=None):
     """torquel-cli's output, exit status and errors."""
-    run = subprocess.run([CLI, *args], capture_output=True, check=False)
+    run = subprocess.run([os.path.abspath(CLI), *args], capture_output=True, check=False, cwd=cwd)
     return run.stdout.decode(), run.returncode, run.stderr.decode()
 
 
@@ -155,7 +157,7 @@ class Page(unittest.TestCase):
         self.driver.find_element(By.ID, "return").click()
         self.driver.find_element(By.ID, "clear-data").click()
         self.assertIsNone(self.js(f"return localStorage.getItem('{SAVED_INPUTS_KEY}')"))
-        values = self.js("return [...document.querySelectorAll('input')].map(f => f.value)")
+        values = self.js("return [...document.querySelectorAll('#rows input')].map(f => f.value)")
         self.assertEqual(values, [""] * 6)
         self.assertEqual(self.focused_id(), "entry1")
 
@@ -167,6 +169,63 @@ class Page(unittest.TestCase):
         self.js("document.getElementById('results').setSelectionRange(1, 40)")
         self.driver.find_element(By.ID, "print-selection").click()
         self.assertEqual(self.js("return window.printed"), [report, report[1:40]])
+
+    def test_two_output_files_chosen_or_dropped_give_the_test_torquel_cli_gives(self):
+        expected, status, _ = cli("chain", METRIC, CONFIGURAL, cwd=OUTPUTS)
+        self.assertEqual(status, 0)
+        self.driver.find_element(By.ID, "compare-outputs").click()
+        self.assertEqual(self.focused_id(), "output-files")
+        chooser = self.driver.find_element(By.ID, "output-files")
+        chooser.send_keys(f"{OUTPUTS / METRIC}\n{OUTPUTS / CONFIGURAL}")
+        outcome = lambda: self.js("return document.getElementById('outputs-outcome').textContent")
+        self.wait(lambda: outcome() != "")
+        self.assertEqual(outcome(), expected)
+        read = self.js("return document.getElementById('outputs-read').textContent")
+        self.assertIn(f"{METRIC}: lavaan 0.6.14, output 1 of 1 (line 1)", read)
+        self.assertIn("  df: 54 (line 15)", read)
+        self.shot("web-compare.png")
+        # The same two files dropped on the page.
+        self.js("document.getElementById('outputs-outcome').textContent = ''")
+        self.js("""const [names, texts] = arguments;
+                   const dropped = new DataTransfer();
+                   names.forEach((name, i) => dropped.items.add(new File([texts[i]], name)));
+                   const zone = document.getElementById('drop-zone');
+                   zone.dispatchEvent(new DragEvent('drop', {dataTransfer: dropped, bubbles: true,
+                                                            cancelable: true}));""",
+                [METRIC, CONFIGURAL],
+                [(OUTPUTS / METRIC).read_text(), (OUTPUTS / CONFIGURAL).read_text()])
+        self.wait(lambda: outcome() != "")
+        self.assertEqual(outcome(), expected)
+
+    def test_light_and_dark_schemes_keep_a_contrast_of_at_least_4_5_to_1(self):
+        # WCAG 2 relative luminance and contrast ratio of each element's text on its background.
+        ratios = """
+            const luminance = (css) => {
+              const [r, g, b] = css.match(/[0-9.]+/g).slice(0, 3).map(Number).map((v) => {
+                v /= 255;
+                return v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4);
+              });
+              return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+            };
+            const background = (e) => {
+              for (; e; e = e.parentElement) {
+                const c = getComputedStyle(e).backgroundColor;
+                if (!c.startsWith('rgba(0, 0, 0, 0)')) return c;
+              }
+              return 'rgb(255, 255, 255)';
+            };
+            return [...document.querySelectorAll('label, input, textarea, button, h1, .description')]
+              .map((e) => {
+                const [a, b] = [luminance(getComputedStyle(e).color), luminance(background(e))];
+                return [e.id || e.tagName, (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05)];
+              });"""
+        for scheme in ("light", "dark"):
+            self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+                "features": [{"name": "prefers-color-scheme", "value": scheme}]})
+            for element, ratio in self.js(ratios):
+                self.assertGreaterEqual(ratio, 4.5, f"{element} in the {scheme} scheme")
+            self.shot(f"web-worksheet-{scheme}.png")
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
 
     def test_the_page_is_usable_within_two_seconds_of_opening(self):
         self.assertLess(self.ready_seconds, 2.0)
