@@ -150,6 +150,12 @@ class Page(unittest.TestCase):
         self.keys(Keys.ENTER)
         self.assertEqual(self.js("return document.getElementById('entry1').value"), "4.5123")
 
+    def test_the_notes_take_250_characters_as_a_user_counts_them(self):
+        notes = self.driver.find_element(By.ID, "notes")
+        notes.send_keys("n" * 249 + "\N{GRINNING FACE}" + "xyz")
+        value = self.js("return document.getElementById('notes').value")
+        self.assertEqual(value, "n" * 249 + "\N{GRINNING FACE}")
+
     def test_clear_data_removes_the_saved_inputs_and_empties_the_worksheet(self):
         self.type_entries(WORKED_EXAMPLE)
         self.driver.find_element(By.ID, "compute").click()
