@@ -123,12 +123,15 @@ class Page(unittest.TestCase):
         for entries, field in ((["40", "50", "10", "20", "24", ""], "entry6"),
                                (["40", "30", "10", "20", "24", "8"], "entry1"),
                                (["20", "50", "10", "40", "24", "8"], "entry1"),
-                               (["40", "50", "1.5", "20", "24", "8"], "entry3")):
+                               (["40", "50", "1.5", "20", "24", "8"], "entry3"),
+                               (["0", "50", "10", "20", "24", "8"], "entry1"),
+                               (["40", "50", "-5", "20", "24", "8"], "entry3"),
+                               (["40", "50", "8", "20", "24", "8"], "entry3")):
             self.driver.find_element(By.ID, "clear-data").click()
             self.assertEqual(self.focused_id(), "entry1")
             self.type_entries(entries)
             self.driver.find_element(By.ID, "compute").click()
-            _, status, errors = cli(*entries)
+            _, status, errors = cli("--", *entries)
             self.assertEqual(status, 2)
             caption, text = self.message()
             self.assertEqual(caption, "Warning")
