@@ -65,6 +65,8 @@ class Page(unittest.TestCase):
         return self.driver.execute_script(script, *args)
 
     def wait(self, condition):
+        """Waits for what the page does after an event (the focus moves once the
+        message has closed), up to WAIT_SECONDS."""
         end = time.monotonic() + WAIT_SECONDS
         while time.monotonic() < end:
             if condition():
@@ -140,17 +142,18 @@ class Page(unittest.TestCase):
                 self.shot("web-message.png")
             self.keys(Keys.ENTER)
             self.wait(lambda: self.message() is None)
-            self.assertEqual(self.focused_id(), field)
+            self.wait(lambda: self.focused_id() == field)
 
     def test_the_key_filter_and_the_six_character_limit_keep_the_field_as_the_core_says(self):
         self.keys("4a")
         self.assertEqual(self.message(), ("Warning", "INPUT ERROR\n\nEnter numeric data only."))
         self.keys(Keys.ENTER)
         self.wait(lambda: self.message() is None)
-        self.assertEqual(self.focused_id(), "entry1")
+        self.wait(lambda: self.focused_id() == "entry1")
         self.keys(",5123456")
         self.assertEqual(self.message(), ("Warning", "Maximum length of input is 6 characters."))
         self.keys(Keys.ENTER)
+        self.wait(lambda: self.message() is None)
         self.assertEqual(self.js("return document.getElementById('entry1').value"), "4.5123")
 
     def test_the_notes_take_250_characters_as_a_user_counts_them(self):
