@@ -407,23 +407,53 @@ bool NoOwnOption(std::size_t&) {
 
 } // namespace
 
+namespace {
+
+// What compare was given besides its models.
+struct CompareOptions {
+    int c10Count = 0;
+    TestForm form = TestForm::Chosen;
+};
+
+// Why the models and options of compare cannot go together, or nothing; the
+// typed models are read into `input`.
+std::optional<std::string> CompareUsageProblem(const std::vector<std::string>& operands,
+                                               const CompareOptions& options, bool namesOutput,
+                                               ComparisonInput& input) {
+    if (operands.size() != 2 || !namesOutput) {
+        if (auto problem = ParseModels(operands, input)) {
+            return problem;
+        }
+    } else if (options.c10Count > 0) {
+        return "--c10 goes with typed models only, not with out=";
+    }
+    if (options.form == TestForm::LogLikelihood && !namesOutput) {
+        return "--loglikelihood goes with out=: typed models give their form themselves";
+    }
+    if (options.c10Count > 1) {
+        return "--c10 is given " + std::to_string(options.c10Count) + " times; give it once";
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 int RunCompareCommand(const std::vector<std::string>& args, std::istream& standardInput,
                       std::ostream& out, std::ostream& err) {
     ComparisonInput input;
     input.row = "1";
     CommandLine line{"compare", kCompareUsage, kCompareHelp, OutputFormat::Text, true, {}};
-    int c10Count = 0;
-    TestForm form = TestForm::Chosen;
+    CompareOptions options;
     const auto own = [&](std::size_t& i) {
         if (args[i] == kLogLikelihoodOption) {
-            form = TestForm::LogLikelihood;
+            options.form = TestForm::LogLikelihood;
             return true;
         }
         if (args[i] != "--c10" || i + 1 >= args.size()) {
             return false;
         }
         input.c10 = args[++i];
-        ++c10Count;
+        ++options.c10Count;
         return true;
     };
     if (const std::optional<int> done = line.Parse(args, own, out, err)) {
@@ -432,31 +462,18 @@ int RunCompareCommand(const std::vector<std::string>& args, std::istream& standa
     const bool namesOutput =
         std::any_of(line.operands.begin(), line.operands.end(),
                     [](const std::string& a) { return OutputArgument(a).has_value(); });
-    std::optional<std::string> problem;
-    if (line.operands.size() != 2 || !namesOutput) {
-        problem = ParseModels(line.operands, input);
-    } else if (c10Count > 0) {
-        problem = "--c10 goes with typed models only, not with out=";
-    }
-    if (!problem && form == TestForm::LogLikelihood && !namesOutput) {
-        problem = "--loglikelihood goes with out=: typed models give their form themselves";
-    }
-    if (!problem && c10Count > 1) {
-        problem = "--c10 is given " + std::to_string(c10Count) + " times; give it once";
-    }
-    if (problem) {
+    if (const auto problem = CompareUsageProblem(line.operands, options, namesOutput, input)) {
         err << "torquel-cli compare: " << *problem << '\n' << kCompareUsage;
         return kExitRejected;
     }
     OutcomeSink sink(line.format, line.digits, out, err);
-    if (namesOutput) {
-        OutputFiles files(standardInput);
-        if (const std::optional<int> failed =
-                CompareWithOutputs(line.operands, files, form, sink, err)) {
-            return *failed;
-        }
-    } else {
+    if (!namesOutput) {
         sink.Take(Compare(input));
+        return sink.Finish();
+    }
+    OutputFiles files(standardInput);
+    if (const auto failed = CompareWithOutputs(line.operands, files, options.form, sink, err)) {
+        return *failed;
     }
     return sink.Finish();
 }
