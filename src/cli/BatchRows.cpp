@@ -64,13 +64,10 @@ std::optional<std::string> SourceOf(std::optional<std::string_view> out, const M
     return std::nullopt;
 }
 
+// A row's failure, named by its row and column.
 ComparisonOutcome RowFailed(const std::string& row, std::string_view label,
                             const std::string& message) {
-    ComparisonOutcome out;
-    out.row = row;
-    out.label = label;
-    out.message = "row " + row + ", " + message;
-    return out;
+    return FailedOutcome(row, label, "row " + row + ", " + message);
 }
 
 } // namespace

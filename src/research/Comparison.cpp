@@ -192,11 +192,6 @@ Scaled ScaledTest(const DifferenceParts& parts, const std::string& row, const ch
     return scaled;
 }
 
-// Joins a sentence to the outcome's note.
-void AddNote(ComparisonOutcome& out, const std::string& sentence) {
-    out.note += (out.note.empty() ? "" : "; ") + sentence;
-}
-
 // Where a probability's range crosses a conventional level.
 constexpr std::array<double, 2> kLevels = {0.05, 0.01};
 
@@ -266,16 +261,6 @@ void Fill(ComparisonOutcome& out, const Model& more, const Model& less,
     }
 }
 
-ComparisonOutcome Failed(const std::string& row, std::string_view label,
-                         const std::string& message) {
-    ComparisonOutcome out;
-    out.row = row;
-    out.label = label;
-    out.status = ComparisonStatus::Error;
-    out.message = message;
-    return out;
-}
-
 // Runs the checks and the computation into an outcome; a rejection or a
 // run-time error becomes an Error outcome with its message.
 template <class Body>
@@ -287,9 +272,9 @@ ComparisonOutcome Checked(const std::string& row, std::string_view label, Body b
         body(out);
         return out;
     } catch (const Rejected& rejected) {
-        return Failed(row, label, rejected.message);
+        return FailedOutcome(row, label, rejected.message);
     } catch (const RunTimeError& error) {
-        return Failed(row, label, "row " + row + ": " + ErrorBoxText(error.Text()));
+        return FailedOutcome(row, label, "row " + row + ": " + ErrorBoxText(error.Text()));
     }
 }
 
@@ -301,6 +286,20 @@ ModelFields ChainModel::Fields() const {
     };
     return ModelFields{view(cells[0]), view(cells[1]), view(cells[2]),
                        view(cells[3]), view(cells[4]), view(cells[5])};
+}
+
+ComparisonOutcome FailedOutcome(const std::string& row, std::string_view label,
+                                const std::string& message) {
+    ComparisonOutcome out;
+    out.row = row;
+    out.label = label;
+    out.status = ComparisonStatus::Error;
+    out.message = message;
+    return out;
+}
+
+void AddNote(ComparisonOutcome& out, const std::string& sentence) {
+    out.note += (out.note.empty() ? "" : "; ") + sentence;
 }
 
 bool LessConstrainedFirst(bool logLikelihoodA, double countA, bool logLikelihoodB, double countB) {
@@ -344,8 +343,9 @@ ComparisonOutcome Compare(const ComparisonInput& input) {
 
 ComparisonOutcome TooShortChain(const ChainModel* first) {
     const std::string row = first ? first->row : "1";
-    return Failed(row, first ? first->label : "",
-                  "row " + row + ": a chain needs two models or more; there is nothing to compare");
+    return FailedOutcome(row, first ? first->label : "",
+                         "row " + row +
+                             ": a chain needs two models or more; there is nothing to compare");
 }
 
 namespace {
@@ -380,8 +380,9 @@ std::optional<ComparisonOutcome> ChainComparer::Next(const ChainModel& m) {
         more = ReadChainModel(m);
     } catch (const Rejected& rejected) {
         previous_.reset();
-        return Failed(m.row, m.label,
-                      rejected.message + " (the chain breaks here: no comparison across this row)");
+        return FailedOutcome(m.row, m.label,
+                             rejected.message +
+                                 " (the chain breaks here: no comparison across this row)");
     }
     std::optional<ComparisonOutcome> outcome;
     if (previous_) {

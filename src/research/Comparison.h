@@ -112,4 +112,11 @@ bool LessConstrainedFirst(bool logLikelihoodA, double countA, bool logLikelihood
 
 const char* StatusName(ComparisonStatus status);
 
+// An Error outcome of the comparison `row`, with its message.
+ComparisonOutcome FailedOutcome(const std::string& row, std::string_view label,
+                                const std::string& message);
+
+// Joins a sentence to the outcome's note ("; " between sentences).
+void AddNote(ComparisonOutcome& out, const std::string& sentence);
+
 } // namespace torquel

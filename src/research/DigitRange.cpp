@@ -110,6 +110,21 @@ double UpToDouble(Wide value) {
 
 constexpr int kCorners = 16; // two sides of each of the four given numbers
 
+// p's range from the statistic's (its upper bound above 0): the probability
+// at each bound, widened by the routine's stated accuracy. False when one
+// could not be computed.
+bool AddProbabilityRange(DigitRange& range, double df) {
+    const std::optional<double> atHigh = ChiSquareUpperTail(*range.statisticHigh, df);
+    const std::optional<double> atLow =
+        *range.statisticLow > 0.0 ? ChiSquareUpperTail(*range.statisticLow, df) : 1.0;
+    if (!atHigh || !atLow) {
+        return false;
+    }
+    range.pLow = std::max(0.0, *atHigh * (1.0 - kUpperTailAccuracy));
+    range.pHigh = std::min(1.0, *atLow * (1.0 + kUpperTailAccuracy));
+    return true;
+}
+
 } // namespace
 
 Given GivenNumber(std::string_view text, bool exact) {
@@ -148,14 +163,19 @@ std::optional<DigitRange> RangeOverDigits(const GivenModel& more, const GivenMod
     if (!(*range.statisticHigh > 0.0)) {
         return range;
     }
-    const std::optional<double> atHigh = ChiSquareUpperTail(*range.statisticHigh, df);
-    const std::optional<double> atLow =
-        *range.statisticLow > 0.0 ? ChiSquareUpperTail(*range.statisticLow, df) : 1.0;
-    if (!atHigh || !atLow) {
+    if (!AddProbabilityRange(range, df)) {
         return std::nullopt;
     }
-    range.pLow = std::max(0.0, *atHigh * (1.0 - kUpperTailAccuracy));
-    range.pHigh = std::min(1.0, *atLow * (1.0 + kUpperTailAccuracy));
+    return range;
+}
+
+std::optional<DigitRange> RangeOfStatistic(double low, double high, double df) {
+    DigitRange range;
+    range.statisticLow = low;
+    range.statisticHigh = high;
+    if (high > 0.0 && !AddProbabilityRange(range, df)) {
+        return std::nullopt;
+    }
     return range;
 }
 

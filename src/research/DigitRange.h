@@ -68,6 +68,11 @@ struct DigitRange {
 std::optional<DigitRange> RangeOverDigits(const GivenModel& more, const GivenModel& less,
                                           double df);
 
+// A statistic's range as given (a program's own difference test: its printed
+// value +/- half a unit) with p's range over it, as above. Nothing when a
+// probability at a bound could not be computed.
+std::optional<DigitRange> RangeOfStatistic(double low, double high, double df);
+
 // The relative accuracy allowed to the upper-tail probability (its stated
 // worst case up to df 1e7, with a margin).
 inline constexpr double kUpperTailAccuracy = 1e-12;

@@ -134,10 +134,6 @@ void CheckOrder(const ModelSource& more, const ModelSource& less, bool logLikeli
     }
 }
 
-void AddNote(ComparisonOutcome& out, const std::string& sentence) {
-    out.note += (out.note.empty() ? "" : "; ") + sentence;
-}
-
 // The notes every output brings: its warnings, an ordinary test said as such.
 void AddOutputNotes(ComparisonOutcome& out, const ModelSource& source) {
     if (!source.output) {
@@ -181,12 +177,9 @@ ComparisonOutcome ProgramDifference(const ModelSource& more, const std::string& 
     const double high = static_cast<double>(given.value + given.half);
     out.scaledDifferenceLow = low;
     out.scaledDifferenceHigh = high;
-    const std::optional<double> pAtHigh = ChiSquareUpperTail(high, *df);
-    const std::optional<double> pAtLow =
-        low > 0.0 ? ChiSquareUpperTail(low, *df) : std::optional<double>(1.0);
-    if (pAtHigh && pAtLow) {
-        out.pLow = std::max(0.0, *pAtHigh * (1.0 - kUpperTailAccuracy));
-        out.pHigh = std::min(1.0, *pAtLow * (1.0 + kUpperTailAccuracy));
+    if (const auto range = RangeOfStatistic(low, high, *df)) {
+        out.pLow = range->pLow;
+        out.pHigh = range->pHigh;
     }
     out.status = out.p ? ComparisonStatus::Ok : ComparisonStatus::Error;
     out.read = Named(more) + " (" + more.output->program + " " + ShownText(more.output->version) +
@@ -302,16 +295,6 @@ bool UsesLogLikelihood(const ModelSource& more, const ModelSource& less, const s
                "with its scaling factor and free parameters that the other model also gives"};
 }
 
-ComparisonOutcome Stopped(const std::string& row, const std::string& label,
-                          const std::string& message) {
-    ComparisonOutcome out;
-    out.row = row;
-    out.label = label;
-    out.status = ComparisonStatus::Error;
-    out.message = message;
-    return out;
-}
-
 // Refusals of single outputs come first: they name the output.
 void CheckUsable(const ModelSource& source, const std::string& row) {
     if (source.output && TestOf(*source.output) == OutputTest::Refused) {
@@ -417,16 +400,16 @@ ComparisonOutcome CompareSources(const ModelSource& more, const ModelSource& les
     try {
         return CompareChecked(more, less, row, label, form);
     } catch (const Stop& stop) {
-        return Stopped(row, label, stop.message);
+        return FailedOutcome(row, label, stop.message);
     }
 }
 
 std::vector<ComparisonOutcome> ChainSources(const std::vector<ModelSource>& models, TestForm form) {
     std::vector<ComparisonOutcome> outcomes;
     if (models.size() < 2) {
-        outcomes.push_back(Stopped("1", models.empty() ? "" : models.front().name,
-                                   "a chain needs two models or more; there is nothing to "
-                                   "compare"));
+        outcomes.push_back(FailedOutcome("1", models.empty() ? "" : models.front().name,
+                                         "a chain needs two models or more; there is nothing to "
+                                         "compare"));
         return outcomes;
     }
     // Each model's place: chi-square forms by df, smallest first, then

@@ -12,6 +12,7 @@
 #include "runtime/RunTimeError.h"
 #include "worksheet/Compute.h"
 #include "worksheet/Report.h"
+#include "worksheet/SavedInputs.h"
 
 #include <deque>
 #include <sstream>
@@ -103,14 +104,13 @@ struct AddedOutput {
 };
 std::deque<AddedOutput> addedOutputs;
 
-// The saved-inputs text: the eight entry texts each followed by one blank.
-std::string SavedInputsText(const ComputeRequest& request) {
-    std::string text;
-    for (int row = 0; row < kTemplateRowCount; ++row) {
-        text += row < kRowCount ? request.rows[static_cast<std::size_t>(row)].text : "";
-        text += ' ';
+// The saved-inputs text of the rows in use (the hidden rows are empty).
+std::string SavedInputsTextOf(const ComputeRequest& request) {
+    TemplateEntryTexts texts;
+    for (std::size_t row = 0; row < request.rows.size(); ++row) {
+        texts[row] = request.rows[row].text;
     }
-    return text;
+    return SavedInputsText(texts);
 }
 
 } // namespace
@@ -156,7 +156,7 @@ const char* torquel_compute(const char* entries, const char* notes, const char* 
         reply += outcome.accepted ? "\"accepted\": true" : "\"accepted\": false";
         if (outcome.accepted) {
             AddField(reply, "report", MemoAddedText(MemoEndsOpen(results), outcome.reportLines));
-            AddField(reply, "saved_inputs", SavedInputsText(request));
+            AddField(reply, "saved_inputs", SavedInputsTextOf(request));
         } else {
             AddWarning(reply, messages);
             reply += ", \"focus\": " + std::to_string(outcome.focusRow);
@@ -181,9 +181,10 @@ const char* torquel_outputs_add(const char* name, const char* text) {
     const std::vector<ModelOutput> outputs = ReadOutputs(text);
     reply = "{";
     if (outputs.empty()) {
-        AddField(reply, "error", Quoted(name, kWholeText) +
-                                     " holds no Mplus or lavaan output (no 'Mplus VERSION' line, "
-                                     "no lavaan header such as 'lavaan 0.6.14 ended normally')");
+        AddField(reply, "error",
+                 Quoted(name, kWholeText) +
+                     " holds no Mplus or lavaan output (no 'Mplus VERSION' line, "
+                     "no lavaan header such as 'lavaan 0.6.14 ended normally')");
         reply += "}";
         return reply.c_str();
     }

@@ -4,13 +4,19 @@
 
 namespace torquel {
 
+std::string SavedInputsText(const TemplateEntryTexts& texts) {
+    std::string text;
+    for (const std::string& entry : texts) {
+        text += entry;
+        text += ' ';
+    }
+    return text;
+}
+
 void WriteSavedInputs(const std::string& path, const TemplateEntryTexts& texts) {
     DeleteFileIfExists(path);
     TextFileWriter file(path);
-    for (const std::string& text : texts) {
-        file.Write(text);
-        file.Write(" ");
-    }
+    file.Write(SavedInputsText(texts));
     file.Close();
 }
 

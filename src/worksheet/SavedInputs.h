@@ -12,6 +12,9 @@ namespace torquel {
 
 using TemplateEntryTexts = std::array<std::string, kTemplateRowCount>;
 
+// The file's text: the eight texts, each followed by one blank.
+std::string SavedInputsText(const TemplateEntryTexts& texts);
+
 // Deletes any earlier file, creates it anew and writes the eight texts, each
 // write and the close checked. Raises IoError on failure.
 void WriteSavedInputs(const std::string& path, const TemplateEntryTexts& texts);
