@@ -1,5 +1,6 @@
 #include "research/OutputReaders.h"
 
+#include "research/Blanks.h"
 #include "research/Numbers.h"
 #include "runtime/Characters.h"
 
@@ -92,7 +93,7 @@ public:
     explicit LavaanReader(ModelOutput& out) : out_(out) {}
 
     void Take(const OutputLine& line) {
-        const std::string_view t = Trimmed(line.text);
+        const std::string_view t = TrimBlanks(line.text);
         if (AsciiLower(t).find("positive definite") != std::string::npos) {
             out_.warnings.push_back("line " + std::to_string(line.number) + ": " + QuotedWords(t));
         }
@@ -257,7 +258,7 @@ std::string VersionOf(std::string_view header) {
 } // namespace
 
 bool IsLavaanHeader(std::string_view line) {
-    const std::string_view t = Trimmed(line);
+    const std::string_view t = TrimBlanks(line);
     if (!t.starts_with("lavaan ")) {
         return false;
     }
@@ -269,9 +270,9 @@ bool IsLavaanHeader(std::string_view line) {
 ModelOutput ReadLavaanOutput(std::span<const OutputLine> lines) {
     ModelOutput out;
     out.program = "lavaan";
-    out.version = VersionOf(Trimmed(lines.front().text));
+    out.version = VersionOf(TrimBlanks(lines.front().text));
     out.firstLine = lines.front().number;
-    const std::string_view header = Trimmed(lines.front().text);
+    const std::string_view header = TrimBlanks(lines.front().text);
     out.endedNormally = header.find(" did NOT ") == std::string_view::npos;
     if (!out.endedNormally) {
         out.refusal = "the estimation did not end normally (line " + std::to_string(out.firstLine) +

@@ -1,5 +1,6 @@
 #include "research/OutputReaders.h"
 
+#include "research/Blanks.h"
 #include "runtime/Characters.h"
 
 #include <algorithm>
@@ -38,7 +39,7 @@ public:
 
     void Take(const OutputLine& line) {
         const std::string_view text = line.text;
-        const std::string_view trimmed = Trimmed(text);
+        const std::string_view trimmed = TrimBlanks(text);
         const bool atStart = !text.empty() && !IsBlank(text.front());
         if (atStart) {
             block_ = Block::None;

@@ -48,10 +48,6 @@ std::vector<OutputLine> SplitOutputLines(std::string_view text) {
     return lines;
 }
 
-std::string_view Trimmed(std::string_view line) {
-    return TrimBlanks(line);
-}
-
 std::vector<std::string_view> Words(std::string_view line) {
     std::vector<std::string_view> words;
     std::size_t i = 0;
@@ -75,7 +71,7 @@ bool StartsWithWord(std::string_view line, std::string_view key) {
 }
 
 std::string_view After(std::string_view line, std::string_view key) {
-    return line.starts_with(key) ? Trimmed(line.substr(key.size())) : std::string_view();
+    return line.starts_with(key) ? TrimBlanks(line.substr(key.size())) : std::string_view();
 }
 
 bool IsPrintedNumber(std::string_view word) {

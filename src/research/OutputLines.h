@@ -15,9 +15,6 @@ struct OutputLine {
 // The lines of a text, ended by LF, CR LF or CR alone.
 std::vector<OutputLine> SplitOutputLines(std::string_view text);
 
-// The line without blanks around it.
-std::string_view Trimmed(std::string_view line);
-
 // The blank-separated words of a line.
 std::vector<std::string_view> Words(std::string_view line);
 

@@ -1,5 +1,6 @@
 #include "research/OutputReaders.h"
 
+#include "research/Blanks.h"
 #include "research/ShownText.h"
 
 namespace torquel {
@@ -38,7 +39,7 @@ std::optional<PrintedNumber> LastNumber(const OutputLine& line) {
 }
 
 std::string QuotedWords(std::string_view words) {
-    return Quoted(Trimmed(words), kWholeText);
+    return Quoted(TrimBlanks(words), kWholeText);
 }
 
 std::vector<ModelOutput> ReadOutputs(std::string_view text) {
