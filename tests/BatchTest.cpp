@@ -252,12 +252,12 @@ TEST(BatchCsv, BadRowsReportTheirNumberAndTheOthersStillCompute) {
                       "p_unscaled,scaled_difference_10,p_10,message,scaled_difference_low,"
                       "scaled_difference_high,p_low,p_high,note,read");
     EXPECT_TRUE(first.starts_with("2,\"first, with a comma\",ok,1.25,1.2,1.45,,26,"
-                                  "17.9310344827586,2,0.00012773953610684,2.26032940698105e-06,"
+                                  "17.9310344827586,2,0.0001277395361068,2.260329406981e-06,"
                                   ",,,"))
         << first;
     EXPECT_EQ(broken, "3,broken,error,,,,,,,,,,,,\"row 3, df0: not a number: 'ten'\",,,,,,");
     EXPECT_TRUE(
-        last.starts_with("5,last,negative statistic,1.5,4,-1,,3,-3,1,,0.0832645166635504,,,"))
+        last.starts_with("5,last,negative statistic,1.5,4,-1,,3,-3,1,,0.08326451666355,,,"))
         << last;
 }
 
@@ -435,11 +435,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DigitsCase{"fifteen digits by default",
                                  {},
                                  "ok,1.11951980902539,1.0413202963831,1.51051737223682,,12.24,"
-                                 "8.10318386598538,4,0.0878707314635967,0.0156530064568628,,,"},
-                      DigitsCase{"seventeen for the shortest text that reads back",
+                                 "8.10318386598538,4,0.0878707314636,0.01565300645686,,,"},
+                      DigitsCase{"seventeen for the shortest text that reads back, but no "
+                                 "more than the thirteen a probability's accuracy stands behind",
                                  {"--digits", "17"},
                                  "ok,1.1195198090253868,1.0413202963831008,?,,12.240000000000009,"
-                                 "8.103183865985379,4,0.0878707314635967,0.015653006456862763,,,"},
+                                 "8.103183865985379,4,0.0878707314636,0.01565300645686,,,"},
                       DigitsCase{"four digits",
                                  {"--digits=4"},
                                  "ok,1.12,1.041,1.511,,12.24,8.103,4,0.08787,0.01565,,,"}),

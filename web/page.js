@@ -5,22 +5,54 @@
 
 const kSavedInputsKey = "torquel.savedInputs";
 const kNotesLimit = 250; // characters as a user counts them
+const kWarningCaption = "Warning";
+const kErrorCaption = "Torquel";
+const kNothingSelected = "You have not selected any text.";
 
 function byId(id) {
   return document.getElementById(id);
 }
 
-// The core's calls, each a JSON reply.
+// The core's calls, each a JSON reply. Texts go through the heap with their
+// length (bytes as they are: a file's NUL bytes too), never through ccall's
+// string arguments, which copy onto the small stack. A call that fails in
+// the core's machinery itself (not one of its replies) gives {"error": why}.
 function makeCore(module) {
-  const call = (name, ...args) =>
-    JSON.parse(module.ccall(name, "string", args.map(() => "string"), args));
+  const encoder = new TextEncoder();
+  let broken = null;
+  const call = (name, texts = [], extra = []) => {
+    if (broken) {
+      return { error: broken };
+    }
+    const pointers = [];
+    try {
+      const args = [];
+      for (const text of texts) {
+        const bytes = typeof text === "string" ? encoder.encode(text) : text;
+        const pointer = module._malloc(Math.max(bytes.length, 1));
+        if (!pointer) {
+          return { error: "There is not enough memory for this in the page." };
+        }
+        pointers.push(pointer);
+        module.HEAPU8.set(bytes, pointer);
+        args.push(pointer, bytes.length);
+      }
+      args.push(...extra);
+      return JSON.parse(module.ccall(name, "string", args.map(() => "number"), args));
+    } catch (error) {
+      broken = "The calculator stopped working (" + error.message + "). Reload the page to go on.";
+      return { error: broken };
+    } finally {
+      pointers.forEach((pointer) => module._free(pointer));
+    }
+  };
   return {
     texts: () => call("torquel_texts"),
-    key: (key) => call("torquel_entry_key", key),
-    entryText: (text) => call("torquel_entry_text", text),
-    compute: (entries, notes, results) => call("torquel_compute", entries, notes, results),
+    key: (key) => call("torquel_entry_key", [key]),
+    entryText: (text) => call("torquel_entry_text", [text]),
+    compute: (entries, notes, results) => call("torquel_compute", [entries, notes, results]),
     clearOutputs: () => call("torquel_outputs_clear"),
-    addOutput: (name, text) => call("torquel_outputs_add", name, text),
+    addOutput: (name, bytes, size) => call("torquel_outputs_add", [name, bytes], [size]),
     compareOutputs: () => call("torquel_outputs_compare"),
   };
 }
@@ -42,8 +74,15 @@ function showMessage(caption, text, focusAfter) {
       setTimeout(() => focusAfter.focus(), 0);
     }
   };
+  if (dialog.open) {
+    dialog.close();
+  }
   dialog.showModal();
   byId("message-ok").focus();
+}
+
+function showError(reply, focusAfter) {
+  showMessage(kErrorCaption, reply.error, focusAfter);
 }
 
 function cutToCharacters(text, limit) {
@@ -77,7 +116,7 @@ function buildRows(core, texts) {
 }
 
 // The key filter: a printable key the core refuses shows its warning; a
-// comma goes in as a full stop.
+// comma goes in as a full stop. A key the core cannot judge is refused.
 function filterKey(core, field, event) {
   if (event.key.length !== 1 || event.ctrlKey || event.metaKey || event.altKey) {
     return;
@@ -87,39 +126,61 @@ function filterKey(core, field, event) {
     return;
   }
   event.preventDefault();
-  if (reply.pass === "") {
+  if (reply.error) {
+    showError(reply, field);
+  } else if (reply.pass === "") {
     showMessage(reply.caption, reply.message, field);
-    return;
+  } else {
+    field.setRangeText(reply.pass, field.selectionStart, field.selectionEnd, "end");
+    limitLength(core, field);
   }
-  field.setRangeText(reply.pass, field.selectionStart, field.selectionEnd, "end");
-  limitLength(core, field);
 }
 
 function limitLength(core, field) {
   const reply = core.entryText(field.value);
-  if (reply.message) {
+  if (reply.error) {
+    showError(reply, field);
+  } else if (reply.message) {
     field.value = reply.text;
     showMessage(reply.caption, reply.message, field);
   }
 }
 
-// Compare outputs: the files read locally, what was read, the test.
-async function compareFiles(core, files) {
-  core.clearOutputs();
-  const read = [];
+// Compare outputs: the files read locally (their bytes as they are; a file
+// past the readers' limit, `largest`, is not read at all: the core refuses it
+// by its size), what was read, the test. A new choice clears what the last
+// one showed at once; a choice made while files are still being read
+// replaces it.
+let comparisonsStarted = 0;
+async function compareFiles(core, files, largest) {
+  const comparison = ++comparisonsStarted;
+  const outcome = byId("outputs-outcome");
+  const read = byId("outputs-read");
+  outcome.textContent = files.length ? "Reading " + files.length + " file(s)..." : "";
+  read.textContent = "";
+  const contents = [];
   for (const file of files) {
-    const reply = core.addOutput(file.name, await file.text());
-    read.push(reply.error || reply.read);
+    const large = file.size > largest;
+    contents.push(large ? new Uint8Array(0) : new Uint8Array(await file.arrayBuffer()));
+    if (comparison !== comparisonsStarted) {
+      return;
+    }
   }
-  byId("outputs-read").textContent = read.join("\n");
-  byId("outputs-outcome").textContent = core.compareOutputs().text;
-  byId("outputs-outcome").focus();
+  const cleared = core.clearOutputs();
+  const lines = [];
+  files.forEach((file, i) => {
+    const reply = cleared.error ? cleared : core.addOutput(file.name, contents[i], file.size);
+    lines.push(reply.error || reply.read);
+  });
+  const compared = core.compareOutputs();
+  read.textContent = lines.join("\n");
+  outcome.textContent = compared.error || compared.text;
+  outcome.focus();
 }
-
-function setUpCompare(core, showWorksheet) {
+function setUpCompare(core, largest, showWorksheet) {
   const zone = byId("drop-zone");
   byId("output-files").addEventListener("change", (event) =>
-    compareFiles(core, Array.from(event.target.files)));
+    compareFiles(core, Array.from(event.target.files), largest));
   zone.addEventListener("dragover", (event) => {
     event.preventDefault();
     zone.classList.add("over");
@@ -128,9 +189,61 @@ function setUpCompare(core, showWorksheet) {
   zone.addEventListener("drop", (event) => {
     event.preventDefault();
     zone.classList.remove("over");
-    compareFiles(core, Array.from(event.dataTransfer.files));
+    compareFiles(core, Array.from(event.dataTransfer.files), largest);
   });
   byId("compare-return").addEventListener("click", showWorksheet);
+}
+
+// Printing: the print style sheet shows only the print area. Print All and
+// Print Selection fill it; the browser's own print (its menu, or Ctrl+P
+// outside the results) prints what the view shows: the whole report, the
+// comparison, or the worksheet as it stands. The area is emptied after each
+// print, so nothing old is ever printed.
+function setUpPrinting(results) {
+  const area = byId("print-area");
+  let ours = false;
+  const print = (text) => {
+    area.textContent = text;
+    ours = true;
+    window.print();
+  };
+  window.addEventListener("beforeprint", () => {
+    if (ours) {
+      return;
+    }
+    if (!byId("results-view").hidden) {
+      area.textContent = results.value;
+    } else if (!byId("compare-view").hidden) {
+      area.textContent = byId("outputs-outcome").textContent + "\n\n" +
+        byId("outputs-read").textContent;
+    } else {
+      document.body.classList.add("print-as-shown");
+    }
+  });
+  window.addEventListener("afterprint", () => {
+    ours = false;
+    area.textContent = "";
+    document.body.classList.remove("print-as-shown");
+  });
+  const printAll = () => print(results.value);
+  const printSelection = () => {
+    if (results.selectionStart === results.selectionEnd) {
+      showMessage(kWarningCaption, kNothingSelected, results);
+      return;
+    }
+    print(results.value.substring(results.selectionStart, results.selectionEnd));
+  };
+  byId("print-all").addEventListener("click", printAll);
+  byId("print-selection").addEventListener("click", printSelection);
+  // The windows' shortcuts, in the results view.
+  document.addEventListener("keydown", (event) => {
+    if (byId("results-view").hidden || !event.ctrlKey || event.key.toLowerCase() !== "p" ||
+        byId("message").open) {
+      return;
+    }
+    event.preventDefault();
+    (event.shiftKey ? printSelection : printAll)();
+  });
 }
 
 function start(module) {
@@ -159,6 +272,7 @@ function start(module) {
   const showResults = () => {
     worksheet.hidden = true;
     resultsView.hidden = false;
+    document.title = texts.results_title;
     results.focus();
     results.setSelectionRange(results.value.length, results.value.length);
   };
@@ -167,9 +281,10 @@ function start(module) {
     resultsView.hidden = true;
     compareView.hidden = true;
     worksheet.hidden = false;
+    document.title = texts.title;
     lastWorksheetFocus.focus();
   };
-  setUpCompare(core, showWorksheet);
+  setUpCompare(core, texts.largest_output, showWorksheet);
   byId("compare-outputs").addEventListener("click", () => {
     worksheet.hidden = true;
     compareView.hidden = false;
@@ -179,6 +294,10 @@ function start(module) {
   byId("compute").addEventListener("click", () => {
     const reply = core.compute(fields.map((f) => f.value).join("\n"),
                                notes.value.replace(/\r?\n/g, "\n"), crlf(results.value));
+    if (reply.error) {
+      showError(reply, byId("compute"));
+      return;
+    }
     if (!reply.accepted) {
       showMessage(reply.caption, reply.message, reply.focus > 0 ? fields[reply.focus - 1] : null);
       return;
@@ -212,13 +331,7 @@ function start(module) {
   });
   byId("clear-results").addEventListener("click", () => (results.value = ""));
   byId("return").addEventListener("click", showWorksheet);
-  const print = (text) => {
-    byId("print-area").textContent = text;
-    window.print();
-  };
-  byId("print-all").addEventListener("click", () => print(results.value));
-  byId("print-selection").addEventListener("click", () =>
-    print(results.value.substring(results.selectionStart, results.selectionEnd)));
+  setUpPrinting(results);
 
   fields[0].focus();
   document.body.dataset.ready = "true";

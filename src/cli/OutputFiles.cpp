@@ -14,7 +14,6 @@ namespace torquel {
 
 namespace {
 
-constexpr const char* kTooLarge = "it is larger than 512 MiB; an output is text";
 // The outputs a message lists of a file that holds several.
 constexpr std::size_t kListedOutputs = 20;
 
@@ -30,7 +29,7 @@ bool ReadAll(std::istream& in, std::string& text, std::string& problem) {
         in.read(block.data(), static_cast<std::streamsize>(block.size()));
         text.append(block.data(), static_cast<std::size_t>(in.gcount()));
         if (text.size() > kLargestOutputFile) {
-            problem = kTooLarge;
+            problem = TooLargeForAnOutput();
             return false;
         }
     }
@@ -49,7 +48,7 @@ bool ReadFile(const std::filesystem::path& path, std::string& text, std::string&
     }
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (!error && size > kLargestOutputFile) {
-        problem = kTooLarge;
+        problem = TooLargeForAnOutput();
         return false;
     }
     errno = 0;
@@ -128,8 +127,7 @@ const std::vector<ModelOutput>* OutputFiles::All(const OutputName& name, std::st
         if (!outputs.empty()) {
             return &files_.emplace(name.path, std::move(outputs)).first->second;
         }
-        problem = shown + " holds no Mplus or lavaan output (no 'Mplus VERSION' line, no "
-                          "lavaan header such as 'lavaan 0.6.14 ended normally')";
+        problem = HoldsNoOutput(shown);
     }
     problems_.emplace(name.path, problem);
     return nullptr;

@@ -14,9 +14,6 @@
 
 namespace torquel {
 
-// The largest output file read (outputs are text; a bigger file is refused).
-inline constexpr std::uintmax_t kLargestOutputFile = std::uintmax_t{512} << 20;
-
 struct OutputName {
     std::string path;      // "-" for standard input
     std::size_t index = 0; // 1 for the first output; 0 when none is chosen

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,6 +66,17 @@ struct ModelOutput {
     std::string refusal;               // why no difference test can use it, when none can
     std::vector<std::string> warnings; // the program's words, quoted
 };
+
+// The largest file read as an output (outputs are text; a bigger file is
+// refused before it is read).
+inline constexpr std::uintmax_t kLargestOutputFile = std::uintmax_t{512} << 20;
+
+// Why a file larger than kLargestOutputFile is not read.
+std::string TooLargeForAnOutput();
+
+// Why a file gives no model: `shown` (the file as a message names it) holds
+// no output that the readers know.
+std::string HoldsNoOutput(const std::string& shown);
 
 // Every output in a text, in order: a file may hold several (a knitted
 // report, outputs pasted one after another). Never throws on any bytes; a

@@ -3,7 +3,9 @@
 #include "research/Numbers.h"
 #include "research/ShownText.h"
 #include "runtime/Characters.h"
+#include "stats/UpperTail.h"
 
+#include <algorithm>
 #include <array>
 #include <ostream>
 
@@ -35,6 +37,7 @@ struct Column {
     Kind kind;
     std::optional<double> ComparisonOutcome::*number = nullptr;
     Rounding rounding = Rounding::Nearest;
+    int mostDigits = kShortestDigits; // a probability: no more than its accuracy
 };
 
 constexpr std::array<Column, 21> kColumns = {{
@@ -48,17 +51,18 @@ constexpr std::array<Column, 21> kColumns = {{
     {"chi_difference", Kind::Number, &ComparisonOutcome::chiDifference},
     {"scaled_difference", Kind::Number, &ComparisonOutcome::scaledDifference},
     {"df", Kind::Number, &ComparisonOutcome::df},
-    {"p", Kind::Number, &ComparisonOutcome::p},
-    {"p_unscaled", Kind::Number, &ComparisonOutcome::pUnscaled},
+    {"p", Kind::Number, &ComparisonOutcome::p, Rounding::Nearest, kProbabilityDigits},
+    {"p_unscaled", Kind::Number, &ComparisonOutcome::pUnscaled, Rounding::Nearest,
+     kProbabilityDigits},
     {"scaled_difference_10", Kind::Number, &ComparisonOutcome::scaledDifference10},
-    {"p_10", Kind::Number, &ComparisonOutcome::p10},
+    {"p_10", Kind::Number, &ComparisonOutcome::p10, Rounding::Nearest, kProbabilityDigits},
     {"message", Kind::Message},
     {"scaled_difference_low", Kind::Number, &ComparisonOutcome::scaledDifferenceLow,
      Rounding::Down},
     {"scaled_difference_high", Kind::Number, &ComparisonOutcome::scaledDifferenceHigh,
      Rounding::Up},
-    {"p_low", Kind::Number, &ComparisonOutcome::pLow, Rounding::Down},
-    {"p_high", Kind::Number, &ComparisonOutcome::pHigh, Rounding::Up},
+    {"p_low", Kind::Number, &ComparisonOutcome::pLow, Rounding::Down, kProbabilityDigits},
+    {"p_high", Kind::Number, &ComparisonOutcome::pHigh, Rounding::Up, kProbabilityDigits},
     {"note", Kind::Note},
     {"read", Kind::Read},
 }};
@@ -90,6 +94,7 @@ bool AppendNumber(std::string& line, const Column& column, const ComparisonOutco
     if (!value) {
         return false;
     }
+    digits = std::min(digits, column.mostDigits);
     if (column.rounding != Rounding::Nearest) {
         line += WriteBound(*value, digits,
                            column.rounding == Rounding::Down ? BoundSide::Lower : BoundSide::Upper);

@@ -60,6 +60,16 @@ std::vector<ModelOutput> ReadOutputs(std::string_view text) {
     return outputs;
 }
 
+std::string TooLargeForAnOutput() {
+    return "it is larger than " + std::to_string(kLargestOutputFile >> 20) +
+           " MiB; an output is text";
+}
+
+std::string HoldsNoOutput(const std::string& shown) {
+    return shown + " holds no Mplus or lavaan output (no 'Mplus VERSION' line, no lavaan "
+                   "header such as 'lavaan 0.6.14 ended normally')";
+}
+
 std::string OutputSummary(const ModelOutput& output) {
     std::string summary = "line " + std::to_string(output.firstLine) + ": " + output.program;
     summary += ' ';

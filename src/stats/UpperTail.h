@@ -24,4 +24,9 @@ namespace torquel {
 // exactly 1, as it rounds in double.
 std::optional<double> ChiSquareUpperTail(double statistic, double df);
 
+// The significant digits of a probability that its accuracy stands behind
+// (relative 1e-13): no front end writes more, so that every build (the web
+// build's long double is wider) writes the same digits.
+inline constexpr int kProbabilityDigits = 13;
+
 } // namespace torquel

@@ -15,8 +15,10 @@
 #include "worksheet/SavedInputs.h"
 
 #include <deque>
+#include <new>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace torquel {
@@ -27,6 +29,9 @@ namespace {
 constexpr const char* kWarningCaption = "Warning";
 // The executable whose name gives the error box's caption.
 constexpr const char* kExecutableName = "TORQUEL.EXE";
+// The page names itself (the windows' captions name the executable).
+constexpr const char* kPageTitle = "Torquel: the Satorra-Bentler scaled difference chi-square test";
+constexpr const char* kResultsPageTitle = "Torquel: results";
 
 // What the last call returns; valid until the next.
 std::string reply;
@@ -46,11 +51,12 @@ public:
     std::string message;
 };
 
-// Stops a computation that would pause for input: the page has no console.
+// Stops a computation that would pause for input: the page has no console,
+// so its message carries the diagnostic line.
 class StoppingPause : public PauseHandler {
 public:
-    void Pause(const std::string&) const override {
-        throw RunTimeError("The computation was stopped");
+    void Pause(const std::string& diagnostic) const override {
+        throw RunTimeError("The computation was stopped: " + diagnostic);
     }
 };
 
@@ -69,22 +75,22 @@ void AddWarning(std::string& json, const RecordedMessages& messages) {
     json += messages.beeped ? ", \"beep\": true" : ", \"beep\": false";
 }
 
-std::vector<std::string> SplitLines(const char* text) {
+std::vector<std::string> SplitLines(std::string_view text) {
     std::vector<std::string> lines;
     std::string line;
-    for (const char* p = text; *p != '\0'; ++p) {
-        if (*p == '\n') {
+    for (const char c : text) {
+        if (c == '\n') {
             lines.push_back(line);
             line.clear();
         } else {
-            line += *p;
+            line += c;
         }
     }
     lines.push_back(line);
     return lines;
 }
 
-ComputeRequest RequestOf(const char* entries, const char* notes, bool resultsHaveLines) {
+ComputeRequest RequestOf(std::string_view entries, std::string_view notes, bool resultsHaveLines) {
     ComputeRequest request;
     const std::vector<std::string> texts = SplitLines(entries);
     for (int row = 0; row < kRowCount; ++row) {
@@ -113,6 +119,29 @@ std::string SavedInputsTextOf(const ComputeRequest& request) {
     return SavedInputsText(texts);
 }
 
+// The reply of a call: what `body` writes into it, or, when it throws,
+// {"error": why} (nothing is let out to the page's script).
+template <class Body> const char* Replied(Body body) {
+    try {
+        reply = "{";
+        body();
+        reply += "}";
+    } catch (const std::bad_alloc&) {
+        reply = "{";
+        AddField(reply, "error", "There is not enough memory for this in the page.");
+        reply += "}";
+    } catch (const std::exception& error) {
+        reply = "{";
+        AddField(reply, "error", ErrorBoxText(error.what()));
+        reply += "}";
+    }
+    return reply.c_str();
+}
+
+std::string_view Bytes(const char* data, std::size_t size) {
+    return size == 0 ? std::string_view() : std::string_view(data, size);
+}
+
 } // namespace
 
 } // namespace torquel
@@ -121,117 +150,120 @@ using namespace torquel;
 
 extern "C" {
 
-const char* torquel_entry_key(const char* key) {
-    RecordedMessages messages;
-    const char passed = key[0] != '\0' && key[1] == '\0' ? FilterNumericKey(key[0], messages)
-                                                         : FilterNumericKey('\x01', messages);
-    reply = "{";
-    AddField(reply, "pass", passed == '\0' ? std::string() : std::string(1, passed));
-    AddWarning(reply, messages);
-    reply += "}";
-    return reply.c_str();
+const char* torquel_entry_key(const char* key, std::size_t size) {
+    return Replied([&] {
+        RecordedMessages messages;
+        const char passed =
+            size == 1 ? FilterNumericKey(key[0], messages) : FilterNumericKey('\x01', messages);
+        AddField(reply, "pass", passed == '\0' ? std::string() : std::string(1, passed));
+        AddWarning(reply, messages);
+    });
 }
 
-const char* torquel_entry_text(const char* text) {
-    RecordedMessages messages;
-    std::size_t characters = 0;
-    for (const char* p = text; *p != '\0'; ++p) {
-        characters += IsUtf8Continuation(*p) ? 0 : 1;
-    }
-    const std::string kept = characters > kMaxEntryLength ? LimitEntryLength(text, messages) : text;
-    reply = "{";
-    AddField(reply, "text", kept);
-    AddWarning(reply, messages);
-    reply += "}";
-    return reply.c_str();
-}
-
-const char* torquel_compute(const char* entries, const char* notes, const char* results) {
-    SetProgramTexts();
-    const ComputeRequest request = RequestOf(entries, notes, MemoLineCount(results) > 0);
-    RecordedMessages messages;
-    reply = "{";
-    try {
-        const ComputeOutcome outcome = ComputeReport(request, messages, StoppingPause(), [] {});
-        reply += outcome.accepted ? "\"accepted\": true" : "\"accepted\": false";
-        if (outcome.accepted) {
-            AddField(reply, "report", MemoAddedText(MemoEndsOpen(results), outcome.reportLines));
-            AddField(reply, "saved_inputs", SavedInputsTextOf(request));
-        } else {
-            AddWarning(reply, messages);
-            reply += ", \"focus\": " + std::to_string(outcome.focusRow);
+const char* torquel_entry_text(const char* text, std::size_t size) {
+    return Replied([&] {
+        const std::string entry(Bytes(text, size));
+        RecordedMessages messages;
+        std::size_t characters = 0;
+        for (const char c : entry) {
+            characters += IsUtf8Continuation(c) ? 0 : 1;
         }
-    } catch (const RunTimeError& error) {
-        reply = "{\"accepted\": false";
-        AddField(reply, "caption", ApplicationTitle(kExecutableName));
-        AddField(reply, "message", ErrorBoxText(error.Text()));
-        reply += ", \"focus\": 0";
-    }
-    reply += "}";
-    return reply.c_str();
+        const std::string kept =
+            characters > kMaxEntryLength ? LimitEntryLength(entry, messages) : entry;
+        AddField(reply, "text", kept);
+        AddWarning(reply, messages);
+    });
+}
+
+const char* torquel_compute(const char* entries, std::size_t entriesSize, const char* notes,
+                            std::size_t notesSize, const char* results, std::size_t resultsSize) {
+    return Replied([&] {
+        SetProgramTexts();
+        const std::string resultsText(Bytes(results, resultsSize));
+        const ComputeRequest request = RequestOf(
+            Bytes(entries, entriesSize), Bytes(notes, notesSize), MemoLineCount(resultsText) > 0);
+        RecordedMessages messages;
+        try {
+            const ComputeOutcome outcome = ComputeReport(request, messages, StoppingPause(), [] {});
+            reply += outcome.accepted ? "\"accepted\": true" : "\"accepted\": false";
+            if (outcome.accepted) {
+                AddField(reply, "report",
+                         MemoAddedText(MemoEndsOpen(resultsText), outcome.reportLines));
+                AddField(reply, "saved_inputs", SavedInputsTextOf(request));
+            } else {
+                AddWarning(reply, messages);
+                reply += ", \"focus\": " + std::to_string(outcome.focusRow);
+            }
+        } catch (const RunTimeError& error) {
+            reply = "{\"accepted\": false";
+            AddField(reply, "caption", ApplicationTitle(kExecutableName));
+            AddField(reply, "message", ErrorBoxText(error.Text()));
+            reply += ", \"focus\": 0";
+        }
+    });
 }
 
 const char* torquel_outputs_clear() {
-    addedOutputs.clear();
-    reply = "{}";
-    return reply.c_str();
+    return Replied([] { addedOutputs.clear(); });
 }
 
-const char* torquel_outputs_add(const char* name, const char* text) {
-    const std::vector<ModelOutput> outputs = ReadOutputs(text);
-    reply = "{";
-    if (outputs.empty()) {
-        AddField(reply, "error",
-                 Quoted(name, kWholeText) +
-                     " holds no Mplus or lavaan output (no 'Mplus VERSION' line, "
-                     "no lavaan header such as 'lavaan 0.6.14 ended normally')");
-        reply += "}";
-        return reply.c_str();
-    }
-    std::string read;
-    for (std::size_t i = 0; i < outputs.size(); ++i) {
-        const std::string shown =
-            outputs.size() > 1 ? std::string(name) + "#" + std::to_string(i + 1) : name;
-        read += (i ? "\n" : "") + OutputText(shown, i + 1, outputs.size(), outputs[i]);
-        addedOutputs.push_back({shown, outputs[i]});
-    }
-    AddField(reply, "read", read);
-    reply += "}";
-    return reply.c_str();
+const char* torquel_outputs_add(const char* name, std::size_t nameSize, const char* text,
+                                std::size_t textSize, double fileSize) {
+    return Replied([&] {
+        const std::string shown(Bytes(name, nameSize));
+        if (!(fileSize <= static_cast<double>(kLargestOutputFile))) {
+            AddField(reply, "error",
+                     "cannot read " + Quoted(shown, kWholeText) + ": " + TooLargeForAnOutput());
+            return;
+        }
+        const std::vector<ModelOutput> outputs = ReadOutputs(Bytes(text, textSize));
+        if (outputs.empty()) {
+            AddField(reply, "error", HoldsNoOutput(Quoted(shown, kWholeText)));
+            return;
+        }
+        std::string read;
+        for (std::size_t i = 0; i < outputs.size(); ++i) {
+            const std::string named =
+                outputs.size() > 1 ? shown + "#" + std::to_string(i + 1) : shown;
+            read += (i ? "\n" : "") + OutputText(named, i + 1, outputs.size(), outputs[i]);
+            addedOutputs.push_back({named, outputs[i]});
+        }
+        AddField(reply, "read", read);
+    });
 }
 
 const char* torquel_outputs_compare() {
-    std::vector<ModelSource> models;
-    for (const AddedOutput& added : addedOutputs) {
-        models.push_back({added.name, &added.output, {}, {}});
-    }
-    std::ostringstream text;
-    OutcomeWriter writer(OutputFormat::Text, text);
-    bool failed = false;
-    for (const ComparisonOutcome& outcome : ChainSources(models)) {
-        writer.Write(outcome);
-        failed = failed || outcome.status == ComparisonStatus::Error;
-    }
-    reply = "{";
-    AddField(reply, "text", text.str());
-    reply += failed ? ", \"failed\": true}" : ", \"failed\": false}";
-    return reply.c_str();
+    return Replied([] {
+        std::vector<ModelSource> models;
+        for (const AddedOutput& added : addedOutputs) {
+            models.push_back({added.name, &added.output, {}, {}});
+        }
+        std::ostringstream text;
+        OutcomeWriter writer(OutputFormat::Text, text);
+        bool failed = false;
+        for (const ComparisonOutcome& outcome : ChainSources(models)) {
+            writer.Write(outcome);
+            failed = failed || outcome.status == ComparisonStatus::Error;
+        }
+        AddField(reply, "text", text.str());
+        reply += failed ? ", \"failed\": true" : ", \"failed\": false";
+    });
 }
 
 const char* torquel_texts() {
-    SetProgramTexts();
-    reply = "{";
-    AddField(reply, "title", ProgramTitle);
-    AddField(reply, "results_title", "Results viewer: " + ProgramTitle);
-    AddField(reply, "description", kDescription);
-    AddField(reply, "notes_caption", kNotesCaption);
-    reply += ", \"captions\": [";
-    for (int row = 0; row < kRowCount; ++row) {
-        reply += row ? ", " : "";
-        AppendJsonString(reply, kRowCaptions[static_cast<std::size_t>(row)]);
-    }
-    reply += "]}";
-    return reply.c_str();
+    return Replied([] {
+        AddField(reply, "title", kPageTitle);
+        AddField(reply, "results_title", kResultsPageTitle);
+        AddField(reply, "description", kDescription);
+        AddField(reply, "notes_caption", kNotesCaption);
+        reply += ", \"largest_output\": " + std::to_string(kLargestOutputFile);
+        reply += ", \"captions\": [";
+        for (int row = 0; row < kRowCount; ++row) {
+            reply += row ? ", " : "";
+            AppendJsonString(reply, kRowCaptions[static_cast<std::size_t>(row)]);
+        }
+        reply += "]";
+    });
 }
 
 } // extern "C"

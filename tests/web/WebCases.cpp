@@ -41,15 +41,18 @@ int main() {
     while (std::getline(std::cin, line)) {
         const std::vector<std::string> f = Fields(line);
         if (f[0] == "key" && f.size() == 2) {
-            std::cout << torquel_entry_key(f[1].c_str()) << '\n';
+            std::cout << torquel_entry_key(f[1].data(), f[1].size()) << '\n';
         } else if (f[0] == "text" && f.size() == 2) {
-            std::cout << torquel_entry_text(f[1].c_str()) << '\n';
+            std::cout << torquel_entry_text(f[1].data(), f[1].size()) << '\n';
         } else if (f[0] == "compute" && f.size() == 8) {
             std::string notes = f[7];
             for (char& c : notes) {
                 c = c == '|' ? '\n' : c;
             }
-            std::cout << torquel_compute(Joined(f, 1, 6, '\n').c_str(), notes.c_str(), "") << '\n';
+            const std::string entries = Joined(f, 1, 6, '\n');
+            std::cout << torquel_compute(entries.data(), entries.size(), notes.data(), notes.size(),
+                                         nullptr, 0)
+                      << '\n';
         } else {
             std::cout << "bad case: " << line << '\n';
         }

@@ -1,10 +1,14 @@
 #!/usr/bin/python3
 """The web page in headless Chromium, driven by keyboard as a user would:
 the worked example, the entry messages with their focus, the key filter and
-the six-character limit, Save Output's bytes, the saved inputs in local
-storage, printing. Run: tests/web/page_test.py PAGE TORQUEL_CLI [SHOTS]"""
+the six-character limit, the run-time errors, Save Output's bytes, the saved
+inputs in local storage, printing, Compare outputs with its refusals and a
+large file, and axe-core's check of each view in both colour schemes.
+Run: tests/web/page_test.py PAGE TORQUEL_CLI [SHOTS [AXE_SCRIPT]]"""
+import json
 import os
 import pathlib
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -18,11 +22,14 @@ from selenium.webdriver.common.keys import Keys
 
 PAGE, CLI = sys.argv[1], sys.argv[2]
 SHOTS = sys.argv[3] if len(sys.argv) > 3 else None
+AXE = sys.argv[4] if len(sys.argv) > 4 else None
 WORKED_EXAMPLE = ["40", "50", "10", "20", "24", "8"]
 SAVED_INPUTS_KEY = "torquel.savedInputs"
 WAIT_SECONDS = 10
 OUTPUTS = pathlib.Path(__file__).resolve().parent.parent / "data" / "outputs"
 METRIC, CONFIGURAL = "school-metric-MLM.txt", "school-configural-MLM.txt"
+# A 30 MB output: a lavaan summary with its parameter lines repeated.
+LARGE_OUTPUT_BYTES = 30 * 1024 * 1024
 
 
 def cli(*args, cwd=None):
@@ -94,6 +101,49 @@ class Page(unittest.TestCase):
     def type_entries(self, entries):
         for text in entries:
             self.keys(text, Keys.TAB)
+
+    def compute(self, entries):
+        self.driver.find_element(By.ID, "clear-data").click()
+        self.type_entries(entries)
+        self.driver.find_element(By.ID, "compute").click()
+
+    def answer_message(self):
+        self.keys(Keys.ENTER)
+        self.wait(lambda: self.message() is None)
+
+    def results_shown(self):
+        return not self.js("return document.getElementById('results-view').hidden")
+
+    def outcome(self):
+        return self.js("return document.getElementById('outputs-outcome').textContent")
+
+    def read(self):
+        return self.js("return document.getElementById('outputs-read').textContent")
+
+    def drop(self, files):
+        """Drops files on Compare outputs' zone: (name, bytes) pairs; a size
+        given as a third item stands in for the file's own."""
+        self.js("""const [files] = arguments;
+                   const dropped = new DataTransfer();
+                   for (const [name, bytes, size] of files) {
+                     const file = new File([new Uint8Array(bytes)], name);
+                     if (size !== null) Object.defineProperty(file, 'size', {value: size});
+                     dropped.items.add(file);
+                   }
+                   document.getElementById('drop-zone').dispatchEvent(new DragEvent('drop',
+                     {dataTransfer: dropped, bubbles: true, cancelable: true}));""",
+                [[name, list(data), size[0] if size else None] for name, data, *size in files])
+
+    def compare_dropped(self, files):
+        """Drops the files and waits for the comparison they give."""
+        self.js("document.getElementById('outputs-outcome').textContent = 'stale'")
+        self.drop(files)
+        self.wait(lambda: self.outcome() not in ("stale", "") and
+                  not self.outcome().startswith("Reading"))
+        return self.outcome()
+
+    def open_compare(self):
+        self.driver.find_element(By.ID, "compare-outputs").click()
 
     def test_the_worked_example_by_keyboard_gives_the_report_and_saves_its_bytes(self):
         self.assertEqual(self.focused_id(), "entry1")
@@ -208,6 +258,180 @@ class Page(unittest.TestCase):
                 [(OUTPUTS / METRIC).read_text(), (OUTPUTS / CONFIGURAL).read_text()])
         self.wait(lambda: outcome() != "")
         self.assertEqual(outcome(), expected)
+
+    def test_a_refused_comparison_replaces_the_last_outcome_with_its_reason(self):
+        mixed = [METRIC, CONFIGURAL, "hs-free-MLR.txt", "hs-equal-MLR.txt", "hs-MLM.out",
+                 "ex5.16-WLSMV.out", "hs-free-MLMV.txt", "school-metric-MLM.txt",
+                 "hs-free-MLR.txt", "cfa-knitted.md"]
+        # What is dropped (files of the fixtures' folder, a copy under a
+        # second name where one output stands for both models), and the
+        # outputs torquel-cli is given for the same comparison.
+        refused = (
+            ("a WLSMV pair", [("ex5.16-WLSMV.out", "a.out"), ("ex5.16-WLSMV.out", "b.out")],
+             ["a.out", "b.out"]),
+            ("an MLMV output", [("hs-free-MLMV.txt",), ("hs-equal-MLR.txt",)],
+             ["hs-free-MLMV.txt", "hs-equal-MLR.txt"]),
+            ("groups that differ", [(CONFIGURAL,), ("hs-free-MLR.txt",)],
+             [CONFIGURAL, "hs-free-MLR.txt"]),
+            ("lavaan with Mplus", [(METRIC,), ("hs-MLM.out",)], [METRIC, "hs-MLM.out"]),
+            ("the knitted document", [("cfa-knitted.md",)],
+             ["cfa-knitted.md#1", "cfa-knitted.md#2"]),
+            ("10 mixed files", [(name, f"{i}-{name}") for i, name in enumerate(mixed)],
+             [f"{i}-{name}" + ("#1" if name == "cfa-knitted.md" else "")
+              for i, name in enumerate(mixed)]),
+        )
+        self.open_compare()
+        folder = pathlib.Path(tempfile.mkdtemp(prefix="torquel-refused-"))
+        for what, files, arguments in refused:
+            with self.subTest(what):
+                self.compare_dropped([((OUTPUTS / METRIC).name, (OUTPUTS / METRIC).read_bytes()),
+                                      (CONFIGURAL, (OUTPUTS / CONFIGURAL).read_bytes())])
+                self.assertIn("status: ok", self.outcome())
+                dropped = []
+                for source, *name in files:
+                    shutil.copy(OUTPUTS / source, folder / (name[0] if name else source))
+                    dropped.append((name[0] if name else source, (OUTPUTS / source).read_bytes()))
+                shown = self.compare_dropped(dropped)
+                expected, status, _ = cli("chain", *arguments, cwd=folder)
+                if what == "10 mixed files":  # the knitted file's second output too
+                    expected, status, _ = cli("chain", *arguments, arguments[-1][:-1] + "2",
+                                              cwd=folder)
+                self.assertEqual(status, 1)
+                self.assertEqual(shown, expected)
+                self.assertIn("status: error", shown)
+                if what != "10 mixed files":
+                    self.assertNotIn("status: ok", shown)
+                if what == "a WLSMV pair":
+                    self.shot("web-compare-refused.png")
+
+    def test_a_file_that_holds_no_output_says_so_and_leaves_nothing_to_compare(self):
+        self.open_compare()
+        shown = self.compare_dropped([("notes.txt", b"lavaan is a package\n"),
+                                      (METRIC, (OUTPUTS / METRIC).read_bytes())])
+        self.assertIn("'notes.txt' holds no Mplus or lavaan output", self.read())
+        self.assertIn("a chain needs two models or more", shown)
+
+    def test_a_file_past_the_readers_limit_is_refused_by_its_size_without_being_read(self):
+        self.open_compare()
+        shown = self.compare_dropped([("huge.out", b"", 600 * 1024 * 1024),
+                                      (METRIC, (OUTPUTS / METRIC).read_bytes())])
+        self.assertIn("cannot read 'huge.out': it is larger than 512 MiB; an output is text",
+                      self.read())
+        self.assertIn("a chain needs two models or more", shown)
+
+    def test_an_output_with_nul_bytes_is_read_whole_as_torquel_cli_reads_it(self):
+        folder = pathlib.Path(tempfile.mkdtemp(prefix="torquel-nul-"))
+        text = (OUTPUTS / METRIC).read_bytes().replace(b"\n", b"\n\0\0 \n", 1)
+        (folder / "nul.txt").write_bytes(text)
+        shutil.copy(OUTPUTS / CONFIGURAL, folder)
+        expected, status, _ = cli("chain", "nul.txt", CONFIGURAL, cwd=folder)
+        self.assertEqual(status, 0)
+        self.open_compare()
+        shown = self.compare_dropped([("nul.txt", text),
+                                      (CONFIGURAL, (OUTPUTS / CONFIGURAL).read_bytes())])
+        self.assertEqual(shown, expected)
+
+    def test_a_30_mb_output_is_compared_and_the_page_keeps_working(self):
+        folder = pathlib.Path(tempfile.mkdtemp(prefix="torquel-large-"))
+        summary = (OUTPUTS / METRIC).read_bytes()
+        filler = b"#>     x2                0.554    0.103    5.359    0.000\n"
+        large = folder / "large.txt"
+        large.write_bytes(summary + filler * (LARGE_OUTPUT_BYTES // len(filler)))
+        shutil.copy(OUTPUTS / CONFIGURAL, folder)
+        expected, status, _ = cli("chain", "large.txt", CONFIGURAL, cwd=folder)
+        self.assertEqual(status, 0)
+        self.open_compare()
+        self.driver.find_element(By.ID, "output-files").send_keys(
+            f"{large}\n{folder / CONFIGURAL}")
+        self.wait(lambda: self.outcome().startswith("comparison"))
+        self.assertEqual(self.outcome(), expected)
+        # The worksheet still filters keys and computes.
+        self.driver.find_element(By.ID, "compare-return").click()
+        self.driver.find_element(By.ID, "entry1").send_keys("a")
+        self.assertEqual(self.message(), ("Warning", "INPUT ERROR\n\nEnter numeric data only."))
+        self.answer_message()
+        self.compute(WORKED_EXAMPLE)
+        self.wait(self.results_shown)
+
+    def test_a_run_time_error_shows_the_error_box_and_the_page_goes_on(self):
+        # Each error is thrown by the core and caught there, as the windows'
+        # guard catches it: the message, then the focus where it was. With no
+        # console, the page's message carries the diagnostic torquel-cli writes.
+        for entries, text, cli_errors in (
+                (["10", "40", "4", "4", "32", "2"], "Floating point division by zero.",
+                 "torquel-cli: Floating point division by zero.\n"),
+                (["200000", "300000", "999999", "50000", "75000", "849999"],
+                 "The computation was stopped: pause in GSER - a too large, itmax too small.",
+                 "pause in GSER - a too large, itmax too small\n"
+                 "torquel-cli: The computation was stopped.\n")):
+            with self.subTest(text):
+                self.compute(entries)
+                self.assertEqual(self.message(), ("Torquel", text))
+                self.assertEqual(cli("--", *entries)[1:], (1, cli_errors))
+                self.answer_message()
+                self.wait(lambda: self.focused_id() == "compute")
+                self.assertFalse(self.results_shown())
+        self.compute(WORKED_EXAMPLE)
+        self.wait(self.results_shown)
+
+    def test_printing_prints_the_report_as_it_stands_and_refuses_an_empty_selection(self):
+        self.compute(WORKED_EXAMPLE)
+        self.wait(self.results_shown)
+        report = self.js("return document.getElementById('results').value")
+        area = "return document.getElementById('print-area').textContent"
+        # The browser's own print, before any Print All: the whole report.
+        self.js("window.dispatchEvent(new Event('beforeprint'))")
+        self.assertEqual(self.js(area), report)
+        self.js("window.dispatchEvent(new Event('afterprint'))")
+        self.assertEqual(self.js(area), "")
+        # Ctrl+P and Ctrl+Shift+P in the results, as in the windows.
+        webdriver.ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("p").key_up(
+            Keys.CONTROL).perform()
+        self.assertEqual(self.js("return window.printed"), [report])
+        self.js("window.dispatchEvent(new Event('afterprint'))")
+        # An empty selection: the windows' warning, and nothing printed.
+        self.js("document.getElementById('results').setSelectionRange(5, 5)")
+        self.driver.find_element(By.ID, "print-selection").click()
+        self.assertEqual(self.message(), ("Warning", "You have not selected any text."))
+        self.answer_message()
+        webdriver.ActionChains(self.driver).key_down(Keys.CONTROL).key_down(Keys.SHIFT).send_keys(
+            "p").key_up(Keys.SHIFT).key_up(Keys.CONTROL).perform()
+        self.assertEqual(self.message(), ("Warning", "You have not selected any text."))
+        self.answer_message()
+        self.assertEqual(self.js("return window.printed"), [report])
+        # After Clear Results the browser's print has nothing old to print.
+        self.driver.find_element(By.ID, "clear-results").click()
+        self.js("window.dispatchEvent(new Event('beforeprint'))")
+        self.assertEqual(self.js(area), "")
+
+    def test_each_view_passes_axe_core_without_a_serious_violation_in_both_schemes(self):
+        if not AXE:
+            self.skipTest("no axe-core script given")
+        self.js(pathlib.Path(AXE).read_text(encoding="utf-8"))
+        views = (
+            ("worksheet", lambda: None),
+            ("results", lambda: (self.compute(WORKED_EXAMPLE), self.wait(self.results_shown))),
+            ("compare", lambda: (self.driver.find_element(By.ID, "return").click(),
+                                 self.open_compare(),
+                                 self.compare_dropped([(METRIC, (OUTPUTS / METRIC).read_bytes()),
+                                                       ("hs-MLM.out",
+                                                        (OUTPUTS / "hs-MLM.out").read_bytes())]))),
+        )
+        for view, open_view in views:
+            open_view()
+            for scheme in ("light", "dark"):
+                self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+                    "features": [{"name": "prefers-color-scheme", "value": scheme}]})
+                found = self.driver.execute_async_script(
+                    "const done = arguments[arguments.length - 1];"
+                    "axe.run(document).then((r) => done(r.violations), (e) => done(String(e)));")
+                self.assertIsInstance(found, list, found)
+                serious = [(v["id"], v["impact"], [n["target"] for n in v["nodes"]])
+                           for v in found if v["impact"] in ("serious", "critical")]
+                self.assertEqual(serious, [], f"the {view} in the {scheme} scheme: " +
+                                 json.dumps(serious))
+                self.shot(f"web-{view}-{scheme}.png")
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
 
     def test_light_and_dark_schemes_keep_a_contrast_of_at_least_4_5_to_1(self):
         # WCAG 2 relative luminance and contrast ratio of each element's text on its background.

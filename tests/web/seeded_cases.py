@@ -46,6 +46,11 @@ def main():
         out.write(f"key\t{key}\n")
     for text in ("123456", "1234567", "12.3456", "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9", ""):
         out.write(f"text\t{text}\n")
+    # Run-time errors, each thrown by the core and caught: a zero scaling
+    # factor of the difference, a value past the doubles, a df past 2^63.
+    for texts in (["10", "40", "4", "4", "32", "2"], ["9" * 400, "50", "10", "20", "24", "8"],
+                  ["40", "50", "1" + "0" * 19, "20", "24", "8"]):
+        out.write("compute\t" + "\t".join(texts) + "\t\n")
     for _ in range(cases):
         texts = model_pair(rng)
         notes = rng.choice(["", "configural vs metric", "a|two-line note", "MLR, N = 301"])
