@@ -6,7 +6,7 @@ set -euo pipefail
 
 project=(
     build-essential cmake pkg-config clang libclang-rt-14-dev
-    qt6-base-dev libgl-dev
+    qt6-base-dev libgl-dev libcups2-dev
     libgtest-dev libgmock-dev libbenchmark-dev libboost-math-dev
     fonts-liberation
     cups printer-driver-cups-pdf poppler-utils tesseract-ocr tesseract-ocr-eng

@@ -12,10 +12,16 @@ add_library(torquel_qt_platform STATIC
     qt/platform/MemoView.cpp
     qt/platform/QtDialogs.cpp
     qt/platform/TextPrinter.cpp
+    $<IF:$<PLATFORM_ID:Windows>,qt/platform/SystemPrinterWindows.cpp,qt/platform/CupsTextPrinter.cpp>
     qt/platform/TextUnits.cpp
     qt/platform/TopLevel.cpp
 )
 target_link_libraries(torquel_qt_platform PUBLIC torquel_core Qt6::Widgets Qt6::PrintSupport)
+if(NOT WIN32)
+    # The printer text device of a CUPS system hands its jobs to CUPS.
+    find_package(Cups REQUIRED)
+    target_link_libraries(torquel_qt_platform PRIVATE Cups::Cups)
+endif()
 
 add_library(torquel_qt_results STATIC qt/results/TemplateResults.cpp qt/results/TemplateResults.h)
 target_link_libraries(torquel_qt_results PUBLIC torquel_qt_platform)

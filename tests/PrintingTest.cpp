@@ -1,6 +1,7 @@
 // Print All and Print Selection: the text and font handed to the printer, the
 // refusals and printer errors, and what lands on paper (as PDF).
 #include "WindowFixture.h"
+#include "qt/platform/CupsTextPrinter.h"
 #include "results/MemoText.h"
 #include "support/CaseName.h"
 #include "support/Golden.h"
@@ -13,6 +14,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <set>
 #include <thread>
 
@@ -131,8 +133,18 @@ INSTANTIATE_TEST_SUITE_P(
                       PrinterFault{"a job already running", "Printing in progress"}),
     CaseName());
 
+// The two ways a job reaches a PDF: Qt's device printing to a file (the
+// Windows build's printer), and the PostScript the CUPS device hands to the
+// printing system, made a PDF by Ghostscript as a PDF queue does.
+enum class PdfDevice { Qt, Cups };
+
+struct PdfWay {
+    const char* says;
+    PdfDevice device;
+};
+
 // What lands on paper, read back with pdftotext.
-class PaperOutput : public ::testing::Test {
+class PdfReading : public ::testing::Test {
 protected:
     void SetUp() override { folder = MakeSharedTempFolder(); }
     void TearDown() override { std::filesystem::remove_all(folder); }
@@ -157,20 +169,16 @@ protected:
         return info.empty() ? 0 : std::stoi(info.substr(info.find(':') + 1));
     }
 
-    static bool HavePdfTools() { return std::system("command -v pdftotext >/dev/null") == 0; }
-
-    // Prints the text through the text device into a PDF file of the test's own.
-    std::string PrintToPdf(const std::string& name, const std::string& text) const {
-        const std::string pdf = folder + "/" + name;
-        QtTextPrinter device(QString::fromStdString(pdf));
-        QFont font(QStringLiteral("Courier New"));
-        font.setPointSize(8);
-        device.SetFont(font);
-        device.Open();
-        device.Write(text);
-        device.Close();
-        return pdf;
+    // The PDF's title as a PDF reader shows it.
+    static std::string Title(const std::string& pdf) {
+        std::string title = Run("pdfinfo '" + pdf + "' 2>/dev/null | sed -n 's/^Title: *//p'");
+        while (!title.empty() && (title.back() == '\n' || title.back() == ' ')) {
+            title.pop_back();
+        }
+        return title;
     }
+
+    static bool HavePdfTools() { return std::system("command -v pdftotext >/dev/null") == 0; }
 
     // Runs of blanks fold into one, so text read back from paper compares.
     static std::string Folded(const std::string& text) {
@@ -199,7 +207,34 @@ protected:
     std::string folder;
 };
 
-TEST_F(PaperOutput, PdfHoldsTheLinesInOrderWrapsLongOnesAndBreaksPages) {
+class PaperOutput : public PdfReading, public ::testing::WithParamInterface<PdfWay> {
+protected:
+    // Prints the text through the text device into a PDF file of the test's
+    // own, on A4 with Qt's default margins for the CUPS device.
+    std::string PrintToPdf(const std::string& name, const std::string& text) const {
+        const std::string pdf = folder + "/" + name;
+        QFont font(QStringLiteral("Courier New"));
+        font.setPointSize(8);
+        if (GetParam().device == PdfDevice::Cups) {
+            const std::optional<std::string> latin1 = Latin1Text(text);
+            EXPECT_TRUE(latin1.has_value());
+            int pages = 0;
+            const std::string ps = TextPostScript(
+                latin1.value_or(""), 8, QPrinter(QPrinter::HighResolution).pageLayout(), pages);
+            std::ofstream(folder + "/" + name + ".ps", std::ios::binary) << ps;
+            Run("ps2pdf '" + folder + "/" + name + ".ps' '" + pdf + "'");
+            return pdf;
+        }
+        QtTextPrinter device(QString::fromStdString(pdf));
+        device.SetFont(font);
+        device.Open();
+        device.Write(text);
+        device.Close();
+        return pdf;
+    }
+};
+
+TEST_P(PaperOutput, PdfHoldsTheLinesInOrderWrapsLongOnesAndBreaksPages) {
     if (!HavePdfTools()) {
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     }
@@ -219,7 +254,7 @@ TEST_F(PaperOutput, PdfHoldsTheLinesInOrderWrapsLongOnesAndBreaksPages) {
     EXPECT_NE(printed.find(std::string(100, 'w')), std::string::npos);
 }
 
-TEST_F(PaperOutput, PdfTextIsSetInAnEightPointFont) {
+TEST_P(PaperOutput, PdfTextIsSetInAnEightPointFont) {
     if (!HavePdfTools()) {
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     }
@@ -235,7 +270,30 @@ TEST_F(PaperOutput, PdfTextIsSetInAnEightPointFont) {
     EXPECT_NEAR(width, 24.0, 0.5) << boxes;
 }
 
-TEST_F(PaperOutput, ASecondJobWhileOneRunsIsRefused) {
+TEST_P(PaperOutput, PdfIsNamedAndItsTextReadsBackWithBlanksAndLettersBeyondAscii) {
+    if (!HavePdfTools()) {
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    }
+    const std::string pdf =
+        PrintToPdf("named.pdf", "n = 301, \xc3\xbc\xc3\xa9 \xc2\xb1 note\r\n\tINPUTS:\r\n");
+    EXPECT_EQ(Title(pdf), "Torquel results");
+    const std::string printed = Run("pdftotext -q -layout '" + pdf + "' -");
+    EXPECT_NE(printed.find("n = 301, \xc3\xbc\xc3\xa9"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("INPUTS:"), std::string::npos) << printed;
+}
+
+INSTANTIATE_TEST_SUITE_P(EitherDevice, PaperOutput,
+                         ::testing::Values(PdfWay{"Qt's device", PdfDevice::Qt},
+                                           PdfWay{"the CUPS device's PostScript", PdfDevice::Cups}),
+                         CaseName());
+
+TEST(CupsDevice, TakesLatin1TextAsPostScriptAndLeavesAnyOtherCharacterToQtsPdf) {
+    EXPECT_EQ(Latin1Text("n = 301 \xc3\xbc\xc2\xb1"), std::string("n = 301 \xfc\xb1"));
+    EXPECT_EQ(Latin1Text("an em dash \xe2\x80\x94"), std::nullopt);
+    EXPECT_EQ(Latin1Text("\xe4\xb8\xad"), std::nullopt);
+}
+
+TEST_F(PdfReading, ASecondJobWhileOneRunsIsRefused) {
     // State: a job open on the device. Action: open another. Expected: "Printing in
     // progress"; the running job goes on and ends normally.
     QtTextPrinter device(QString::fromStdString(folder + "/busy.pdf"));
@@ -271,7 +329,7 @@ TEST(NoPrinter, OpeningAJobReportsNoDefaultPrinter) {
 // The suite runs only in the ctest entry gui_tests_real_printer: the default printer is
 // a cups-pdf queue (scripts/setup-printer.sh) whose files land in the folder
 // named by TORQUEL_CUPS_PDF_DIR.
-class RealPrinter : public PaperOutput {
+class RealPrinter : public PdfReading {
 protected:
     static std::set<std::string> PdfFiles(const std::string& dir) {
         std::set<std::string> files;
@@ -304,43 +362,24 @@ protected:
         return "";
     }
 
-    // The text on the PDF's pages. The print filters turn the glyphs into
-    // bitmap fonts without a character map, so where pdftotext finds no
-    // letters the pages are rendered and read by OCR.
-    static std::string ReadBack(const std::string& pdf, const std::string& scratch) {
-        std::string text = Run("pdftotext -q -layout '" + pdf + "' -");
-        if (std::any_of(text.begin(), text.end(), [](char c) { return std::isalpha(c); })) {
-            return Folded(text);
-        }
-        Run("pdftoppm -q -r 300 -gray -png '" + pdf + "' '" + scratch + "/page'");
-        text.clear();
-        std::vector<std::string> pages;
-        for (const auto& entry : std::filesystem::directory_iterator(scratch)) {
-            if (entry.path().filename().string().starts_with("page")) {
-                pages.push_back(entry.path().string());
-            }
-        }
-        std::sort(pages.begin(), pages.end());
-        for (const std::string& page : pages) {
-            text += Run("OMP_THREAD_LIMIT=1 tesseract '" + page + "' - 2>/dev/null");
-            std::filesystem::remove(page);
-        }
-        return Folded(text);
+    // The text on the PDF's pages as a PDF reader finds it (searchable, and
+    // copied as it was printed), runs of blanks folded.
+    static std::string ReadBack(const std::string& pdf) {
+        return Folded(Run("pdftotext -q -layout '" + pdf + "' -"));
     }
 };
 
 TEST_F(RealPrinter, PrintAllAndSelectionReachThePaper) {
     const char* dir = std::getenv("TORQUEL_CUPS_PDF_DIR");
-    const bool haveOcr = std::system("command -v tesseract >/dev/null") == 0;
     // Only the test queue of scripts/setup-printer.sh: never a real machine's printer.
     if (dir == nullptr || QPrinterInfo::defaultPrinter().printerName() != "TorquelPDF" ||
-        !HavePdfTools() || !haveOcr) {
+        !HavePdfTools()) {
         GTEST_SKIP() << "the default printer is not the TorquelPDF test queue (or no "
-                        "pdftotext/tesseract) here";
+                        "pdftotext) here";
     }
     RecordingDialogs dialogs;
-    QtTextPrinter device;
-    TfrmTemplateResults window(dialogs, device, [] {});
+    const std::unique_ptr<TextPrinter> device = MakeSystemTextPrinter();
+    TfrmTemplateResults window(dialogs, *device, [] {});
     std::string memo;
     for (int report = 1; report <= 6; ++report) {
         memo += "report " + std::to_string(report) + "\r\n" + kWorkedReport;
@@ -355,6 +394,7 @@ TEST_F(RealPrinter, PrintAllAndSelectionReachThePaper) {
     const std::string all = AwaitNewPdf(dir, before);
     ASSERT_FALSE(all.empty()) << "no PDF arrived from the print queue";
     EXPECT_GE(PageCount(all), 2) << "six reports fill more than one page";
+    EXPECT_EQ(Title(all), "Torquel results") << "the job is named";
     std::vector<std::string> expected;
     for (int report = 1; report <= 6; ++report) {
         expected.push_back("report " + std::to_string(report));
@@ -363,7 +403,7 @@ TEST_F(RealPrinter, PrintAllAndSelectionReachThePaper) {
         expected.push_back("Satorra-Bentler Scaled Difference = 17.9310  df =  2");
         expected.push_back("Chi Square probability = 0.000128");
     }
-    ExpectLinesInOrder(ReadBack(all, folder), expected);
+    ExpectLinesInOrder(ReadBack(all), expected);
 
     // State: a selection from the middle of report 3's statistic line to the end of
     // its probability line. Action: Print Selection. Expected: just those characters.
@@ -377,7 +417,7 @@ TEST_F(RealPrinter, PrintAllAndSelectionReachThePaper) {
     window.mnuPrintSelection->trigger();
     const std::string part = AwaitNewPdf(dir, before);
     ASSERT_FALSE(part.empty()) << "no PDF arrived from the print queue";
-    const std::string selection = ReadBack(part, folder);
+    const std::string selection = ReadBack(part);
     ExpectLinesInOrder(selection,
                        {"Difference = 17.9310  df =  2", "Chi Square probability = 0.000128"});
     EXPECT_EQ(selection.find("Satorra"), std::string::npos) << selection;

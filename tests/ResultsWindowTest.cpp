@@ -4,6 +4,9 @@
 
 #include <QCloseEvent>
 #include <QMenu>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTextCursor>
 
 namespace torquel::test {
@@ -24,6 +27,10 @@ TEST_F(ResultsWindow, LooksAsLaidOutWithFocusOnReturn) {
     Compute(kWorked);
     ASSERT_TRUE(WaitUntilActive(results.get()));
     EXPECT_EQ(results->ClientArea->size(), QSize(792, 554));
+    // Where the screen has room, the window shows its client area whole.
+    EXPECT_EQ(results->size(), QSize(792, 554 + results->MainMenu1->height()));
+    EXPECT_FALSE(results->findChild<QScrollArea*>()->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(results->findChild<QScrollArea*>()->horizontalScrollBar()->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), results->cmdReturn);
     EXPECT_EQ(results->File1->title(), "Printer options...");
     EXPECT_EQ(results->mnuPrint->text(), "Print All");
@@ -98,6 +105,50 @@ TEST_F(ResultsWindow, AFailedSaveShowsItsIoErrorAndKeepsTheMemoAndTheWindow) {
     EXPECT_TRUE(std::filesystem::is_directory(Target("a folder")));
     EXPECT_EQ(Memo(), kWorkedReport);
     EXPECT_TRUE(results->isVisible());
+}
+
+TEST_F(ResultsWindow, AfterAFailedSaveTheNextSaveProposesTheLastFileSavedNotTheFailedOne) {
+    // State: one report. Action: save before any save fails, save, then a
+    // save that fails, then Save Output again. Expected: the first-save
+    // proposal while nothing was saved, then the last file saved.
+    Compute(kWorked);
+    std::filesystem::create_directory(Target("a folder"));
+    SaveAs(Target("a folder"));
+    SaveAs(Target("saved.txt"));
+    SaveAs(Target("a folder"));
+    dialogs.saveAnswers.push_back(std::nullopt);
+    Click(results->cmdSaveOutput);
+    EXPECT_EQ(dialogs.Texts("save"),
+              (std::vector<std::string>{"results.txt", "results.txt", Target("saved.txt"),
+                                        Target("saved.txt")}));
+    EXPECT_EQ(dialogs.Texts("error").size(), 2u);
+}
+
+TEST_F(ResultsWindow, UndoTakesBackTheUsersEditsButNeverAReportTheProgramAdded) {
+    // State: three reports. Action: click into the report, Ctrl+Z twice, Save
+    // Output. Expected: all three reports saved. Then a typed word is taken
+    // back by Ctrl+Z, and nothing more.
+    Compute(kWorked);
+    for (int i = 0; i < 2; ++i) {
+        Click(results->cmdReturn);
+        Click(worksheet->cmdCompute);
+    }
+    const std::string rule = "------------------------------------\r\n";
+    const std::string three = kWorkedReport + rule + kWorkedReport + rule + kWorkedReport;
+    ASSERT_EQ(Memo(), three);
+    QTest::mouseClick(results->memoResults->viewport(), Qt::LeftButton, {}, QPoint(40, 40));
+    QTest::keyClick(results->memoResults, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(results->memoResults, Qt::Key_Z, Qt::ControlModifier);
+    SaveAs(Target("three.txt"));
+    EXPECT_EQ(ReadFile(Target("three.txt")), three);
+    QTextCursor end(results->memoResults->document());
+    end.movePosition(QTextCursor::End);
+    results->memoResults->setTextCursor(end);
+    QTest::keyClicks(results->memoResults, "typed");
+    EXPECT_EQ(Memo(), three + "typed");
+    QTest::keyClick(results->memoResults, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(results->memoResults, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Memo(), three);
 }
 
 TEST_F(ResultsWindow, TitleBarCloseIsIgnoredAndExitNoKeepsEverything) {

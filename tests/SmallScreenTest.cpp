@@ -1,11 +1,18 @@
 // The windows on a screen smaller than they are (a display scale of 2 on a
-// small screen): each opens with its title bar within reach. Run in a process
-// of its own with QT_SCALE_FACTOR=2 (see gui_tests.cmake).
+// small screen, as on a laptop at 125 % or 150 % with a task bar): each opens
+// within the screen's free area with its title bar within reach, its client
+// area scrolls, and every button can be brought into view and used, by the
+// mouse and by Tab. Run in a process of its own with QT_SCALE_FACTOR=2 (see
+// gui_tests.cmake).
 #include "WindowFixture.h"
 #include "qt/platform/QtDialogs.h"
 #include "support/Golden.h"
 
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <functional>
 
 namespace torquel::test {
 namespace {
@@ -27,25 +34,102 @@ void ExpectTitleBarOnScreen(const QWidget& window) {
     EXPECT_GE(client.left(), available.left()) << where;
 }
 
+// The whole window, frame included, lies on the screen's free area.
+void ExpectWithinFreeArea(const QWidget& window) {
+    const QRect available = window.screen()->availableGeometry();
+    EXPECT_TRUE(available.contains(window.frameGeometry()))
+        << window.objectName().toStdString() << " is " << window.frameGeometry().width() << "x"
+        << window.frameGeometry().height() << " on a free area of " << available.width() << "x"
+        << available.height();
+}
+
+QScrollArea* ScrollerOf(const QWidget& window) {
+    return window.findChild<QScrollArea*>(QStringLiteral("ClientScroller"));
+}
+
+// The button shows whole in the window's part of the screen.
+bool ShowsWhole(const QWidget& window, const QPushButton& button) {
+    const QWidget* viewport = ScrollerOf(window)->viewport();
+    const QRect inViewport(button.mapTo(viewport, QPoint(0, 0)), button.size());
+    const QRect onScreen(button.mapToGlobal(QPoint(0, 0)), button.size());
+    return viewport->rect().contains(inViewport) &&
+           window.screen()->availableGeometry().contains(onScreen);
+}
+
+// A mouse user drags the scroll bars as far as it takes to see the button.
+void ScrollToByTheBars(const QWidget& window, const QPushButton& button) {
+    QScrollArea* scroller = ScrollerOf(window);
+    const QPoint at = button.mapTo(scroller->widget(), QPoint(0, 0));
+    const QSize view = scroller->viewport()->size();
+    scroller->verticalScrollBar()->setValue(at.y() + button.height() - view.height());
+    scroller->horizontalScrollBar()->setValue(at.x() + button.width() - view.width());
+}
+
 class SmallScreen : public Windows {
 protected:
     void SetUp() override {
         Windows::SetUp();
         const QRect available = worksheet->screen()->availableGeometry();
-        ASSERT_TRUE(available.width() < worksheet->width() ||
-                    available.height() < worksheet->height())
+        ASSERT_TRUE(available.width() < worksheet->ClientArea->width() ||
+                    available.height() < worksheet->ClientArea->height())
             << "the screen must be smaller than the worksheet: run with QT_SCALE_FACTOR=2";
+    }
+
+    // Each button, scrolled to by the bars, shows whole and does its job when
+    // clicked.
+    void ExpectEveryButtonUsable(
+        const QWidget& window,
+        const std::vector<std::pair<QPushButton*, std::function<void()>>>& buttons) {
+        for (const auto& [button, checkClicked] : buttons) {
+            ScrollToByTheBars(window, *button);
+            EXPECT_TRUE(ShowsWhole(window, *button)) << button->text().toStdString();
+            QTest::mouseClick(button, Qt::LeftButton);
+            checkClicked();
+        }
     }
 };
 
-TEST_F(SmallScreen, WorksheetOpensWithItsTitleBarOnTheScreen) {
+TEST_F(SmallScreen, WorksheetOpensWithinTheFreeAreaWithItsTitleBarOnTheScreen) {
     ExpectTitleBarOnScreen(*worksheet);
+    ExpectWithinFreeArea(*worksheet);
 }
 
-TEST_F(SmallScreen, ResultsWindowOpensWithItsTitleBarOnTheScreen) {
+TEST_F(SmallScreen, ResultsWindowOpensWithinTheFreeAreaWithItsTitleBarOnTheScreen) {
     Compute(kWorked);
     ASSERT_TRUE(WaitUntilActive(results.get()));
     ExpectTitleBarOnScreen(*results);
+    ExpectWithinFreeArea(*results);
+}
+
+TEST_F(SmallScreen, WorksheetButtonsScrolledIntoViewByMouseEachDoTheirJob) {
+    dialogs.confirmAnswers = {false};
+    ExpectEveryButtonUsable(
+        *worksheet,
+        {{worksheet->cmdCompute,
+          [&] { EXPECT_EQ(dialogs.Texts("warning").size(), 1u) << "Compute checks the entries"; }},
+         {worksheet->btnclearData,
+          [&] { EXPECT_TRUE(worksheet->txtInput1->hasFocus()) << "Clear Data focuses row 1"; }},
+         {worksheet->ExitBtn, [&] { EXPECT_EQ(dialogs.Texts("confirm").size(), 1u); }}});
+}
+
+TEST_F(SmallScreen, ResultsButtonsScrolledIntoViewByMouseEachDoTheirJob) {
+    Compute(kWorked);
+    ASSERT_TRUE(WaitUntilActive(results.get()));
+    dialogs.saveAnswers = {std::nullopt};
+    dialogs.confirmAnswers = {false};
+    ExpectEveryButtonUsable(
+        *results, {{results->cmdSaveOutput, [&] { EXPECT_EQ(dialogs.Texts("save").size(), 1u); }},
+                   {results->cmdExit, [&] { EXPECT_EQ(dialogs.Texts("confirm").size(), 1u); }},
+                   {results->cmdClearResults, [&] { EXPECT_EQ(Memo(), ""); }},
+                   {results->cmdReturn, [&] { EXPECT_TRUE(WaitUntilActive(worksheet.get())); }}});
+}
+
+TEST_F(SmallScreen, TabbingToComputeScrollsItIntoView) {
+    ScrollerOf(*worksheet)->verticalScrollBar()->setValue(0);
+    worksheet->memoComments->setFocus();
+    QTest::keyClick(worksheet->memoComments, Qt::Key_Tab);
+    ASSERT_TRUE(worksheet->cmdCompute->hasFocus());
+    EXPECT_TRUE(ShowsWhole(*worksheet, *worksheet->cmdCompute));
 }
 
 TEST_F(SmallScreen, MessageBoxOverTheWorksheetOpensWithItsTitleBarOnTheScreen) {

@@ -6,6 +6,7 @@
 #include "support/Golden.h"
 
 #include <QLabel>
+#include <QScrollArea>
 #include <QScrollBar>
 
 namespace torquel::test {
@@ -17,6 +18,8 @@ TEST_F(Windows, StartShowsSixEmptyRowsWithFocusInTheFirstField) {
     // Expected: six captioned rows, rows 7 and 8 hidden, empty fields, focus in txtInput1.
     EXPECT_EQ(worksheet->windowTitle().toStdString(), ProgramTitle);
     EXPECT_EQ(worksheet->size(), QSize(792, 573));
+    EXPECT_FALSE(worksheet->findChild<QScrollArea*>()->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(worksheet->findChild<QScrollArea*>()->horizontalScrollBar()->isVisible());
     const auto fields = worksheet->Entries();
     for (int k = 0; k < kTemplateRowCount; ++k) {
         EXPECT_EQ(worksheet->Labels[k]->isVisible(), k < kRowCount) << k;

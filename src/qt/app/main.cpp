@@ -49,8 +49,8 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(ProgramIcon());
     QGuiApplication::setDesktopFileName(QLatin1String(torquel::kApplicationId));
     torquel::QtDialogs dialogs;
-    torquel::QtTextPrinter printer;
-    torquel::TfrmTemplateResults frmTemplateResults(dialogs, printer, torquel::EndProgram);
+    const std::unique_ptr<torquel::TextPrinter> printer = torquel::MakeSystemTextPrinter();
+    torquel::TfrmTemplateResults frmTemplateResults(dialogs, *printer, torquel::EndProgram);
     torquel::TfrmTemplate frmTemplate(
         dialogs, frmTemplateResults, [] { return torquel::SavedInputsFolder(kSavedInputsPlace); },
         torquel::EndProgram);

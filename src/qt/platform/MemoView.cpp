@@ -33,6 +33,9 @@ void MemoAddLines(QPlainTextEdit& memo, const std::vector<std::string>& lines) {
     QTextCursor end(memo.document());
     end.movePosition(QTextCursor::End);
     end.insertText(QString::fromStdString(CrLfToLf(added)));
+    // Undo takes back what the user typed, never what the program added:
+    // the history stops here.
+    memo.document()->clearUndoRedoStacks();
 }
 
 std::vector<std::string> VisualLines(const QPlainTextEdit& memo) {

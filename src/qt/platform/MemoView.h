@@ -15,7 +15,9 @@ std::string MemoText(const QPlainTextEdit& memo);
 bool MemoHasLines(const QPlainTextEdit& memo);
 
 // Adds the lines after the memo's last line by the add-a-line rules, leaving
-// the rest of the text, the selection and the undo history alone.
+// the rest of the text and the selection alone. The added lines cannot be
+// undone, and neither can the edits before them: the undo history starts
+// anew after them.
 void MemoAddLines(QPlainTextEdit& memo, const std::vector<std::string>& lines);
 
 // The lines as the box shows them: wrapped lines count one each, and an empty

@@ -10,14 +10,6 @@
 
 namespace torquel {
 
-namespace {
-
-constexpr const char* kNoDefaultPrinter = "There is no default printer currently selected";
-constexpr const char* kPrinterNotValid = "Printer selected is not valid";
-constexpr const char* kPrintingInProgress = "Printing in progress";
-
-// The printed lines: the text split at CR LF; what follows the last CR LF is
-// a line only when it is not empty.
 std::vector<std::string> PrintedLines(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -35,11 +27,10 @@ std::vector<std::string> PrintedLines(const std::string& text) {
     return lines;
 }
 
-} // namespace
-
 QtTextPrinter::QtTextPrinter() = default;
 
-QtTextPrinter::QtTextPrinter(const QString& pdfPath) : pdfPath_(pdfPath) {}
+QtTextPrinter::QtTextPrinter(const QString& pdfPath, const std::optional<QPageLayout>& layout)
+    : pdfPath_(pdfPath), layout_(layout) {}
 
 QtTextPrinter::~QtTextPrinter() = default;
 
@@ -57,7 +48,12 @@ void QtTextPrinter::Open() {
         printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
         printer_->setOutputFormat(QPrinter::PdfFormat);
         printer_->setOutputFileName(pdfPath_);
+        if (layout_) {
+            printer_->setPageLayout(*layout_);
+        }
     }
+    printer_->setDocName(QString::fromLatin1(kPrintJobName));
+    printer_->setCreator(QStringLiteral("Torquel"));
     if (!printer_->isValid()) {
         throw PrintError(kPrinterNotValid);
     }

@@ -4,14 +4,21 @@
 #pragma once
 
 #include <QFont>
+#include <QPageLayout>
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 class QPrinter;
 
 namespace torquel {
+
+// The name of every print job, and the title of a PDF printed: the system's
+// print queue and a PDF reader show it.
+inline constexpr const char* kPrintJobName = "Torquel results";
 
 class TextPrinter {
 public:
@@ -30,8 +37,10 @@ class QtTextPrinter : public TextPrinter {
 public:
     // Prints on the default printer, with no dialog.
     QtTextPrinter();
-    // Writes each job to the given PDF file instead.
-    explicit QtTextPrinter(const QString& pdfPath);
+    // Writes each job to the given PDF file instead, on the page layout given
+    // (else Qt's default page).
+    explicit QtTextPrinter(const QString& pdfPath,
+                           const std::optional<QPageLayout>& layout = std::nullopt);
     ~QtTextPrinter() override;
 
     void SetFont(const QFont& font) override { font_ = font; }
@@ -42,11 +51,25 @@ public:
 
 private:
     QString pdfPath_;
+    std::optional<QPageLayout> layout_;
     QFont font_;
     std::unique_ptr<QPrinter> printer_;
     std::string pending_;
     bool jobRunning_ = false;
 };
+
+// The printed lines of a text: the text split at CR LF; what follows the last
+// CR LF is a line only when it is not empty.
+std::vector<std::string> PrintedLines(const std::string& text);
+
+// The texts of the printing layer's errors.
+inline constexpr const char* kNoDefaultPrinter = "There is no default printer currently selected";
+inline constexpr const char* kPrinterNotValid = "Printer selected is not valid";
+inline constexpr const char* kPrintingInProgress = "Printing in progress";
+
+// The system's default printer: on a CUPS system a CupsTextPrinter, on
+// Windows a QtTextPrinter (the Windows print system keeps the text as text).
+std::unique_ptr<TextPrinter> MakeSystemTextPrinter();
 
 // Draws the text line by line from the top of the printable area: each CR LF
 // ends a line, a line wider than the page wraps, a full page continues on a

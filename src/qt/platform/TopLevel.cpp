@@ -5,6 +5,9 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QWidget>
 
 #include <algorithm>
@@ -26,6 +29,22 @@ void ReplaceWindow(QWidget& hidden, QWidget& shown) {
     hidden.hide();
 }
 
+namespace {
+
+// The frame around a window's client area: as the window system drew it once
+// the window is shown, else a title bar and a border as the style draws them.
+QSize FrameAround(const QWidget& window) {
+    const QSize drawn = window.frameGeometry().size() - window.geometry().size();
+    if (window.isVisible() && (drawn.width() > 0 || drawn.height() > 0)) {
+        return drawn;
+    }
+    const int border = window.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &window);
+    const int title = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+    return {2 * border, title + 2 * border};
+}
+
+} // namespace
+
 QPoint CentredPlace(const QSize& frame, const QRect& available) {
     const QPoint centred = available.center() - QRect(QPoint(0, 0), frame).center();
     return {std::max(centred.x(), available.left()), std::max(centred.y(), available.top())};
@@ -35,8 +54,40 @@ void PlaceCentred(QWidget& window) {
     const QScreen* screen =
         window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
     if (screen != nullptr) {
-        window.move(CentredPlace(window.size(), screen->availableGeometry()));
+        window.move(CentredPlace(window.size() + FrameAround(window), screen->availableGeometry()));
     }
+}
+
+QScrollArea* MakeClientScroller(QWidget& window, QWidget& client) {
+    auto* scroller = new QScrollArea(&window);
+    scroller->setObjectName(QStringLiteral("ClientScroller"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(false);
+    scroller->setWidget(&client);
+    scroller->viewport()->setAutoFillBackground(false);
+    scroller->setFocusPolicy(Qt::NoFocus);
+    return scroller;
+}
+
+void FitWindowToScreen(QWidget& window, const QSize& whole, const QScrollArea& scroller) {
+    const QScreen* screen =
+        window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        window.setFixedSize(whole);
+        return;
+    }
+    const QSize room = screen->availableGeometry().size() - FrameAround(window);
+    QSize size = whole.boundedTo(room);
+    // Where one direction scrolls, its bar takes room from the other: the
+    // window grows by it where the screen has the room.
+    const int bar = scroller.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &scroller);
+    if (size.height() < whole.height()) {
+        size.setWidth(std::min(whole.width() + bar, room.width()));
+    }
+    if (size.width() < whole.width()) {
+        size.setHeight(std::min(whole.height() + bar, room.height()));
+    }
+    window.setFixedSize(size.expandedTo(QSize(1, 1)));
 }
 
 void MarkAsTopLevelWindow(QWidget& window) {

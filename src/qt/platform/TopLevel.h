@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QSize>
 
+class QScrollArea;
 class QWidget;
 
 namespace torquel {
@@ -26,6 +27,20 @@ QPoint CentredPlace(const QSize& frame, const QRect& available);
 
 // Puts a window not yet shown centred on its screen by CentredPlace.
 void PlaceCentred(QWidget& window);
+
+// A scroll area without a frame for a window's client area of fixed size:
+// where the window has room, the area shows it whole and no scroll bar;
+// where the screen is too small for the window, it scrolls, and it brings
+// the control that takes the focus into view, so that every control stays
+// within reach of the mouse and the keyboard.
+QScrollArea* MakeClientScroller(QWidget& window, QWidget& client);
+
+// The window's size: `whole` (its client area, with a menu bar when it has
+// one) where that fits its screen's free area with the window's frame;
+// otherwise as much as fits, and its scroller's bars show what is left.
+// Called before the window is first shown: its frame (a title bar and a
+// border) is then the style's, as PlaceCentred takes it too.
+void FitWindowToScreen(QWidget& window, const QSize& whole, const QScrollArea& scroller);
 
 // Gives a top-level window the accessible role of a window (a plain widget
 // would be announced as a filler).

@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
@@ -39,16 +40,23 @@ TfrmTemplateResults::TfrmTemplateResults(Dialogs& dialogs, TextPrinter& printer,
     MarkAsTopLevelWindow(*this);
     CreateMenu();
     CreateControls();
-    // The menu bar above a client area of fixed size; the window fits them.
+    // The menu bar above a client area of fixed size; the window fits them
+    // where the screen has room (else the client area scrolls).
+    scroller_ = MakeClientScroller(*this, *ClientArea);
     auto* frame = new QVBoxLayout(this);
     frame->setContentsMargins(0, 0, 0, 0);
     frame->setSpacing(0);
     frame->setMenuBar(MainMenu1);
-    frame->addWidget(ClientArea);
-    frame->setSizeConstraint(QLayout::SetFixedSize);
+    frame->addWidget(scroller_);
     SetTabOrder();
     ConnectHandlers();
     FormCreate();
+    FitToScreen();
+}
+
+void TfrmTemplateResults::FitToScreen() {
+    const QSize whole(ClientArea->width(), MainMenu1->sizeHint().height() + ClientArea->height());
+    FitWindowToScreen(*this, whole, *scroller_);
 }
 
 void TfrmTemplateResults::CreateMenu() {
@@ -147,8 +155,8 @@ void TfrmTemplateResults::cmdSaveOutputClick() {
         if (!path) {
             return;
         }
-        saveDialogFileName_ = *path;
         ReplaceFileContent(*path, MemoText(*memoResults));
+        saveDialogFileName_ = *path; // a file that could not be saved is not proposed again
     });
 }
 

@@ -14,6 +14,7 @@ class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 
 namespace torquel {
 
@@ -37,7 +38,7 @@ public:
     QMenu* File1 = nullptr;
     QAction* mnuPrint = nullptr;
     QAction* mnuPrintSelection = nullptr;
-    QWidget* ClientArea = nullptr; // below the menu bar, 792 x 554
+    QWidget* ClientArea = nullptr; // below the menu bar, 792 x 554 (scrolls on a small screen)
     QFrame* Panel1 = nullptr;
     QPlainTextEdit* memoResults = nullptr;
     QFrame* Panel2 = nullptr;
@@ -70,11 +71,13 @@ private:
     void FormCreate();
     void FormShow();
     void PrintText(const std::string& text);
+    void FitToScreen();
 
     Dialogs& dialogs_;
     TextPrinter& printer_;
     std::function<void()> terminate_;
     std::string saveDialogFileName_ = "results.txt";
+    QScrollArea* scroller_ = nullptr;
 };
 
 } // namespace torquel

@@ -23,9 +23,11 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QVBoxLayout>
 
 namespace torquel {
 
@@ -74,18 +76,25 @@ TfrmTemplate::TfrmTemplate(Dialogs& dialogs, TfrmTemplateResults& results,
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(kClientWidth, kClientHeight);
     setFont(SystemFont(false));
     setAutoFillBackground(true);
+    ClientArea = new QWidget(this);
+    ClientArea->setObjectName(QStringLiteral("ClientArea"));
+    ClientArea->setFixedSize(kClientWidth, kClientHeight);
     CreateControls();
+    scroller_ = MakeClientScroller(*this, *ClientArea);
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->addWidget(scroller_);
     SetTabOrder();
     ConnectHandlers();
     FormCreate();
+    FitWindowToScreen(*this, ClientArea->size(), *scroller_);
     PlaceCentred(*this);
 }
 
 void TfrmTemplate::CreateControls() {
-    DescripFld = new QPlainTextEdit(this);
+    DescripFld = new QPlainTextEdit(ClientArea);
     DescripFld->setObjectName(QStringLiteral("DescripFld"));
     DescripFld->setGeometry(12, 7, 768, 94);
     DescripFld->setReadOnly(true);
@@ -98,23 +107,23 @@ void TfrmTemplate::CreateControls() {
     // Where the description rule will put it, so the text is laid out once.
     DescripFld->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-    Panel3 = MakePanel(this, QFrame::Raised, "Panel3", QRect(12, 106, 768, 33));
+    Panel3 = MakePanel(ClientArea, QFrame::Raised, "Panel3", QRect(12, 106, 768, 33));
     lblComments = new QLabel(Panel3);
     lblComments->setObjectName(QStringLiteral("lblComments"));
     lblComments->setGeometry(6, 8, 89, 16);
     lblComments->setFont(SystemFont(true));
 
-    Panel1 = MakePanel(this, QFrame::Raised, "Panel1", QRect(12, 143, 768, 346));
+    Panel1 = MakePanel(ClientArea, QFrame::Raised, "Panel1", QRect(12, 143, 768, 346));
     CreateRows();
 
     memoComments =
-        MakeMemo(this, "memoComments", QRect(112, 110, 666, kNotesLow), kNotesFontPixels);
+        MakeMemo(ClientArea, "memoComments", QRect(112, 110, 666, kNotesLow), kNotesFontPixels);
     memoComments->raise(); // grows down over the top of the rows' panel
 
-    pan1 = MakePanel(this, QFrame::Sunken, "pan1", QRect(12, 500, 768, 49));
-    cmdCompute = MakeButton(this, "cmdCompute", "Compute", QRect(28, 506, 165, 37));
-    btnclearData = MakeButton(this, "btnclearData", "Clear Data ", QRect(220, 506, 161, 37));
-    ExitBtn = MakeButton(this, "ExitBtn", "Exit", QRect(603, 506, 161, 37));
+    pan1 = MakePanel(ClientArea, QFrame::Sunken, "pan1", QRect(12, 500, 768, 49));
+    cmdCompute = MakeButton(ClientArea, "cmdCompute", "Compute", QRect(28, 506, 165, 37));
+    btnclearData = MakeButton(ClientArea, "btnclearData", "Clear Data ", QRect(220, 506, 161, 37));
+    ExitBtn = MakeButton(ClientArea, "ExitBtn", "Exit", QRect(603, 506, 161, 37));
 }
 
 void TfrmTemplate::CreateRows() {

@@ -18,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 
 namespace torquel {
 
@@ -38,7 +39,9 @@ public:
     void SaveCurrentData();
     std::string SavedInputsFile() const;
 
-    // Controls, named as on the form.
+    // Controls, named as on the form, on the client area of 792 x 573 (it
+    // scrolls where the screen is smaller than the window).
+    QWidget* ClientArea = nullptr;
     QPlainTextEdit* DescripFld = nullptr;
     QFrame* Panel3 = nullptr;
     QLabel* lblComments = nullptr;
@@ -116,6 +119,7 @@ private:
     std::function<std::string()> programFolder_;
     std::function<void()> terminate_;
     int notesChangeEnd_ = 0;
+    QScrollArea* scroller_ = nullptr;
 };
 
 } // namespace torquel
