@@ -3,15 +3,20 @@ include(GNUInstallDirs)
 
 set(TORQUEL_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/torquel)
 
-# Manual pages and the changelog go in compressed, as Debian wants them.
+# The manual pages name the project's version; they and the changelog go in
+# compressed, as Debian wants them.
+foreach(page torquel-cli.1 torquel.1)
+    configure_file(docs/${page}.in ${CMAKE_BINARY_DIR}/docs/${page} @ONLY)
+endforeach()
 set(compressed)
-foreach(source docs/torquel-cli.1 docs/torquel.1 data/changelog)
+foreach(source ${CMAKE_BINARY_DIR}/docs/torquel-cli.1 ${CMAKE_BINARY_DIR}/docs/torquel.1
+               ${PROJECT_SOURCE_DIR}/data/changelog)
     get_filename_component(name ${source} NAME)
     set(output ${CMAKE_BINARY_DIR}/compressed/${name}.gz)
     add_custom_command(OUTPUT ${output}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/compressed
-        COMMAND gzip -9 -n -c ${PROJECT_SOURCE_DIR}/${source} > ${output}
-        DEPENDS ${PROJECT_SOURCE_DIR}/${source} VERBATIM)
+        COMMAND gzip -9 -n -c ${source} > ${output}
+        DEPENDS ${source} VERBATIM)
     list(APPEND compressed ${output})
 endforeach()
 add_custom_target(compressed_docs ALL DEPENDS ${compressed})

@@ -1,8 +1,8 @@
 // Timing of the SEM output readers (targets: a 1 MB output read and its test
 // reported within 5 ms; a chain of 50 outputs within 0.2 s).
 // Run: build/bench/output_benchmark
-#include "research/ModelOutput.h"
-#include "research/OutcomeWriter.h"
+#include "outputs/ModelOutput.h"
+#include "tables/OutcomeWriter.h"
 #include "research/OutputComparison.h"
 
 #include <benchmark/benchmark.h>

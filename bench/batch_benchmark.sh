@@ -2,8 +2,8 @@
 # Benchmark (not a test): torquel-cli batch on 1,000,000 comparisons against R
 # data.table's fread + fwrite with the same formula and pchisq (one thread),
 # CPU time and peak memory of each in the same run; peak memory of
-# torquel-cli from 10,000 to 1,000,000 rows, and of a chain of as many
-# models (sorted in runs on disk); and the start of one six-entry
+# torquel-cli from 10,000 to 1,000,000 rows, and of as many models in chains
+# of 1,000 (a simulation's replications); and the start of one six-entry
 # comparison against a C program that prints one line and against Rscript -e.
 # Run: bench/batch_benchmark.sh [ROWS] [TOOL]   (needs GNU time: package "time";
 # R with r-cran-data.table for the comparison with R; TOOL defaults to the
@@ -33,7 +33,7 @@ measure() { # label, command...: CPU seconds (user + system) and peak resident K
     local label=$1
     shift
     /usr/bin/time -f "%U %S %M" -o "$work/time" "$@" > /dev/null
-    read -r user system kib < "$work/time"
+    read -r user system kib < <(tail -n 1 "$work/time")
     cpu=$(echo "$user + $system" | bc -l)
     printf '%-28s %8.3f s CPU, peak %6.1f MiB\n' "$label" "$cpu" "$(echo "$kib / 1024" | bc -l)"
     echo "$cpu" > "$work/$label.cpu"
@@ -70,17 +70,18 @@ echo "peak memory of torquel-cli batch by the number of rows:"
 for n in 10000 100000 1000000; do
     make_pairs "$n" "$work/n.csv"
     /usr/bin/time -f "%M" -o "$work/time" "$tool" batch "$work/n.csv" > /dev/null
-    printf '  %8d rows: %6.1f MiB\n' "$n" "$(echo "$(cat "$work/time") / 1024" | bc -l)"
+    printf '  %8d rows: %6.1f MiB\n' "$n" "$(echo "$(tail -n 1 "$work/time") / 1024" | bc -l)"
 done
 
-echo "peak memory of torquel-cli batch --chain by the number of models (dfs in random order):"
+echo "peak memory of torquel-cli batch --chain by the number of models, in chains of 1,000:"
 for n in 10000 100000 1000000; do
-    awk -v n="$n" 'BEGIN { srand(20261214); print "label,sb,chi,df";
+    awk -v n="$n" 'BEGIN { srand(20261214); print "chain,label,sb,chi,df";
         for (i = 1; i <= n; i++) { df = 5 + int(rand() * 1000000);
-            printf "m%d,%.3f,%.3f,%d\n", i, df * 1.1, df * 1.2, df } }' > "$work/chain.csv"
+            printf "c%d,m%d,%.3f,%.3f,%d\n", int(i / 1000), i, df * 1.1, df * 1.2, df } }' \
+        > "$work/chain.csv"
     /usr/bin/time -f "%M" -o "$work/time" "$tool" batch "$work/chain.csv" --chain > /dev/null 2>&1 ||
         true # equal dfs are error rows: exit status 1
-    printf '  %8d models: %6.1f MiB\n' "$n" "$(echo "$(cat "$work/time") / 1024" | bc -l)"
+    printf '  %8d models: %6.1f MiB\n' "$n" "$(echo "$(tail -n 1 "$work/time") / 1024" | bc -l)"
 done
 
 echo "one six-entry comparison, wall time per call:"

@@ -1,25 +1,31 @@
 #!/usr/bin/env bash
-# Builds Qt 6.4.2 for 64-bit Windows (mingw-w64, shared, Release) from Debian's
-# own qt6-base source, once, into a cache folder outside the tree; the host's
-# Qt (qt6-base-dev, the same version) provides moc, rcc and uic. The windows'
-# Windows build (scripts/build-windows.sh) links against it.
+# Builds Qt for 64-bit Windows (mingw-w64, shared, Release) from Debian's own
+# qt6-base source, once, into a cache folder outside the tree; the host's Qt
+# (qt6-base-dev: its version is the one built) provides moc, rcc and uic. The
+# windows' Windows build (scripts/build-windows.sh) links against it.
 # Usage: scripts/build-windows-qt.sh [JOBS]
+#        scripts/build-windows-qt.sh --prefix   (prints where it is, or goes)
 #   TORQUEL_CACHE  the cache folder (default ~/.cache/torquel); the build is
 #                  kept there and resumed when interrupted, and made anew when
 #                  this script's configuration changes.
 # Cold, on two cores: about 17 minutes (32 CPU-minutes), download included.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=${1:-$(nproc)}
 cache=${TORQUEL_CACHE:-$HOME/.cache/torquel}
-version=6.4.2
+scripts/install-deps.sh g++-mingw-w64-x86-64-posix ninja-build dpkg-dev qt6-base-dev >&2
+# The host's Qt version, without Debian's revision: 6.4.2+dfsg-10 is 6.4.2.
+version=$(dpkg-query -W -f='${Version}' qt6-base-dev | sed 's/[+~-].*//')
 prefix=$cache/qt-$version-mingw64
+if [ "${1:-}" = "--prefix" ]; then
+    echo "$prefix"
+    exit 0
+fi
+jobs=${1:-$(nproc)}
 work=$cache/qt-$version-work
 mkdir -p "$work"
 
 as_root=()
 [ "$(id -u)" -ne 0 ] && as_root=(sudo)
-scripts/install-deps.sh g++-mingw-w64-x86-64-posix ninja-build dpkg-dev qt6-base-dev
 
 # The source: Debian's qt6-base, through deb-src lines of Debian's own archive.
 source=$(ls -d "$work"/qt6-base-*/ 2>/dev/null | head -n 1 || true)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Cross-builds Torquel for 64-bit Windows with Debian's mingw-w64, tests it
 # under wine (Debian's wine64) and packages it.
-#   1. Qt 6.4.2 for Windows from the cache (scripts/build-windows-qt.sh builds
+#   1. Qt for Windows from the cache (scripts/build-windows-qt.sh builds
 #      it there when missing: about 17 minutes on two cores, once);
 #   2. Torquel.exe and torquel-cli.exe twice: a portable copy (torquel.txt
 #      beside the program) with all the tests, and an installed one
@@ -24,12 +24,15 @@ cd "$(dirname "$0")/.."
 jobs=${1:-$(nproc)}
 cache=${TORQUEL_CACHE:-$HOME/.cache/torquel}
 toolchain=$PWD/cmake/mingw-w64-x86_64.cmake
-qt=$cache/qt-6.4.2-mingw64
 mkdir -p "$cache"
 
 scripts/install-deps.sh g++-mingw-w64-x86-64-posix wine wine64 fonts-liberation \
     xvfb xauth openbox xdotool imagemagick nsis zip
 scripts/build-windows-qt.sh "$jobs" # returns at once when the cache holds it
+qt=$(scripts/build-windows-qt.sh --prefix)
+# The runtime DLLs of the cross-compiler, in the folders it names itself.
+mingw_dll() { x86_64-w64-mingw32-g++-posix -print-file-name="$1"; }
+mingw_runtime=$(dirname "$(mingw_dll libstdc++-6.dll)")
 
 # A display of our own with a window manager (without one, wine waits about
 # two seconds for each new window), there before wine's own desktop process
@@ -46,7 +49,7 @@ openbox >/dev/null 2>&1 &
 export WINEPREFIX=$cache/wine
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=" # no Mono or Gecko installer at the first start
-export WINEPATH="$qt/bin;/usr/lib/gcc/x86_64-w64-mingw32/12-posix;/usr/x86_64-w64-mingw32/lib"
+export WINEPATH="$qt/bin;$mingw_runtime;$(dirname "$(mingw_dll libwinpthread-1.dll)")"
 # A prefix made by another wine is made anew; a server left from an earlier
 # run (its display gone) is ended first.
 wineserver -k 2>/dev/null || true
@@ -122,9 +125,8 @@ deploy() { # build folder, target folder
     for dll in Qt6Core Qt6Gui Qt6Widgets Qt6PrintSupport; do cp "$qt/bin/$dll.dll" "$to/"; done
     cp "$qt/plugins/platforms/qwindows.dll" "$to/platforms/"
     cp "$qt/plugins/styles/"*.dll "$to/styles/" 2>/dev/null || true
-    cp /usr/lib/gcc/x86_64-w64-mingw32/12-posix/libstdc++-6.dll \
-        /usr/lib/gcc/x86_64-w64-mingw32/12-posix/libgcc_s_seh-1.dll \
-        /usr/x86_64-w64-mingw32/lib/libwinpthread-1.dll "$to/"
+    cp "$(mingw_dll libstdc++-6.dll)" "$(mingw_dll libgcc_s_seh-1.dll)" \
+        "$(mingw_dll libwinpthread-1.dll)" "$to/"
     x86_64-w64-mingw32-strip "$to"/*.dll "$to"/*.exe "$to"/*/*.dll
     sed 's/$/\r/' LICENSE > "$to/LICENSE.txt"
 }

@@ -4,6 +4,7 @@
 #include "runtime/RunTimeError.h"
 #include "stats/ChiSquare.h"
 #include "stats/ScaledDifference.h"
+#include "stats/UpperTail.h"
 
 #include "support/CaseName.h"
 #include <boost/math/special_functions/gamma.hpp>
@@ -209,6 +210,59 @@ TEST(ScaledDifferenceTest, LargeDfWithStatisticNearItPassesThePauseOn) {
     // c0 = c1 = cd = 2 and T = 2 x the df difference: the statistic equals its df.
     const ModelValues v = Values(300000, 300000 * 2.0, 300000, 150000, 150000 * 2.0, 150000);
     EXPECT_THROW(ScaledDifferenceTest(v, NoConsolePause()), IoError);
+}
+
+// ---------------------------------------------------------------------------
+// The research commands' upper tail, to double precision.
+
+struct Tail {
+    const char* says;
+    double df;
+    double statistic;
+    double reference;         // mpmath 1.2 at 50 digits: gammainc(df/2, x/2, inf, regularized=True)
+    double tolerance = 1e-13; // relative
+};
+
+class UpperTailAccuracy : public ::testing::TestWithParam<Tail> {};
+
+TEST_P(UpperTailAccuracy, IsWithinItsToleranceOfTheReference) {
+    const Tail& t = GetParam();
+    const std::optional<double> p = ChiSquareUpperTail(t.statistic, t.df);
+    ASSERT_TRUE(p.has_value()) << t.says;
+    EXPECT_LE(std::fabs(*p - t.reference), t.tolerance * t.reference) << t.says;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DfOneToTenMillion, UpperTailAccuracy,
+    ::testing::Values(
+        Tail{"the 5% point at 1 df", 1.0, 3.841458820694124, 5.0000000000000057435e-2},
+        Tail{"a tiny statistic at 1 df", 1.0, 1e-10, 9.9999202115439210433e-1},
+        Tail{"the worked example", 2.0, 17.93103448275862, 1.2773953610683966823e-4},
+        Tail{"4 at 4 df", 4.0, 4.0, 4.0600584970983807568e-1},
+        Tail{"far below the mean at 10 df", 10.0, 0.5, 9.9999338828943896575e-1},
+        Tail{"far above the mean at 10 df", 10.0, 100.0, 5.4497019829205293351e-17},
+        Tail{"at the mean of 30 df", 30.0, 30.0, 4.6565370894400963158e-1},
+        Tail{"p near 1e-228 at 100 df", 100.0, 1400.0, 4.4774296035997467233e-228},
+        Tail{"p near 1e-300 at 1 df", 1.0, 1370.0, 6.9429373646432677358e-300},
+        Tail{"at the mean of 1000 df", 1000.0, 1000.0, 4.9405285382923964195e-1},
+        Tail{"upper tail at 1000 df", 1000.0, 1200.0, 1.2255942330622904168e-5},
+        Tail{"at the mean of 100000 df", 100000.0, 100000.0, 4.9940529189520668861e-1},
+        Tail{"one percent above at 100000 df", 100000.0, 101000.0, 1.2868840377233669864e-2},
+        Tail{"at the mean of a million df", 1000000.0, 1000000.0, 4.9981193680339449952e-1},
+        Tail{"upper tail at ten million df", 10000000.0, 10010000.0, 1.2693185164478449248e-2},
+        Tail{"lower side at ten million df", 10000000.0, 9990000.0, 9.8734586811422448241e-1},
+        Tail{"deep in the tail at ten million df", 10000000.0, 10101476.339976586,
+             1.555048053318899644961644e-113, 5e-13}),
+    test::CaseName());
+
+TEST(UpperTail, AHugeStatisticGivesZeroATinyOneOneAndNonsenseGivesNothing) {
+    EXPECT_EQ(ChiSquareUpperTail(1e155, 2.0), 0.0);
+    // Far below the mean of many df the lower tail is under 1e-300: p is 1.
+    EXPECT_EQ(ChiSquareUpperTail(2e-10, 3510.0), 1.0);
+    EXPECT_EQ(ChiSquareUpperTail(1e-300, 1e7), 1.0);
+    EXPECT_EQ(ChiSquareUpperTail(1.0, 4000.0), 1.0);
+    EXPECT_FALSE(ChiSquareUpperTail(0.0, 2.0).has_value());
+    EXPECT_FALSE(ChiSquareUpperTail(5.0, 0.0).has_value());
 }
 
 } // namespace

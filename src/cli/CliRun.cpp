@@ -2,12 +2,13 @@
 
 #include "app/BuildInfo.h"
 #include "app/Settings.h"
+#include "cli/Help.h"
 #include "cli/ResearchCommands.h"
 #include "entry/Messages.h"
-#include "research/ShownText.h"
 #include "results/MemoText.h"
 #include "runtime/RunTimeError.h"
 #include "stats/Pause.h"
+#include "text/ShownText.h"
 #include "worksheet/Compute.h"
 #include "worksheet/EntryRows.h"
 #include "worksheet/Report.h"
@@ -18,44 +19,16 @@ namespace torquel {
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: torquel-cli [--notes TEXT] [--crlf] [--] SB_MORE CHI_MORE DF_MORE SB_LESS CHI_LESS "
-    "DF_LESS\n"
-    "       torquel-cli compare MORE LESS [--c10 X] [--loglikelihood] [--format text|csv|json]\n"
-    "                           [--digits N]\n"
-    "       torquel-cli batch FILE [--chain] [--format csv|json] [--digits N]\n"
-    "       torquel-cli chain OUTPUT OUTPUT... [--loglikelihood] [--format text|csv|json]\n"
-    "                         [--digits N]\n"
-    "       torquel-cli show OUTPUT... [--format text|json]\n";
-
-constexpr const char* kHelp =
-    "Computes the Satorra-Bentler scaled difference chi-square test of two nested models and\n"
-    "prints the report, as the results window shows it.\n"
-    "\n"
-    "Arguments, each an entry text taken as it stands:\n"
-    "  SB_MORE   Satorra-Bentler chi square for the MORE constrained model\n"
-    "  CHI_MORE  Normal chi square for the MORE constrained model\n"
-    "  DF_MORE   Degrees of freedom for the MORE constrained model\n"
-    "  SB_LESS   Satorra-Bentler chi square for the LESS constrained model\n"
-    "  CHI_LESS  Normal chi square for the LESS constrained model\n"
-    "  DF_LESS   Degrees of freedom for the LESS constrained model\n"
-    "Entries that begin with '-' go after '--'.\n"
-    "\n"
-    "Options:\n"
-    "  --notes TEXT  the user's notes (split into lines at line breaks)\n"
-    "  --crlf        end lines with CR LF, as a saved results file does\n"
-    "  --help        show this help\n"
-    "  --version     show the version\n"
-    "\n"
-    "Exit status: 0 report printed, 1 run-time error, 2 entry rejected or bad usage.\n"
-    "\n"
-    "\n";
-
-constexpr const char* kCopying =
-    "Copyright 2026 The Torquel developers.\n"
-    "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
-    "This is free software: you are free to change and redistribute it.\n"
-    "There is NO WARRANTY, to the extent permitted by law.\n";
+// The usage of every form: the six entries' line, then each command's.
+std::string Usage() {
+    std::string usage = kSixEntryUsage;
+    for (const char* command : {kCompareUsage, kBatchUsage, kChainUsage, kShowUsage}) {
+        std::string line = command;
+        line.replace(0, std::string_view("Usage: ").size(), "       ");
+        usage += line;
+    }
+    return usage;
+}
 
 // Rejections go to standard error, each carriage return as a line break.
 class StreamMessages : public Messages {
@@ -113,13 +86,13 @@ bool ParseArguments(const std::vector<std::string>& args, Invocation& call, std:
             call.notes = arg.substr(8);
         } else {
             err << "torquel-cli: unknown option or missing value: " << ShownText(arg) << '\n'
-                << kUsage;
+                << Usage();
             return false;
         }
     }
     if (call.entries.size() != kRowCount) {
         err << "torquel-cli: six entries are needed, " << call.entries.size() << " given\n"
-            << kUsage;
+            << Usage();
         return false;
     }
     return true;
@@ -169,8 +142,8 @@ int RunCli(const std::vector<std::string>& args, const std::string& decimalSepar
             break;
         }
         if (arg == "--help" || arg == "-h") {
-            out << kUsage << '\n'
-                << kHelp << kCompareHelp << '\n'
+            out << Usage() << '\n'
+                << kSixEntryHelp << kCompareHelp << '\n'
                 << kBatchHelp << '\n'
                 << kChainHelp << '\n'
                 << kShowHelp << kOutputHelp << kResearchHelp;

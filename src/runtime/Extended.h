@@ -1,8 +1,9 @@
 // Extended-precision steps with the program's floating-point rules.
 //
-// "Extended" is the x87 80-bit format (long double on x86-64 g++: 64-bit
-// mantissa, round to nearest). A step computes at that precision and is stored
-// by rounding to a double. An invalid operation, a division by zero or an
+// "Extended" is long double: the x87 80-bit format on x86-64 g++ and mingw
+// (64-bit mantissa, round to nearest), IEEE binary128 in the web build (a
+// 113-bit mantissa). A step computes at that precision and is stored by
+// rounding to a double. An invalid operation, a division by zero or an
 // overflow raises FloatError instead of yielding a NaN or an infinity;
 // underflow and inexact results are silent.
 #pragma once

@@ -1,15 +1,15 @@
 #include "web/WebCore.h"
 
 #include "app/Settings.h"
+#include "comparing/Chain.h"
 #include "entry/NumericEntry.h"
-#include "research/ModelOutput.h"
-#include "research/OutcomeWriter.h"
-#include "research/OutputComparison.h"
-#include "research/OutputShow.h"
-#include "research/ShownText.h"
+#include "outputs/ModelOutput.h"
+#include "outputs/OutputShow.h"
 #include "results/MemoText.h"
 #include "runtime/Characters.h"
 #include "runtime/RunTimeError.h"
+#include "tables/OutcomeWriter.h"
+#include "text/ShownText.h"
 #include "worksheet/Compute.h"
 #include "worksheet/Report.h"
 #include "worksheet/SavedInputs.h"
@@ -234,14 +234,16 @@ const char* torquel_outputs_add(const char* name, std::size_t nameSize, const ch
 
 const char* torquel_outputs_compare() {
     return Replied([] {
-        std::vector<ModelSource> models;
+        std::vector<ChainEntry> entries;
         for (const AddedOutput& added : addedOutputs) {
-            models.push_back({added.name, &added.output, {}, {}});
+            entries.push_back(
+                {Model{added.name, std::to_string(entries.size() + 1), {}, &added.output},
+                 std::nullopt});
         }
         std::ostringstream text;
         OutcomeWriter writer(OutputFormat::Text, text);
         bool failed = false;
-        for (const ComparisonOutcome& outcome : ChainSources(models)) {
+        for (const ComparisonOutcome& outcome : CompareChain(entries)) {
             writer.Write(outcome);
             failed = failed || outcome.status == ComparisonStatus::Error;
         }

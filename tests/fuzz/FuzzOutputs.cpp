@@ -3,9 +3,9 @@
 // names its program and first line; what show writes is whole; a computed
 // comparison's statistic lies inside the range its digits allow and its
 // probabilities are in [0, 1].
-#include "research/ModelOutput.h"
-#include "research/OutputComparison.h"
-#include "research/OutputShow.h"
+#include "comparing/Chain.h"
+#include "outputs/ModelOutput.h"
+#include "outputs/OutputShow.h"
 #include "support/Require.h"
 
 #include <cmath>
@@ -50,17 +50,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string json = torquel::OutputJson("fuzz.out", i + 1, outputs.size(), output);
         Require(json.front() == '{' && json.back() == '}');
         if (i > 0) {
-            const torquel::ModelSource more{"a", &outputs[i - 1], {}, {}};
-            const torquel::ModelSource less{"b", &output, {}, {}};
-            CheckOutcome(torquel::CompareSources(more, less, "1"));
+            const torquel::Model more{"a", "", {}, &outputs[i - 1]};
+            const torquel::Model less{"b", "", {}, &output};
+            CheckOutcome(torquel::Compare(more, less, "1", "a vs b"));
         }
     }
     if (outputs.size() >= 2) {
-        std::vector<torquel::ModelSource> chain;
+        std::vector<torquel::ChainEntry> chain;
         for (const torquel::ModelOutput& output : outputs) {
-            chain.push_back({"m", &output, {}, {}});
+            chain.push_back(
+                {torquel::Model{"m", std::to_string(chain.size() + 1), {}, &output}, std::nullopt});
         }
-        for (const torquel::ComparisonOutcome& outcome : torquel::ChainSources(chain)) {
+        for (const torquel::ComparisonOutcome& outcome : torquel::CompareChain(chain)) {
             CheckOutcome(outcome);
         }
     }

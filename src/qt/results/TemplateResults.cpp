@@ -54,9 +54,12 @@ TfrmTemplateResults::TfrmTemplateResults(Dialogs& dialogs, TextPrinter& printer,
     FitToScreen();
 }
 
+// The menu bar takes the height the layout gives it at the window's width.
 void TfrmTemplateResults::FitToScreen() {
-    const QSize whole(ClientArea->width(), MainMenu1->sizeHint().height() + ClientArea->height());
-    FitWindowToScreen(*this, whole, *scroller_);
+    const int forWidth =
+        MainMenu1->heightForWidth(std::max(ClientArea->width(), MainMenu1->minimumWidth()));
+    const int menu = forWidth != -1 ? forWidth : MainMenu1->sizeHint().height();
+    FitWindowToScreen(*this, QSize(ClientArea->width(), menu + ClientArea->height()), *scroller_);
 }
 
 void TfrmTemplateResults::CreateMenu() {

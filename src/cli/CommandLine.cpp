@@ -1,0 +1,88 @@
+#include "cli/CommandLine.h"
+
+#include "text/Refusal.h"
+#include "text/ShownText.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace torquel {
+
+namespace {
+
+// An option that takes a value, --NAME VALUE or --NAME=VALUE.
+bool IsValueOption(const std::string& arg, std::string_view name) {
+    return arg.starts_with(name) && (arg.size() == name.size() || arg[name.size()] == '=');
+}
+
+// The value of the option at args[i]; advances i past it.
+std::string TakeValue(const std::vector<std::string>& args, std::size_t& i, std::string_view name) {
+    if (args[i].size() > name.size()) {
+        return args[i].substr(name.size() + 1);
+    }
+    if (i + 1 < args.size()) {
+        return args[++i];
+    }
+    throw Refusal(std::string(name) + " needs a value");
+}
+
+OutputFormat FormatOf(const std::string& value, const CommandSpec& spec) {
+    std::string choices = spec.textAllowed ? "text" : "";
+    if (spec.csvAllowed) {
+        choices += choices.empty() ? "csv" : ", csv";
+    }
+    choices += " or json";
+    if (value == "text" && spec.textAllowed) {
+        return OutputFormat::Text;
+    }
+    if (value == "csv" && spec.csvAllowed) {
+        return OutputFormat::Csv;
+    }
+    if (value == "json") {
+        return OutputFormat::Json;
+    }
+    throw Refusal("unknown format " + Quoted(value) + ": choose " + choices);
+}
+
+int DigitsOf(const std::string& value) {
+    int n = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), n);
+    if (error != std::errc() || end != value.data() + value.size() || n < 1 ||
+        n > kShortestDigits) {
+        throw Refusal("--digits takes a whole number from 1 to 17, not " + Quoted(value));
+    }
+    return n;
+}
+
+} // namespace
+
+bool CommandLine::Has(std::string_view flag) const {
+    return std::find(flags.begin(), flags.end(), flag) != flags.end();
+}
+
+CommandLine ReadCommandLine(const std::vector<std::string>& args, const CommandSpec& spec) {
+    CommandLine line;
+    line.format = spec.format;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const auto flag = std::find(spec.flags.begin(), spec.flags.end(), arg);
+        if (arg == "--help" || arg == "-h") {
+            line.help = true;
+        } else if (flag != spec.flags.end()) {
+            line.flags.push_back(*flag);
+        } else if (spec.takesC10 && arg == "--c10" && i + 1 < args.size()) {
+            line.c10.push_back(args[++i]);
+        } else if (IsValueOption(arg, "--format")) {
+            line.format = FormatOf(TakeValue(args, i, "--format"), spec);
+        } else if (IsValueOption(arg, "--digits")) {
+            line.digits = DigitsOf(TakeValue(args, i, "--digits"));
+        } else if (arg.starts_with("--")) {
+            throw Refusal("unknown option or missing value: " + ShownText(arg));
+        } else {
+            line.operands.push_back(arg);
+        }
+    }
+    return line;
+}
+
+} // namespace torquel

@@ -1,0 +1,123 @@
+#include "cli/Help.h"
+
+namespace torquel {
+
+const char* const kSixEntryUsage =
+    "Usage: torquel-cli [--notes TEXT] [--crlf] [--] SB_MORE CHI_MORE DF_MORE SB_LESS CHI_LESS "
+    "DF_LESS\n";
+
+const char* const kCompareUsage =
+    "Usage: torquel-cli compare MORE LESS [--c10 X] [--loglikelihood] [--format text|csv|json]\n"
+    "                           [--digits N]\n";
+
+const char* const kBatchUsage =
+    "Usage: torquel-cli batch FILE [--chain] [--format csv|json] [--digits N]\n";
+
+const char* const kChainUsage =
+    "Usage: torquel-cli chain OUTPUT OUTPUT... [--loglikelihood] [--format text|csv|json]\n"
+    "                         [--digits N]\n";
+
+const char* const kShowUsage = "Usage: torquel-cli show OUTPUT... [--format text|json]\n";
+
+const char* const kSixEntryHelp =
+    "Computes the Satorra-Bentler scaled difference chi-square test of two nested models and\n"
+    "prints the report, as the results window shows it.\n"
+    "\n"
+    "Arguments, each an entry text taken as it stands:\n"
+    "  SB_MORE   Satorra-Bentler chi square for the MORE constrained model\n"
+    "  CHI_MORE  Normal chi square for the MORE constrained model\n"
+    "  DF_MORE   Degrees of freedom for the MORE constrained model\n"
+    "  SB_LESS   Satorra-Bentler chi square for the LESS constrained model\n"
+    "  CHI_LESS  Normal chi square for the LESS constrained model\n"
+    "  DF_LESS   Degrees of freedom for the LESS constrained model\n"
+    "Entries that begin with '-' go after '--'.\n"
+    "\n"
+    "Options:\n"
+    "  --notes TEXT  the user's notes (split into lines at line breaks)\n"
+    "  --crlf        end lines with CR LF, as a saved results file does\n"
+    "  --help        show this help\n"
+    "  --version     show the version\n"
+    "\n"
+    "Exit status: 0 report printed, 1 run-time error, 2 entry rejected or bad usage.\n"
+    "\n"
+    "\n";
+
+const char* const kCompareHelp =
+    "compare: one comparison, each model in any of these forms (FORM=a,b,c):\n"
+    "  sb=SB,CHI,DF    scaled chi square, normal chi square, df\n"
+    "  sbc=SB,C,DF     scaled chi square, its scaling correction factor, df\n"
+    "  chic=CHI,C,DF   normal chi square, its scaling correction factor, df\n"
+    "  ll=LL,C,P       log-likelihood, its scaling correction factor, free parameters\n"
+    "  out=FILE        read from an SEM program's output (FILE#N: its N-th output;\n"
+    "                  -: standard input)\n"
+    "  Example: torquel-cli compare ll=-2606,1.450,39 ll=-2583,1.546,47\n"
+    "           torquel-cli compare out=metric.out out=configural.out\n"
+    "  --loglikelihood (with out=) the log-likelihood form, not the chi square\n"
+    "  --c10 X         the less constrained model's factor at the more constrained\n"
+    "                  model's estimates: adds the strictly positive test\n"
+    "  --format        text (default), csv or json\n";
+
+const char* const kBatchHelp =
+    "batch: many comparisons from a CSV file (FILE - reads standard input) whose\n"
+    "first line names the columns: label, sb0, chi0, c0, df0, ll0, p0 for the more\n"
+    "constrained model, the same ending in 1 for the less constrained one, and c10.\n"
+    "Each model gives two of sb, chi and c with df, or ll, c and p, or names its\n"
+    "SEM output in out0 or out1 (a path from the batch file's folder, FILE#N).\n"
+    "  --chain         the file lists models (label, sb, chi, c, df, ll, p, out); they are\n"
+    "                  sorted from the least constrained and each compared with the\n"
+    "                  one before it (metric vs configural, scalar vs metric, ...);\n"
+    "                  a chain column groups them into chains of their own\n"
+    "  --format        csv (default; '.' decimals) or json\n";
+
+const char* const kChainHelp =
+    "chain: the models of an invariance chain from their SEM outputs (OUTPUT is a\n"
+    "file, out=FILE, FILE#N for the N-th output of a file that holds several, or -\n"
+    "for standard input), sorted from the least constrained (the smallest df) and\n"
+    "each compared with the one before it (metric vs configural, scalar vs metric).\n"
+    "  Example: torquel-cli chain configural.out metric.out scalar.out\n"
+    "  --loglikelihood the log-likelihood form (H0 value, its factor, free\n"
+    "                  parameters) where the outputs print the chi square too\n"
+    "  --format        text (default), csv or json\n";
+
+const char* const kShowHelp =
+    "show: what torquel-cli reads from each output, without comparing: program and\n"
+    "version, estimator, observations and groups, data file, and every number with\n"
+    "the line it came from, and which test the output can take.\n"
+    "  --format        text (default) or json\n";
+
+const char* const kOutputHelp =
+    "\nSEM outputs (compare out=FILE, chain, show, batch's out columns):\n"
+    "  Mplus .out files (versions 6 to 9) and lavaan summary() or print() text (0.5\n"
+    "  on, also knitted with '## ' or '#> '). MLR, MLM and WLSM get the scaled\n"
+    "  difference test, ML the ordinary one; MLMV, WLSMV and ULSMV only through a\n"
+    "  printed DIFFTEST result; lavaan's mean-and-variance adjusted tests, and runs\n"
+    "  that did not end normally, are refused with the reason. Two outputs must come\n"
+    "  from one program and estimator and the same observations and groups.\n"
+    "  Numbers keep the precision of their printed digits: the outcome gives\n"
+    "  scaled_difference_low/high and p_low/high over every value that prints the\n"
+    "  same, and says in its note when the digits do not decide the result.\n";
+
+const char* const kResearchHelp =
+    "\ncompare, batch and chain:\n"
+    "  --digits N      significant digits of the numbers written, 1 to 17: 15 by\n"
+    "                  default; 17 writes the shortest text that reads back the same\n"
+    "Each comparison gives c0, c1, cd (and cd10), the chi-square difference, the\n"
+    "scaled difference, its df and probability p, the unscaled test's p_unscaled,\n"
+    "and a status: ok, negative statistic (no test possible), or error with the\n"
+    "row and the reason (a cd that is zero up to rounding is an error); then\n"
+    "scaled_difference_low/high and p_low/high (the range over every value that\n"
+    "prints the same as the numbers given), a note and, for outputs, what was read.\n"
+    "Numbers: an optional sign, digits with an optional point, an optional\n"
+    "exponent (1e-3); probabilities to double precision.\n"
+    "Exit status of compare, batch and chain: 0 every row computed, 1 some row\n"
+    "failed, 2 bad usage or an unreadable file; of show: 0 every output read, 2\n"
+    "one could not be. In every mode, an output that cannot be written gives exit\n"
+    "status 1 and the system's reason.\n";
+
+const char* const kCopying =
+    "Copyright 2026 The Torquel developers.\n"
+    "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
+
+} // namespace torquel

@@ -1,0 +1,35 @@
+// A chain of models compared as an invariance table reads: each model with
+// the one before it, least constrained first (metric vs configural, scalar
+// vs metric, ...). One engine for typed models and models read from outputs.
+#pragma once
+
+#include "comparing/Comparison.h"
+
+#include <optional>
+#include <vector>
+
+namespace torquel {
+
+// One entry of a chain: a model (its row and name always set), or the
+// refusal that kept its row from giving one, whose message names the row.
+struct ChainEntry {
+    Model model;
+    std::optional<Refusal> unreadable;
+};
+
+// The most models a chain may hold: its models are sorted in memory.
+inline constexpr std::size_t kLargestChain = 100000;
+
+// Sorts the models from the least to the most constrained (PlaceOf) and
+// compares each with the one before it, row "more>less", label "more vs
+// less" (a model without a name is named by its row). An entry that cannot
+// be read or placed is reported in its place and breaks the chain there: the
+// models before it and those after it are chains of their own. Fewer than
+// two entries is an error.
+std::vector<ComparisonOutcome> CompareChain(const std::vector<ChainEntry>& entries,
+                                            const ComparisonOptions& options = {});
+
+// The Error outcome of a chain past kLargestChain, named by its first row.
+ComparisonOutcome TooLongChain(const std::string& firstRow, std::size_t models);
+
+} // namespace torquel

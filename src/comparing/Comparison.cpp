@@ -1,0 +1,666 @@
+#include "comparing/Comparison.h"
+
+#include "comparing/DigitRange.h"
+#include "entry/Checks.h"
+#include "runtime/Extended.h"
+#include "runtime/RunTimeError.h"
+#include "stats/ScaledDifference.h"
+#include "stats/UpperTail.h"
+#include "text/Numbers.h"
+#include "text/Refusal.h"
+#include "text/ShownText.h"
+
+#include <algorithm>
+#include <array>
+#include <cfloat>
+#include <cmath>
+
+namespace torquel {
+
+namespace {
+
+// Significant digits of the numbers a note names (the fields hold them whole).
+constexpr int kNoteDigits = 6;
+
+// The factor of a test without scaling: known, not printed.
+constexpr std::string_view kNoScaling = "1";
+
+// ---------------------------------------------------------------------------
+// A model's numbers read and checked.
+
+struct Values {
+    bool logLikelihood = false;
+    double scaled = 0.0;
+    double normal = 0.0;
+    double c = 0.0;
+    double df = 0.0; // the df, or the number of free parameters
+    double ll = 0.0;
+    GivenModel given; // the two numbers given, with the precision of their digits
+};
+
+std::string Where(const std::string& row, const std::string& field) {
+    return "row " + row + ", " + field + ": ";
+}
+
+std::string ModelWhere(const std::string& row, const std::string& suffix) {
+    return "row " + row + (suffix.empty() ? "" : ", model " + suffix) + ": ";
+}
+
+double Positive(const std::string& text, const std::string& row, const std::string& field) {
+    const double value = NumberIn(text, Where(row, field));
+    if (!(value > 0.0)) {
+        throw Refusal(Where(row, field) + "must be positive");
+    }
+    return value;
+}
+
+double WholeNumber(const std::string& text, const std::string& row, const std::string& field) {
+    const double value = NumberIn(text, Where(row, field));
+    if (!(value >= 1.0 && value < kWholeNumberLimit && std::trunc(value) == value)) {
+        throw Refusal(Where(row, field) + "must be a whole number from 1 to below 2^63");
+    }
+    return value;
+}
+
+Values ReadLogLikelihood(const ModelNumbers& n, const std::string& row, const std::string& suffix) {
+    const auto name = [&](const char* field) { return std::string(field) + suffix; };
+    if (n.sb || n.chi || n.df || !n.c || !n.p) {
+        throw Refusal(ModelWhere(row, suffix) + "a log-likelihood " + name("ll") + " goes with " +
+                      name("c") + " and " + name("p") + " only");
+    }
+    Values v;
+    v.logLikelihood = true;
+    v.ll = NumberIn(*n.ll, Where(row, name("ll")));
+    v.c = Positive(*n.c, row, name("c"));
+    v.df = WholeNumber(*n.p, row, name("p"));
+    v.given = {GivenForm::LogLikelihood, GivenNumber(*n.ll), GivenNumber(*n.c, n.factorIsExact),
+               v.df};
+    return v;
+}
+
+// The model's numbers in the form they give, read and checked one by one.
+Values ReadValues(const ModelNumbers& n, const std::string& row, const std::string& suffix) {
+    if (n.ll) {
+        return ReadLogLikelihood(n, row, suffix);
+    }
+    const auto name = [&](const char* field) { return std::string(field) + suffix; };
+    const int given = (n.sb ? 1 : 0) + (n.chi ? 1 : 0) + (n.c ? 1 : 0);
+    if (given != 2 || !n.df || n.p) {
+        throw Refusal(ModelWhere(row, suffix) + "give two of " + name("sb") + ", " + name("chi") +
+                      " and " + name("c") + " with " + name("df") + ", or " + name("ll") + ", " +
+                      name("c") + " and " + name("p"));
+    }
+    Values v;
+    v.df = WholeNumber(*n.df, row, name("df"));
+    if (n.sb && n.chi) {
+        v.scaled = Positive(*n.sb, row, name("sb"));
+        v.normal = Positive(*n.chi, row, name("chi"));
+        v.c = Store(Divide(v.normal, v.scaled));
+        v.given = {GivenForm::ScaledNormal, GivenNumber(*n.sb), GivenNumber(*n.chi), v.df};
+    } else if (n.sb) {
+        v.scaled = Positive(*n.sb, row, name("sb"));
+        v.c = Positive(*n.c, row, name("c"));
+        v.normal = Store(static_cast<Extended>(v.scaled) * v.c);
+        v.given = {GivenForm::ScaledFactor, GivenNumber(*n.sb), GivenNumber(*n.c, n.factorIsExact),
+                   v.df};
+    } else {
+        v.normal = Positive(*n.chi, row, name("chi"));
+        v.c = Positive(*n.c, row, name("c"));
+        v.scaled = Store(Divide(v.normal, v.c));
+        v.given = {GivenForm::NormalFactor, GivenNumber(*n.chi), GivenNumber(*n.c, n.factorIsExact),
+                   v.df};
+    }
+    return v;
+}
+
+// ---------------------------------------------------------------------------
+// The numbers an output gives for each form.
+
+// The estimator as a family: Mplus's name, or lavaan's with its robust test.
+std::string Family(const ModelOutput& output) {
+    std::string family = output.estimator ? output.estimator->text : "";
+    if (output.correction) {
+        family += " (" + output.correction->text + ")";
+    }
+    return family;
+}
+
+// The chi-square form of an output's model, when it gives one with df >= 1.
+std::optional<ModelNumbers> ChiSquareNumbers(const ModelOutput& output) {
+    if (!output.df || output.df->text == "0") {
+        return std::nullopt;
+    }
+    ModelNumbers n;
+    n.df = output.df->text;
+    const OutputTest test = TestOf(output);
+    if (test == OutputTest::Ordinary && output.chiSquare) {
+        n.chi = output.chiSquare->text, n.c = kNoScaling, n.factorIsExact = true;
+    } else if (test != OutputTest::Scaled || !output.scaledChiSquare) {
+        return std::nullopt;
+    } else if (output.chiSquare) { // both statistics printed: c = chi / sb is the most precise
+        n.sb = output.scaledChiSquare->text, n.chi = output.chiSquare->text;
+    } else if (output.scalingFactor) {
+        n.sb = output.scaledChiSquare->text, n.c = output.scalingFactor->text;
+    } else {
+        return std::nullopt;
+    }
+    return n;
+}
+
+// The log-likelihood form of an output's model, when it gives one. lavaan
+// divides its log-likelihood's scaling factor by the number of model
+// parameters, equality-constrained ones included, while the df of the
+// difference counts free parameters: with equality constraints the form's
+// one count cannot serve both, and lavaan's chi-square form is used alone.
+std::optional<ModelNumbers> LogLikelihoodNumbers(const ModelOutput& output) {
+    if (!output.logLikelihood || !output.freeParameters) {
+        return std::nullopt;
+    }
+    if (output.equalityConstraints && output.equalityConstraints->text != "0") {
+        return std::nullopt;
+    }
+    ModelNumbers n;
+    n.ll = output.logLikelihood->text;
+    n.p = output.freeParameters->text;
+    if (TestOf(output) == OutputTest::Ordinary) {
+        n.c = kNoScaling, n.factorIsExact = true;
+    } else if (output.logLikelihoodFactor) {
+        n.c = output.logLikelihoodFactor->text;
+    } else {
+        return std::nullopt;
+    }
+    return n;
+}
+
+// A model's numbers in the form chosen: typed, or from its output (empty
+// when the output gives no such form).
+ModelNumbers NumbersFor(const Model& model, bool logLikelihood) {
+    if (!model.output) {
+        return model.numbers;
+    }
+    const auto numbers =
+        logLikelihood ? LogLikelihoodNumbers(*model.output) : ChiSquareNumbers(*model.output);
+    return numbers.value_or(ModelNumbers{});
+}
+
+// A model gives the chi-square form, or the log-likelihood form.
+bool Gives(const Model& m, bool logLikelihood) {
+    if (!m.output) {
+        return m.numbers.ll.has_value() == logLikelihood;
+    }
+    return logLikelihood ? LogLikelihoodNumbers(*m.output).has_value()
+                         : ChiSquareNumbers(*m.output).has_value();
+}
+
+// ---------------------------------------------------------------------------
+// The checks.
+
+std::string Named(const Model& model) {
+    return Quoted(model.name, kWholeText);
+}
+
+// Refusals of single outputs come first: they name the output.
+void CheckUsable(const Model& model, const std::string& row) {
+    if (model.output && model.output->refusal) {
+        throw Refusal("row " + row + ": " + Named(model) + ": " + model.output->refusal->Why());
+    }
+}
+
+void CheckSameRun(const Model& more, const Model& less, const std::string& row) {
+    const ModelOutput& a = *more.output;
+    const ModelOutput& b = *less.output;
+    const std::string where = "row " + row + ": ";
+    if (a.program != b.program) {
+        throw Refusal(where + Named(more) + " is " + a.program + " output and " + Named(less) +
+                      " is " + b.program + " output: compare outputs of one program");
+    }
+    if (Family(a) != Family(b)) {
+        throw Refusal(where + "the outputs use different estimators: " + ShownText(Family(a)) +
+                      " in " + Named(more) + ", " + ShownText(Family(b)) + " in " + Named(less) +
+                      "; both models need the same");
+    }
+    if (a.observations && b.observations && a.observations->text != b.observations->text) {
+        throw Refusal(where + "the outputs were not fitted to the same data: " + Named(more) +
+                      " has " + ShownText(a.observations->text) + " observations, " + Named(less) +
+                      " " + ShownText(b.observations->text));
+    }
+    const std::size_t groupsA = std::max<std::size_t>(a.groups.size(), 1);
+    const std::size_t groupsB = std::max<std::size_t>(b.groups.size(), 1);
+    if (groupsA != groupsB) {
+        throw Refusal(where +
+                      "the outputs have different numbers of groups: " + std::to_string(groupsA) +
+                      " in " + Named(more) + ", " + std::to_string(groupsB) + " in " + Named(less));
+    }
+}
+
+// Where both models are named, what each has: "('a.out' has 20, 'b.out' 24: give
+// the more constrained model first)".
+std::string CountsOfNamed(const Model& more, const Model& less, double a, double b) {
+    if (more.name.empty() || less.name.empty()) {
+        return {};
+    }
+    return " (" + Named(more) + " has " + WriteNumber(a) + ", " + Named(less) + " " +
+           WriteNumber(b) + ": give the more constrained model first)";
+}
+
+// The models' order: more df (fewer free parameters) in the more constrained
+// model, then a worse fit.
+void CheckOrder(const Values& a, const Values& b, const Model& more, const Model& less,
+                const std::string& row) {
+    const std::string where = "row " + row + ": ";
+    if (a.logLikelihood != b.logLikelihood) {
+        throw Refusal(where + "both models need chi-square forms, or both log-likelihoods");
+    }
+    const char* counts = a.logLikelihood ? " free parameters" : " df";
+    if (a.df == b.df) {
+        throw Refusal(where + "both models have " + WriteNumber(a.df) + counts +
+                      ": they are not nested, so there is no difference to test");
+    }
+    if (a.logLikelihood) {
+        if (!(a.df < b.df)) {
+            throw Refusal(where +
+                          "p0 must be smaller than p1 (the more constrained model has fewer "
+                          "free parameters)" +
+                          CountsOfNamed(more, less, a.df, b.df));
+        }
+        if (!(b.ll > a.ll)) {
+            throw Refusal(where + "ll1 must be greater than ll0 (the less constrained model "
+                                  "fits better)");
+        }
+        return;
+    }
+    if (!(a.df > b.df)) {
+        throw Refusal(where + "df0 must be greater than df1" +
+                      CountsOfNamed(more, less, a.df, b.df));
+    }
+    if (!(a.normal > b.normal)) {
+        throw Refusal(where + "chi0 must be greater than chi1 (the more constrained model fits "
+                              "worse)");
+    }
+}
+
+// The form both models give: chi square where both can, else log-likelihood;
+// the log-likelihood form alone when asked for.
+bool UsesLogLikelihood(const Model& more, const Model& less, const std::string& row,
+                       TestForm form) {
+    if (form == TestForm::LogLikelihood) {
+        for (const Model* m : {&more, &less}) {
+            if (m->output && !Gives(*m, true)) {
+                throw Refusal("row " + row + ": the log-likelihood form is asked for, but " +
+                              Named(*m) +
+                              " gives no log-likelihood with its scaling factor and free "
+                              "parameters (lavaan: none where equality constraints are "
+                              "declared)");
+            }
+        }
+        return true;
+    }
+    if (Gives(more, false) && Gives(less, false)) {
+        return false;
+    }
+    if (Gives(more, true) && Gives(less, true)) {
+        return true;
+    }
+    if (!more.output && !less.output) {
+        return more.numbers.ll.has_value(); // typed: the check of the order says what differs
+    }
+    const Model& lacking = Gives(more, false) || Gives(more, true) ? less : more;
+    throw Refusal("row " + row + ": " + Named(lacking) +
+                  " gives neither a chi-square test (with df of 1 or more) nor a "
+                  "log-likelihood with its scaling factor and free parameters that the other "
+                  "model also gives");
+}
+
+// ---------------------------------------------------------------------------
+// The test and the range its digits allow.
+
+DifferenceParts PartsOf(const Values& more, const Values& less) {
+    return more.logLikelihood
+               ? LogLikelihoodDifferenceParts(more.c, less.c, more.ll, less.ll, more.df, less.df)
+               : ChiSquareDifferenceParts(more.c, less.c, more.normal, less.normal, more.df,
+                                          less.df);
+}
+
+constexpr const char* kNegative =
+    "negative scaled difference: no significance test is possible (both models fit very poorly)";
+constexpr const char* kZeroScaling =
+    "cd is zero: the models' scaling does not differ, no test is possible";
+// How many units in the last place of the larger weighted factor the
+// numerator of cd may stand from 0 and still be 0 up to the rounding of its
+// terms (each factor is rounded once, as typed or as a quotient).
+constexpr double kZeroScalingUlps = 8.0;
+
+// cd's numerator w0 c0 - w1 c1 is zero to within the rounding of its terms.
+bool ScalingIsZero(const DifferenceParts& parts) {
+    const WeightedFactors weighted = WeightedScalingFactors(parts);
+    const Extended larger = std::max(std::fabs(weighted.more), std::fabs(weighted.less));
+    return std::fabs(weighted.more - weighted.less) <= kZeroScalingUlps * DBL_EPSILON * larger;
+}
+
+// The scaled statistic and its probability, to double precision.
+struct Scaled {
+    ScaledDifferenceResult result;
+    std::optional<double> p;
+};
+
+Scaled ScaledTest(const DifferenceParts& parts, const std::string& row, const char* which) {
+    if (ScalingIsZero(parts)) {
+        throw Refusal("row " + row + ": " + which + kZeroScaling);
+    }
+    Scaled scaled{ScaledStatisticOfParts(parts), std::nullopt};
+    if (scaled.result.ScaledDifference > 0.0) {
+        scaled.p = ChiSquareUpperTail(scaled.result.ScaledDifference, parts.df);
+        if (!scaled.p) {
+            throw Refusal("row " + row + ": " + which +
+                          "the probability could not be computed to double precision");
+        }
+    }
+    return scaled;
+}
+
+// Where a probability's range crosses a conventional level.
+constexpr std::array<double, 2> kLevels = {0.05, 0.01};
+
+std::string RangeText(double low, double high) {
+    return "from " + WriteNumber(low, kNoteDigits) + " to " + WriteNumber(high, kNoteDigits);
+}
+
+// The range the printed digits leave to cd, the statistic and p, and words
+// where they do not decide the result.
+void AddDigitRange(ComparisonOutcome& out, const Values& more, const Values& less, double df) {
+    const std::optional<DigitRange> range = RangeOverDigits(more.given, less.given, df);
+    if (!range) {
+        AddNote(out, "the range the printed digits allow could not be computed");
+        return;
+    }
+    if (!range->statisticLow) {
+        AddNote(out, "the printed digits do not decide the sign of cd (" +
+                         RangeText(range->cdLow, range->cdHigh) +
+                         "): the scaled difference can take any size");
+        return;
+    }
+    out.scaledDifferenceLow = range->statisticLow;
+    out.scaledDifferenceHigh = range->statisticHigh;
+    out.pLow = range->pLow;
+    out.pHigh = range->pHigh;
+    if (!(*range->statisticLow > 0.0)) {
+        AddNote(out, "the printed digits allow a scaled difference of 0 or below (" +
+                         RangeText(*range->statisticLow, *range->statisticHigh) + ")");
+    }
+    for (const double level : kLevels) {
+        if (range->pLow && *range->pLow < level && *range->pHigh >= level) {
+            AddNote(out, "the printed digits do not decide p against " + WriteNumber(level) +
+                             " (p " + RangeText(*range->pLow, *range->pHigh) + ")");
+            break;
+        }
+    }
+}
+
+void Fill(ComparisonOutcome& out, const Values& more, const Values& less,
+          const std::optional<double>& c10, const std::string& row) {
+    DifferenceParts parts = PartsOf(more, less);
+    const Scaled scaled = ScaledTest(parts, row, "");
+    const ScaledDifferenceResult& r = scaled.result;
+    out.c0 = r.ScalingFactorMore;
+    out.c1 = r.ScalingFactorLess;
+    out.cd = r.DifferenceScaling;
+    out.chiDifference = r.ChiSquareDifference;
+    out.scaledDifference = r.ScaledDifference;
+    out.df = r.DifferenceDf;
+    out.pUnscaled = ChiSquareUpperTail(parts.T, parts.df);
+    out.p = scaled.p;
+    out.status = out.p ? ComparisonStatus::Ok : ComparisonStatus::NegativeStatistic;
+    if (!out.p) {
+        out.message = kNegative;
+    }
+    AddDigitRange(out, more, less, parts.df);
+    if (c10) {
+        parts.c1 = *c10;
+        const Scaled strict = ScaledTest(parts, row, "strictly positive test: ");
+        out.cd10 = strict.result.DifferenceScaling;
+        out.scaledDifference10 = strict.result.ScaledDifference;
+        out.p10 = strict.p;
+        if (!strict.p) {
+            out.message += std::string(out.message.empty() ? "" : "; ") +
+                           "strictly positive test: negative scaled difference";
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// What the outputs add: the program's own test, what was read, the notes.
+
+std::string LineOf(std::size_t line) {
+    return "line " + std::to_string(line);
+}
+
+// The program's own difference test, as it computed it; p from its value
+// and df to double precision, with the range its digits leave.
+ComparisonOutcome ProgramDifference(const Model& more, const std::string& row,
+                                    const std::string& label) {
+    const ProgramDifferenceTest& test = *more.output->differenceTest;
+    const std::optional<double> value = ReadNumber(test.value.text);
+    const std::optional<double> df = ReadNumber(test.df.text);
+    if (!value || !df || !(*df >= 1.0) || !(*value >= 0.0)) {
+        throw Refusal("row " + row + ": the program's difference test in " + Named(more) +
+                      " cannot be read (" + LineOf(test.value.line) + ")");
+    }
+    ComparisonOutcome out;
+    out.row = row;
+    out.label = label;
+    out.scaledDifference = *value;
+    out.df = *df;
+    out.p = *value > 0.0 ? ChiSquareUpperTail(*value, *df) : std::optional<double>(1.0);
+    if (!out.p) {
+        throw Refusal("row " + row + ": the probability of the program's difference test (" +
+                      ShownText(test.value.text) + " on " + ShownText(test.df.text) +
+                      " df) could not be computed to double precision");
+    }
+    const Given given = GivenNumber(test.value.text);
+    const double low = std::max(0.0, static_cast<double>(given.value - given.half));
+    const double high = static_cast<double>(given.value + given.half);
+    out.scaledDifferenceLow = low;
+    out.scaledDifferenceHigh = high;
+    if (const auto range = RangeOfStatistic(low, high, *df)) {
+        out.pLow = range->pLow;
+        out.pHigh = range->pHigh;
+    }
+    out.status = ComparisonStatus::Ok;
+    out.read = Named(more) + " (" + more.output->program + " " + ShownText(more.output->version) +
+               "): DIFFTEST value " + ShownText(test.value.text) + " (" + LineOf(test.value.line) +
+               "), df " + ShownText(test.df.text) + " (" + LineOf(test.df.line) + ")";
+    AddNote(out, "the program's own difference test (DIFFTEST) in " + Named(more) + ", " +
+                     LineOf(test.value.line) + ", as it computed it");
+    return out;
+}
+
+// Both forms computed where both outputs give both: they must agree within
+// what their printed digits allow.
+void CheckBothForms(ComparisonOutcome& out, const Model& more, const Model& less,
+                    const std::string& row) {
+    if (!Gives(more, true) || !Gives(less, true) || !out.scaledDifferenceLow) {
+        return;
+    }
+    const ComparisonOutcome other =
+        Compare(more, less, row, "", ComparisonOptions{TestForm::LogLikelihood, std::nullopt});
+    if (other.status == ComparisonStatus::Error) {
+        AddNote(out, "the log-likelihood form of the same outputs fails (" + other.message +
+                         "); check that the outputs belong together");
+        return;
+    }
+    if (!other.scaledDifferenceLow) {
+        return;
+    }
+    if (*other.scaledDifferenceHigh < *out.scaledDifferenceLow ||
+        *other.scaledDifferenceLow > *out.scaledDifferenceHigh) {
+        AddNote(out, "the log-likelihood form gives " +
+                         WriteNumber(*other.scaledDifference, kNoteDigits) +
+                         ", outside what the chi-square form's digits allow; check that the "
+                         "outputs belong together");
+    }
+}
+
+// What was read from an output for the form chosen: each number as printed
+// with its line, as "'metric.out': sb 95.628 (line 12), ...".
+std::string ReadFrom(const Model& model, bool logLikelihood) {
+    if (!model.output) {
+        return {};
+    }
+    const ModelOutput& o = *model.output;
+    std::string read = Named(model) + " (" + o.program + " " + ShownText(o.version) + "):";
+    const std::size_t start = read.size();
+    const auto add = [&](const char* name, const std::optional<PrintedNumber>& number) {
+        if (number) {
+            read += read.size() > start ? ", " : " ";
+            read += name;
+            read += ' ';
+            read += ShownText(number->text);
+            read += " (" + LineOf(number->line) + ")";
+        }
+    };
+    if (logLikelihood) {
+        add("ll", o.logLikelihood);
+        add("c", o.logLikelihoodFactor);
+        add("p", o.freeParameters);
+    } else {
+        add("sb", o.scaledChiSquare);
+        add("chi", o.chiSquare);
+        const bool factorUsed = TestOf(o) == OutputTest::Scaled && !o.chiSquare;
+        add("c", factorUsed ? o.scalingFactor : std::nullopt);
+        add("df", o.df);
+    }
+    return read;
+}
+
+void AddDataFileNote(ComparisonOutcome& out, const Model& more, const Model& less) {
+    const auto& a = more.output->dataFile;
+    const auto& b = less.output->dataFile;
+    if (a && b && a->text != b->text) {
+        AddNote(out, "the outputs name different data files: " + Quoted(a->text) + " in " +
+                         Named(more) + ", " + Quoted(b->text) + " in " + Named(less));
+    }
+}
+
+// The notes the outputs bring: an ordinary test said as such, their warnings.
+void AddOutputNotes(ComparisonOutcome& out, const Model& more, const Model& less) {
+    if ((more.output && TestOf(*more.output) == OutputTest::Ordinary) ||
+        (less.output && TestOf(*less.output) == OutputTest::Ordinary)) {
+        AddNote(out, "ML: the ordinary chi-square difference test (no scaling)");
+    }
+    for (const Model* model : {&more, &less}) {
+        if (model->output) {
+            for (const std::string& warning : model->output->warnings) {
+                AddNote(out, Named(*model) + " warns, " + warning);
+            }
+        }
+    }
+}
+
+// The comparison, its refusals thrown.
+ComparisonOutcome Compared(const Model& more, const Model& less, const std::string& row,
+                           const std::string& label, const ComparisonOptions& options) {
+    const bool outputs = more.output && less.output;
+    CheckUsable(more, row);
+    if (outputs && more.output->differenceTest) {
+        // The less constrained model's own test is not used: only its run.
+        if (!less.output->endedNormally) {
+            CheckUsable(less, row);
+        }
+        CheckSameRun(more, less, row);
+        ComparisonOutcome out = ProgramDifference(more, row, label);
+        AddDataFileNote(out, more, less);
+        return out;
+    }
+    CheckUsable(less, row);
+    if (outputs) {
+        CheckSameRun(more, less, row);
+    }
+    if (options.c10 && (more.output || less.output)) {
+        throw Refusal("row " + row + ": c10 goes with typed models only, not with outputs");
+    }
+    const bool logLikelihood = UsesLogLikelihood(more, less, row, options.form);
+    const Values a = ReadValues(NumbersFor(more, logLikelihood), row, "0");
+    const Values b = ReadValues(NumbersFor(less, logLikelihood), row, "1");
+    CheckOrder(a, b, more, less, row);
+    std::optional<double> c10;
+    if (options.c10) {
+        if (a.logLikelihood) {
+            throw Refusal("row " + row + ": c10 needs chi-square forms (the dfs of both models)");
+        }
+        c10 = Positive(*options.c10, row, "c10");
+    }
+    ComparisonOutcome out;
+    out.row = row;
+    out.label = label;
+    const std::string moreRead = ReadFrom(more, logLikelihood);
+    const std::string lessRead = ReadFrom(less, logLikelihood);
+    out.read = moreRead + (moreRead.empty() || lessRead.empty() ? "" : "; ") + lessRead;
+    Fill(out, a, b, c10, row);
+    if (outputs) {
+        AddDataFileNote(out, more, less);
+        if (!logLikelihood) {
+            CheckBothForms(out, more, less, row);
+        }
+    }
+    AddOutputNotes(out, more, less);
+    return out;
+}
+
+} // namespace
+
+ComparisonOutcome Compare(const Model& more, const Model& less, const std::string& row,
+                          const std::string& label, const ComparisonOptions& options) {
+    try {
+        return Compared(more, less, row, label, options);
+    } catch (const Refusal& refusal) {
+        return FailedOutcome(row, label, refusal.Why());
+    } catch (const RunTimeError& error) {
+        return FailedOutcome(row, label, "row " + row + ": " + ErrorBoxText(error.Text()));
+    }
+}
+
+ChainPlace PlaceOf(const Model& model, TestForm form) {
+    if (!model.output) {
+        const Values values = ReadValues(model.numbers, model.row, "");
+        return {values.logLikelihood, values.df};
+    }
+    const ModelOutput& o = *model.output;
+    const bool chi = form == TestForm::Chosen && ChiSquareNumbers(o).has_value();
+    const std::optional<PrintedNumber>& count = chi ? o.df : o.freeParameters;
+    return {!chi, count ? ReadNumber(count->text).value_or(0.0) : 0.0};
+}
+
+bool LessConstrainedFirst(const ChainPlace& a, const ChainPlace& b) {
+    if (a.logLikelihood != b.logLikelihood) {
+        return !a.logLikelihood;
+    }
+    return a.logLikelihood ? a.count > b.count : a.count < b.count;
+}
+
+ComparisonOutcome FailedOutcome(const std::string& row, std::string_view label,
+                                const std::string& message) {
+    ComparisonOutcome out;
+    out.row = row;
+    out.label = label;
+    out.status = ComparisonStatus::Error;
+    out.message = message;
+    return out;
+}
+
+void AddNote(ComparisonOutcome& out, const std::string& sentence) {
+    out.note += (out.note.empty() ? "" : "; ") + sentence;
+}
+
+const char* StatusName(ComparisonStatus status) {
+    switch (status) {
+    case ComparisonStatus::Ok:
+        return "ok";
+    case ComparisonStatus::NegativeStatistic:
+        return "negative statistic";
+    case ComparisonStatus::Error:
+        break;
+    }
+    return "error";
+}
+
+} // namespace torquel

@@ -1,0 +1,73 @@
+// The scaled difference test of two models, however they were given (typed
+// numbers or SEM outputs), with the range their printed digits leave to the
+// statistic and its probability. A pair compares a more constrained model (0)
+// with a less constrained one (1); both use chi-square forms, or both
+// log-likelihoods. With c10, the less constrained model's factor at the more
+// constrained model's estimates, the strictly positive test is computed too.
+#pragma once
+
+#include "comparing/Model.h"
+
+#include <optional>
+#include <string>
+
+namespace torquel {
+
+enum class ComparisonStatus { Ok, NegativeStatistic, Error };
+
+struct ComparisonOutcome {
+    std::string row;
+    std::string label;
+    std::string chain; // the chain it belongs to, in a file of several
+    ComparisonStatus status = ComparisonStatus::Error;
+    std::string message; // the reason for an error or for a missing probability
+    std::optional<double> c0, c1, cd, cd10, chiDifference, scaledDifference, df, p,
+        scaledDifference10, p10;
+    std::optional<double> pUnscaled; // the naive test: the chi-square difference itself
+    // The range of the statistic and of p over all values that print the same
+    // as the numbers given (each within half a unit of its last digit).
+    std::optional<double> scaledDifferenceLow, scaledDifferenceHigh, pLow, pHigh;
+    std::string note; // where the digits do not decide the result, and warnings
+    std::string read; // the numbers read from SEM outputs, each with its file and line
+};
+
+// The form of the test of two outputs: the one they give (the chi square
+// first), or the log-likelihood form when asked for.
+enum class TestForm { Chosen, LogLikelihood };
+
+struct ComparisonOptions {
+    TestForm form = TestForm::Chosen;
+    std::optional<std::string> c10; // typed models only
+};
+
+// Checks and computes one comparison; `row` names it in messages ("3", or
+// "3>5" in a chain) and `label` in the outcome. With two outputs, first checks
+// that they can be compared (the same program and estimator, the same
+// observations and groups, more df in the more constrained model) and where
+// both forms can be read, warns when they differ by more than the printed
+// digits allow. Never throws: a refusal or a run-time error is an Error
+// outcome whose message says why.
+ComparisonOutcome Compare(const Model& more, const Model& less, const std::string& row,
+                          const std::string& label, const ComparisonOptions& options = {});
+
+// A model's place in a chain, least constrained first: chi-square forms by
+// df, smallest first, before log-likelihood forms by free parameters, most
+// first. A Refusal says why a typed model cannot be placed (its numbers
+// cannot be read).
+struct ChainPlace {
+    bool logLikelihood = false;
+    double count = 0.0; // df, or free parameters
+};
+ChainPlace PlaceOf(const Model& model, TestForm form);
+bool LessConstrainedFirst(const ChainPlace& a, const ChainPlace& b);
+
+const char* StatusName(ComparisonStatus status);
+
+// An Error outcome of the comparison `row`, with its message.
+ComparisonOutcome FailedOutcome(const std::string& row, std::string_view label,
+                                const std::string& message);
+
+// Joins a sentence to the outcome's note ("; " between sentences).
+void AddNote(ComparisonOutcome& out, const std::string& sentence);
+
+} // namespace torquel

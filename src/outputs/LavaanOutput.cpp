@@ -1,0 +1,292 @@
+#include "outputs/OutputReaders.h"
+
+#include "runtime/Characters.h"
+#include "text/Blanks.h"
+#include "text/Numbers.h"
+
+#include <array>
+#include <charconv>
+
+namespace torquel {
+
+namespace {
+
+// The first line of the user model's test in each layout: "Test Statistic"
+// (0.6-5 on, under "Model Test User Model:"; "Test statistic" for a
+// standard test alone), "Model Fit Test Statistic" (0.6-3 and 0.6-4),
+// "Minimum Function Test Statistic" (0.5).
+constexpr std::array<std::string_view, 2> kTestStatisticLines = {"Model Fit Test Statistic",
+                                                                 "Minimum Function Test Statistic"};
+constexpr std::array<std::string_view, 2> kUserModelStatisticLines = {"Test Statistic",
+                                                                      "Test statistic"};
+
+// Where the user model's test has ended: the baseline model's test (which
+// has a scaling factor of its own) and what follows.
+constexpr std::array<std::string_view, 4> kAfterUserTest = {
+    "Model Test Baseline Model:", "Model test baseline model:", "User Model versus Baseline Model:",
+    "Parameter Estimates:"};
+
+// Labels of a mean-and-variance adjusted or scaled-shifted test, which this
+// test cannot take.
+constexpr std::array<std::string_view, 4> kMeanVarianceLabels = {
+    "Shift parameter", "second-order", "mean and variance adjusted", "scaled-shifted"};
+
+template <std::size_t N>
+bool StartsWithOneOf(std::string_view line, const std::array<std::string_view, N>& starts) {
+    for (const std::string_view start : starts) {
+        if (line.starts_with(start)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+template <std::size_t N>
+bool HoldsOneOf(std::string_view line, const std::array<std::string_view, N>& parts) {
+    for (const std::string_view part : parts) {
+        if (line.find(part) != std::string_view::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The robust test's name from its label line: "Satorra-Bentler correction",
+// "for the Satorra-Bentler correction", "Yuan-Bentler correction (Mplus variant)".
+std::string CorrectionName(std::string_view label) {
+    constexpr std::string_view kLead = "for the ";
+    constexpr std::string_view kWord = " correction";
+    std::string_view name = label;
+    if (name.starts_with(kLead)) {
+        name.remove_prefix(kLead.size());
+    }
+    std::string text(name);
+    const std::size_t word = text.find(kWord);
+    if (word != std::string::npos) {
+        text.erase(word, kWord.size());
+    }
+    return text;
+}
+
+bool ReadCount(std::string_view text, long long& value) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+// Free parameters from lavaan's "Number of model parameters" less its
+// "Number of equality constraints".
+std::optional<PrintedNumber> FreeParameters(const ModelOutput& out) {
+    if (!out.modelParameters) {
+        return std::nullopt;
+    }
+    if (!out.equalityConstraints) {
+        return out.modelParameters;
+    }
+    long long parameters = 0, constraints = 0;
+    if (!ReadCount(out.modelParameters->text, parameters) ||
+        !ReadCount(out.equalityConstraints->text, constraints) || constraints > parameters) {
+        return std::nullopt;
+    }
+    return PrintedNumber{std::to_string(parameters - constraints), out.modelParameters->line};
+}
+
+class LavaanReader {
+public:
+    explicit LavaanReader(ModelOutput& out) : out_(out) {}
+
+    void Take(const OutputLine& line) {
+        const std::string_view t = TrimBlanks(line.text);
+        if (AsciiLower(t).find("positive definite") != std::string::npos) {
+            out_.warnings.push_back("line " + std::to_string(line.number) + ": " + QuotedWords(t));
+        }
+        if (inGroups_) {
+            TakeGroupSize(line, t);
+            return;
+        }
+        if (TakeHeader(line, t)) {
+            return;
+        }
+        if (testOpen_) {
+            TakeTest(line, t);
+        }
+        TakeLogLikelihood(line, t);
+    }
+
+    void Finish() {
+        if (!out_.freeParameters) {
+            out_.freeParameters = FreeParameters(out_);
+        }
+        if (out_.groups.size() > 1 && !out_.observations) {
+            long long total = 0;
+            for (const GroupSize& group : out_.groups) {
+                long long size = 0;
+                if (!ReadCount(group.size.text, size)) {
+                    return;
+                }
+                total += size;
+            }
+            out_.observations = PrintedNumber{std::to_string(total), out_.groups.front().size.line};
+            out_.groupCount =
+                PrintedNumber{std::to_string(out_.groups.size()), out_.groups.front().size.line};
+        }
+        if (!out_.refusal && !meanVariance_.empty()) {
+            out_.refusal =
+                Refusal("the test is mean-and-variance adjusted (" + meanVariance_ +
+                        "): its difference test needs lavaan's own lavTestLRT on the fitted "
+                        "models (no formula from the printed statistics is valid)");
+        }
+    }
+
+private:
+    bool TakeHeader(const OutputLine& line, std::string_view t) {
+        if (StartsWithWord(t, "Estimator") && !out_.estimator) {
+            const std::vector<std::string_view> words = Words(t);
+            if (words.size() >= 2) {
+                out_.estimator = PrintedText{std::string(words[1]), line.number};
+            }
+        } else if (t.starts_with("Number of observations per group")) {
+            inGroups_ = true;
+        } else if (StartsWithWord(t, "Number of observations") && !out_.observations) {
+            out_.observations = FirstNumber(line);
+        } else if (StartsWithWord(t, "Number of model parameters")) {
+            out_.modelParameters = LastNumber(line);
+        } else if (StartsWithWord(t, "Number of equality constraints")) {
+            out_.equalityConstraints = LastNumber(line);
+        } else if (StartsWithWord(t, "Number of free parameters") && !out_.freeParameters) {
+            out_.freeParameters = LastNumber(line);
+        } else if (StartsWithOneOf(t, kAfterUserTest)) {
+            testOpen_ = false;
+            testDone_ = testDone_ || statisticRead_;
+        } else if (t == "Model Test User Model:") {
+            testOpen_ = !testDone_;
+        } else if ((StartsWithOneOf(t, kTestStatisticLines) ||
+                    (testOpen_ && StartsWithOneOf(t, kUserModelStatisticLines))) &&
+                   !statisticRead_ && !testDone_) {
+            TakeStatistic(line);
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    void TakeStatistic(const OutputLine& line) {
+        const std::vector<std::string_view> words = Words(line.text);
+        std::vector<std::string> numbers;
+        for (const std::string_view word : words) {
+            if (IsPrintedNumber(word)) {
+                numbers.emplace_back(word);
+            }
+        }
+        if (numbers.empty()) {
+            return;
+        }
+        statisticRead_ = testOpen_ = true;
+        out_.chiSquare = PrintedNumber{numbers[0], line.number};
+        if (numbers.size() > 1) {
+            out_.scaledChiSquare = PrintedNumber{numbers[1], line.number};
+        }
+    }
+
+    void TakeTest(const OutputLine& line, std::string_view t) {
+        if (t.empty() && statisticRead_) {
+            testOpen_ = false;
+            testDone_ = true;
+        } else if (StartsWithWord(t, "Degrees of freedom") && !out_.df) {
+            out_.df = FirstNumber(line);
+        } else if (t.starts_with("Scaling correction factor") && !out_.scalingFactor) {
+            out_.scalingFactor = LastNumber(line);
+        } else if (HoldsOneOf(t, kMeanVarianceLabels)) {
+            meanVariance_ = QuotedWords(t);
+        } else if (t.find("-Bentler") != std::string_view::npos && !out_.correction) {
+            out_.correction = PrintedText{CorrectionName(t), line.number};
+        }
+    }
+
+    void TakeLogLikelihood(const OutputLine& line, std::string_view t) {
+        if (t.starts_with("Loglikelihood user model (H0)") && !out_.logLikelihood) {
+            out_.logLikelihood = FirstNumber(line);
+            logLikelihoodOpen_ = true;
+        } else if (t.starts_with("Loglikelihood unrestricted model (H1)") || t.empty()) {
+            logLikelihoodOpen_ = false;
+        } else if (logLikelihoodOpen_ && t.starts_with("Scaling correction factor") &&
+                   !out_.logLikelihoodFactor) {
+            out_.logLikelihoodFactor = LastNumber(line);
+        }
+    }
+
+    // A group's line: its name (the words before the first number) and its
+    // size (the first number; a second is the total before deletion).
+    void TakeGroupSize(const OutputLine& line, std::string_view t) {
+        const std::vector<std::string_view> words = Words(t);
+        std::size_t named = 0;
+        while (named < words.size() && !IsPrintedNumber(words[named])) {
+            ++named;
+        }
+        if (named > 0 && named < words.size()) {
+            const std::size_t nameEnd = static_cast<std::size_t>(
+                words[named - 1].data() + words[named - 1].size() - t.data());
+            out_.groups.push_back({std::string(t.substr(0, nameEnd)),
+                                   PrintedNumber{std::string(words[named]), line.number}});
+            return;
+        }
+        inGroups_ = false;
+        if (!words.empty()) {
+            Take(line);
+        }
+    }
+
+    ModelOutput& out_;
+    bool inGroups_ = false;
+    bool testOpen_ = false;
+    bool testDone_ = false;
+    bool statisticRead_ = false;
+    bool logLikelihoodOpen_ = false;
+    std::string meanVariance_;
+};
+
+// "lavaan 0.6.14 ended normally ..." -> "0.6.14"; "lavaan (0.5-23.1097)
+// converged ..." -> "0.5-23.1097".
+std::string VersionOf(std::string_view header) {
+    const std::vector<std::string_view> words = Words(header);
+    if (words.size() < 2) {
+        return {};
+    }
+    std::string_view version = words[1];
+    if (version.starts_with('(') && version.ends_with(')')) {
+        version = version.substr(1, version.size() - 2);
+    }
+    return std::string(version);
+}
+
+} // namespace
+
+bool IsLavaanHeader(std::string_view line) {
+    const std::string_view t = TrimBlanks(line);
+    if (!t.starts_with("lavaan ")) {
+        return false;
+    }
+    return t.find(" ended normally") != std::string_view::npos ||
+           t.find(" converged normally") != std::string_view::npos ||
+           t.find(" did NOT ") != std::string_view::npos;
+}
+
+ModelOutput ReadLavaanOutput(std::span<const OutputLine> lines) {
+    ModelOutput out;
+    out.program = "lavaan";
+    out.version = VersionOf(TrimBlanks(lines.front().text));
+    out.firstLine = lines.front().number;
+    const std::string_view header = TrimBlanks(lines.front().text);
+    out.endedNormally = header.find(" did NOT ") == std::string_view::npos;
+    if (!out.endedNormally) {
+        out.refusal = Refusal("the estimation did not end normally (line " +
+                              std::to_string(out.firstLine) + "): " + QuotedWords(header));
+    }
+    LavaanReader reader(out);
+    for (const OutputLine& line : lines.subspan(1)) {
+        reader.Take(line);
+    }
+    reader.Finish();
+    return out;
+}
+
+} // namespace torquel

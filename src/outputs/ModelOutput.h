@@ -1,0 +1,104 @@
+// What an SEM program's output says about one fitted model: the numbers a
+// difference test takes, each with the line it stands on, and what may make
+// the output unusable. Mplus (.out, versions 6 to 9) and lavaan (summary()
+// and print() text since 0.5, also as knitted documents show it, each line
+// after "## " or "#> ") are read.
+#pragma once
+
+#include "text/Refusal.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace torquel {
+
+// A number as the program printed it (its digits are its precision), and the
+// line of the file it stands on (1 for the first).
+struct PrintedNumber {
+    std::string text;
+    std::size_t line = 0;
+};
+
+// A text the program printed (a name, an estimator), with its line.
+struct PrintedText {
+    std::string text;
+    std::size_t line = 0;
+};
+
+struct GroupSize {
+    std::string name;
+    PrintedNumber size;
+};
+
+// Mplus's own difference test (DIFFTEST), printed in the more constrained
+// model's output.
+struct ProgramDifferenceTest {
+    PrintedNumber value, df, p;
+};
+
+struct ModelOutput {
+    std::string program; // "Mplus" or "lavaan"
+    std::string version; // as printed: "8.2", "8.11 (Mac)", "0.6.14", "0.5-23.1097"
+    std::size_t firstLine = 0;
+    std::optional<PrintedText> estimator; // MLR, MLM, ML, WLSMV, ... (lavaan: ML, DWLS, ...)
+    // lavaan's robust test as its label names it ("Satorra-Bentler",
+    // "Yuan-Bentler (Mplus variant)"); empty for Mplus and for a standard test.
+    std::optional<PrintedText> correction;
+    std::optional<PrintedNumber> observations; // in all groups together
+    std::vector<GroupSize> groups;             // each group's size, when there are several
+    std::optional<PrintedNumber> groupCount;
+    std::optional<PrintedText> dataFile;
+
+    // The model's chi-square test: the normal (standard) statistic, the
+    // scaled one and its scaling correction factor, as printed (Mplus prints
+    // the scaled value and the factor; lavaan both statistics and the factor).
+    std::optional<PrintedNumber> chiSquare, scaledChiSquare, scalingFactor, df;
+    // The log-likelihood form: H0's value and scaling correction factor and
+    // the number of free parameters (lavaan: model parameters less equality
+    // constraints, both kept).
+    std::optional<PrintedNumber> logLikelihood, logLikelihoodFactor, freeParameters,
+        modelParameters, equalityConstraints;
+    std::optional<ProgramDifferenceTest> differenceTest;
+
+    bool endedNormally = false;
+    std::optional<Refusal> refusal;    // why no difference test can use it, when none can
+    std::vector<std::string> warnings; // the program's words, quoted
+};
+
+// The test an output can take.
+enum class OutputTest {
+    Scaled,            // MLR, MLM, WLSM (lavaan: a Satorra-Bentler or Yuan-Bentler test)
+    Ordinary,          // ML: the chi-square difference itself, no scaling
+    ProgramDifference, // the program's own difference test is printed (Mplus DIFFTEST)
+    Refused            // no test can use the output (ModelOutput::refusal says why)
+};
+
+OutputTest TestOf(const ModelOutput& output);
+
+// The test in words, for show.
+std::string TestDescription(const ModelOutput& output);
+
+// The largest file read as an output (outputs are text; a bigger file is
+// refused before it is read).
+inline constexpr std::uintmax_t kLargestOutputFile = std::uintmax_t{512} << 20;
+
+// Why a file larger than kLargestOutputFile is not read.
+std::string TooLargeForAnOutput();
+
+// Why a file gives no model: `shown` (the file as a message names it) holds
+// no output that the readers know.
+std::string HoldsNoOutput(const std::string& shown);
+
+// Every output in a text, in order: a file may hold several (a knitted
+// report, outputs pasted one after another). Never throws on any bytes; a
+// text with no output gives none.
+std::vector<ModelOutput> ReadOutputs(std::string_view text);
+
+// One line naming an output for a list: "line 90: lavaan 0.5-23.1097, ML".
+std::string OutputSummary(const ModelOutput& output);
+
+} // namespace torquel

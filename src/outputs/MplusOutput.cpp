@@ -1,0 +1,222 @@
+#include "outputs/OutputReaders.h"
+
+#include "runtime/Characters.h"
+#include "text/Blanks.h"
+
+#include <algorithm>
+#include <array>
+
+namespace torquel {
+
+namespace {
+
+// The part of the output a line belongs to, where that decides its meaning.
+enum class Block { None, Observations, DataFile, Loglikelihood, ChiSquare, Difference };
+
+// A heading at the line's start in capitals ("MODEL RESULTS"): the fit
+// section ends at the next one.
+bool IsSectionHeading(std::string_view line) {
+    if (line.size() < 4 || IsBlank(line.front())) {
+        return false;
+    }
+    return std::all_of(line.begin(), line.end(),
+                       [](char c) { return (c >= 'A' && c <= 'Z') || c == ' '; });
+}
+
+// Estimators whose chi squares take this test, and those whose difference
+// test only the program's own DIFFTEST run can give.
+constexpr std::array<std::string_view, 3> kScaledEstimators = {"MLR", "MLM", "WLSM"};
+constexpr std::array<std::string_view, 3> kDifftestEstimators = {"MLMV", "WLSMV", "ULSMV"};
+
+template <std::size_t N>
+bool IsOneOf(std::string_view word, const std::array<std::string_view, N>& names) {
+    return std::find(names.begin(), names.end(), word) != names.end();
+}
+
+class MplusReader {
+public:
+    explicit MplusReader(ModelOutput& out) : out_(out) {}
+
+    void Take(const OutputLine& line) {
+        const std::string_view text = line.text;
+        const std::string_view trimmed = TrimBlanks(text);
+        const bool atStart = !text.empty() && !IsBlank(text.front());
+        if (atStart) {
+            block_ = Block::None;
+        }
+        TakeStatus(line, trimmed);
+        if (block_ == Block::Observations) {
+            TakeGroupSize(line, trimmed);
+        } else if (block_ == Block::DataFile && !trimmed.empty()) {
+            out_.dataFile = PrintedText{std::string(trimmed), line.number};
+            block_ = Block::None;
+        } else if (atStart) {
+            TakeSummary(line, text);
+            TakeFitHeading(line, trimmed);
+        } else if (inFit_ || block_ == Block::Difference) {
+            TakeFitValue(line, trimmed);
+        }
+    }
+
+private:
+    void TakeStatus(const OutputLine& line, std::string_view trimmed) {
+        if (trimmed == "THE MODEL ESTIMATION TERMINATED NORMALLY") {
+            out_.endedNormally = true;
+        } else if (trimmed.starts_with("THE MODEL ESTIMATION DID NOT TERMINATE NORMALLY") &&
+                   !out_.refusal) {
+            out_.refusal = Refusal("the model estimation did not end normally (line " +
+                                   std::to_string(line.number) + "): " + QuotedWords(trimmed));
+        } else if (trimmed.find("NOT POSITIVE DEFINITE") != std::string_view::npos ||
+                   trimmed.find("NON-POSITIVE DEFINITE") != std::string_view::npos) {
+            out_.warnings.push_back("line " + std::to_string(line.number) + ": " +
+                                    QuotedWords(trimmed));
+        }
+    }
+
+    void TakeGroupSize(const OutputLine& line, std::string_view trimmed) {
+        if (trimmed.empty()) {
+            block_ = Block::None;
+        } else if (trimmed.starts_with("Total sample size")) {
+            out_.observations = LastNumber(line);
+        } else if (trimmed.starts_with("Group ")) {
+            if (auto size = LastNumber(line)) {
+                const std::vector<std::string_view> words = Words(trimmed);
+                out_.groups.push_back({std::string(words.size() > 2 ? words[1] : ""), *size});
+            }
+        }
+    }
+
+    void TakeSummary(const OutputLine& line, std::string_view text) {
+        if (StartsWithWord(text, "Number of groups")) {
+            out_.groupCount = LastNumber(line);
+        } else if (StartsWithWord(text, "Number of observations")) {
+            out_.observations = LastNumber(line);
+            block_ = out_.observations ? Block::None : Block::Observations;
+        } else if (StartsWithWord(text, "Estimator") && Words(text).size() == 2) {
+            out_.estimator = PrintedText{std::string(Words(text)[1]), line.number};
+        } else if (text.starts_with("Input data file(s)")) {
+            block_ = Block::DataFile;
+        }
+    }
+
+    void TakeFitHeading(const OutputLine& line, std::string_view trimmed) {
+        if (trimmed == "MODEL FIT INFORMATION" && !fitSeen_) {
+            inFit_ = fitSeen_ = true;
+        } else if (trimmed == "Chi-Square Test for Difference Testing") {
+            block_ = Block::Difference;
+        } else if (!inFit_) {
+            return;
+        } else if (IsSectionHeading(trimmed)) {
+            inFit_ = false;
+        } else if (StartsWithWord(trimmed, "Number of Free Parameters")) {
+            out_.freeParameters = LastNumber(line);
+        } else if (trimmed == "Loglikelihood") {
+            block_ = Block::Loglikelihood;
+        } else if (trimmed == "Chi-Square Test of Model Fit") {
+            block_ = Block::ChiSquare;
+        }
+    }
+
+    void TakeFitValue(const OutputLine& line, std::string_view trimmed) {
+        switch (block_) {
+        case Block::Loglikelihood:
+            Keep(trimmed, "H0 Value", line, out_.logLikelihood);
+            Keep(trimmed, "H0 Scaling Correction Factor", line, out_.logLikelihoodFactor);
+            break;
+        case Block::ChiSquare:
+            if (StartsWithWord(trimmed, "Value") && !chiValue_) {
+                chiValue_ = LastNumber(line);
+                chiStarred_ = !trimmed.empty() && trimmed.back() == '*';
+            }
+            Keep(trimmed, "Degrees of Freedom", line, out_.df);
+            Keep(trimmed, "Scaling Correction Factor", line, out_.scalingFactor);
+            break;
+        case Block::Difference:
+            KeepDifference(line, trimmed);
+            break;
+        default:
+            break;
+        }
+    }
+
+    void KeepDifference(const OutputLine& line, std::string_view trimmed) {
+        Keep(trimmed, "Value", line, difference_.value);
+        Keep(trimmed, "Degrees of Freedom", line, difference_.df);
+        Keep(trimmed, "P-Value", line, difference_.p);
+    }
+
+    static void Keep(std::string_view trimmed, std::string_view key, const OutputLine& line,
+                     std::optional<PrintedNumber>& into) {
+        if (!into && StartsWithWord(trimmed, key)) {
+            into = LastNumber(line);
+        }
+    }
+
+public:
+    // What is known only at the end: which statistic the value is, and
+    // whether any test can use the output.
+    void Finish() {
+        if (chiValue_) {
+            (chiStarred_ ? out_.scaledChiSquare : out_.chiSquare) = chiValue_;
+        }
+        if (difference_.value && difference_.df) {
+            out_.differenceTest = ProgramDifferenceTest{*difference_.value, *difference_.df,
+                                                        difference_.p.value_or(PrintedNumber{})};
+        }
+        if (out_.refusal) {
+            return;
+        }
+        if (!out_.endedNormally) {
+            out_.refusal =
+                Refusal("the output does not say 'THE MODEL ESTIMATION TERMINATED NORMALLY' "
+                        "(the estimation failed, or the output is cut off)");
+        } else if (!out_.estimator) {
+            out_.refusal =
+                Refusal("the output names no estimator (no 'Estimator' line in its summary)");
+        } else if (IsOneOf(out_.estimator->text, kDifftestEstimators) && !out_.differenceTest) {
+            out_.refusal = Refusal("estimator " + out_.estimator->text +
+                                   ": its difference test needs the program's own DIFFTEST run "
+                                   "(no formula from the printed chi squares is valid); run the "
+                                   "more constrained model with DIFFTEST");
+        } else if (!IsOneOf(out_.estimator->text, kScaledEstimators) &&
+                   out_.estimator->text != "ML" &&
+                   !IsOneOf(out_.estimator->text, kDifftestEstimators)) {
+            out_.refusal = Refusal("estimator " + out_.estimator->text +
+                                   ": Torquel tests MLR, MLM and WLSM outputs (and ML with the "
+                                   "ordinary difference test)");
+        }
+    }
+
+private:
+    struct Difference {
+        std::optional<PrintedNumber> value, df, p;
+    };
+    ModelOutput& out_;
+    Block block_ = Block::None;
+    bool inFit_ = false;
+    bool fitSeen_ = false;
+    std::optional<PrintedNumber> chiValue_;
+    bool chiStarred_ = false;
+    Difference difference_;
+};
+
+} // namespace
+
+bool IsMplusHeader(std::string_view line) {
+    return line.starts_with("Mplus VERSION");
+}
+
+ModelOutput ReadMplusOutput(std::span<const OutputLine> lines) {
+    ModelOutput out;
+    out.program = "Mplus";
+    out.version = std::string(After(lines.front().text, "Mplus VERSION"));
+    out.firstLine = lines.front().number;
+    MplusReader reader(out);
+    for (const OutputLine& line : lines.subspan(1)) {
+        reader.Take(line);
+    }
+    reader.Finish();
+    return out;
+}
+
+} // namespace torquel

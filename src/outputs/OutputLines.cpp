@@ -1,0 +1,93 @@
+#include "outputs/OutputLines.h"
+
+#include "runtime/Characters.h"
+#include "text/Blanks.h"
+
+namespace torquel {
+
+namespace {
+
+// For the first guess of how many lines a text holds.
+constexpr std::size_t kTypicalLineLength = 40;
+
+// A knitted document's prefix of printed output: "## " or "#> " (alone on
+// an empty line: "##" or "#>").
+std::string_view WithoutKnittedPrefix(std::string_view line) {
+    if (line.size() >= 2 && line[0] == '#' && (line[1] == '#' || line[1] == '>')) {
+        if (line.size() == 2) {
+            return {};
+        }
+        if (line[2] == ' ') {
+            return line.substr(3);
+        }
+    }
+    return line;
+}
+
+} // namespace
+
+std::vector<OutputLine> SplitOutputLines(std::string_view text) {
+    std::vector<OutputLine> lines;
+    std::size_t number = 1;
+    std::size_t start = 0;
+    lines.reserve(text.size() / kTypicalLineLength + 1);
+    while (start < text.size()) {
+        std::size_t end = start;
+        while (end < text.size() && text[end] != '\n' && text[end] != '\r') {
+            ++end;
+        }
+        lines.push_back({WithoutKnittedPrefix(text.substr(start, end - start)), number++});
+        if (end == text.size()) {
+            break;
+        }
+        start = end + 1;
+        if (text[end] == '\r' && start < text.size() && text[start] == '\n') {
+            ++start;
+        }
+    }
+    return lines;
+}
+
+std::vector<std::string_view> Words(std::string_view line) {
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && IsBlank(line[i])) {
+            ++i;
+        }
+        const std::size_t start = i;
+        while (i < line.size() && !IsBlank(line[i])) {
+            ++i;
+        }
+        if (i > start) {
+            words.push_back(line.substr(start, i - start));
+        }
+    }
+    return words;
+}
+
+bool StartsWithWord(std::string_view line, std::string_view key) {
+    return line.starts_with(key) && (line.size() == key.size() || IsBlank(line[key.size()]));
+}
+
+std::string_view After(std::string_view line, std::string_view key) {
+    return line.starts_with(key) ? TrimBlanks(line.substr(key.size())) : std::string_view();
+}
+
+bool IsPrintedNumber(std::string_view word) {
+    std::size_t i = (!word.empty() && (word[0] == '-' || word[0] == '+')) ? 1 : 0;
+    std::size_t digits = 0;
+    bool point = false;
+    for (; i < word.size(); ++i) {
+        if (IsAsciiDigit(word[i])) {
+            ++digits;
+        } else if (word[i] == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digits > 0;
+}
+
+} // namespace torquel

@@ -1,0 +1,29 @@
+// The readers of each program's output, over the lines of one output (from
+// its first line, the program's header, to the line before the next output).
+#pragma once
+
+#include "outputs/ModelOutput.h"
+#include "outputs/OutputLines.h"
+
+#include <span>
+
+namespace torquel {
+
+// "Mplus VERSION 8.2" and the like.
+bool IsMplusHeader(std::string_view line);
+ModelOutput ReadMplusOutput(std::span<const OutputLine> lines);
+
+// "lavaan 0.6.14 ended normally after 35 iterations", "lavaan (0.5-23.1097)
+// converged normally after 35 iterations", and their "did NOT" forms.
+bool IsLavaanHeader(std::string_view line);
+ModelOutput ReadLavaanOutput(std::span<const OutputLine> lines);
+
+// The first and the last word of a line that read as numbers, as printed
+// (a trailing '*' dropped), with the line's number.
+std::optional<PrintedNumber> FirstNumber(const OutputLine& line, std::size_t skipWords = 0);
+std::optional<PrintedNumber> LastNumber(const OutputLine& line);
+
+// The program's words as a message quotes them.
+std::string QuotedWords(std::string_view words);
+
+} // namespace torquel

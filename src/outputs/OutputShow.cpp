@@ -1,0 +1,195 @@
+#include "outputs/OutputShow.h"
+
+#include "text/Numbers.h"
+#include "text/ShownText.h"
+
+#include <array>
+#include <optional>
+
+namespace torquel {
+
+namespace {
+
+// The numbers of an output in the order show lists them, with their names
+// in text and in JSON.
+struct NumberField {
+    const char* words;
+    const char* json;
+    std::optional<PrintedNumber> ModelOutput::*number;
+};
+
+constexpr std::array<NumberField, 11> kNumbers = {{
+    {"observations", "observations", &ModelOutput::observations},
+    {"groups", "groups", &ModelOutput::groupCount},
+    {"chi square", "chi_square", &ModelOutput::chiSquare},
+    {"scaled chi square", "scaled_chi_square", &ModelOutput::scaledChiSquare},
+    {"scaling correction factor", "scaling_factor", &ModelOutput::scalingFactor},
+    {"df", "df", &ModelOutput::df},
+    {"log-likelihood (H0)", "log_likelihood", &ModelOutput::logLikelihood},
+    {"its scaling correction factor", "log_likelihood_factor", &ModelOutput::logLikelihoodFactor},
+    {"free parameters", "free_parameters", &ModelOutput::freeParameters},
+    {"model parameters", "model_parameters", &ModelOutput::modelParameters},
+    {"equality constraints", "equality_constraints", &ModelOutput::equalityConstraints},
+}};
+
+std::string At(std::size_t line) {
+    return " (line " + std::to_string(line) + ")";
+}
+
+void AppendTextLine(std::string& text, const char* words, std::string_view value,
+                    std::size_t line) {
+    text += "  ";
+    text += words;
+    text += ": ";
+    text += ShownText(value, kWholeText);
+    text += At(line) + "\n";
+}
+
+// A printed number as JSON: its value, and its digits as printed.
+void AppendJsonNumber(std::string& json, const PrintedNumber& number) {
+    const std::optional<double> value = ReadNumber(number.text);
+    json += "{\"value\": ";
+    json += value ? WriteNumber(*value) : "null";
+    json += ", \"printed\": ";
+    AppendJsonString(json, number.text);
+    json += ", \"line\": " + std::to_string(number.line) + "}";
+}
+
+void AppendJsonText(std::string& json, const char* name, const std::optional<PrintedText>& text) {
+    json += ", \"";
+    json += name;
+    json += "\": ";
+    if (!text) {
+        json += "null";
+        return;
+    }
+    json += "{\"text\": ";
+    AppendJsonString(json, text->text);
+    json += ", \"line\": " + std::to_string(text->line) + "}";
+}
+
+const char* TestName(OutputTest test) {
+    switch (test) {
+    case OutputTest::Scaled:
+        return "scaled";
+    case OutputTest::Ordinary:
+        return "ordinary";
+    case OutputTest::ProgramDifference:
+        return "program";
+    case OutputTest::Refused:
+        break;
+    }
+    return "refused";
+}
+
+} // namespace
+
+std::string OutputText(const std::string& name, std::size_t index, std::size_t count,
+                       const ModelOutput& output) {
+    std::string text = ShownText(name, kWholeText) + ": " + output.program + " " +
+                       ShownText(output.version) + ", output " + std::to_string(index) + " of " +
+                       std::to_string(count) + At(output.firstLine) + "\n";
+    if (output.estimator) {
+        AppendTextLine(text, "estimator", output.estimator->text, output.estimator->line);
+    }
+    if (output.correction) {
+        AppendTextLine(text, "robust test", output.correction->text, output.correction->line);
+    }
+    if (output.dataFile) {
+        AppendTextLine(text, "data file", output.dataFile->text, output.dataFile->line);
+    }
+    for (const GroupSize& group : output.groups) {
+        AppendTextLine(text, ("group " + ShownText(group.name)).c_str(), group.size.text,
+                       group.size.line);
+    }
+    for (const NumberField& field : kNumbers) {
+        const auto& number = output.*field.number;
+        if (!number) {
+            continue;
+        }
+        if (field.number == &ModelOutput::freeParameters && output.equalityConstraints) {
+            text += "  free parameters: " + ShownText(number->text) +
+                    " (the model parameters less the equality constraints)\n";
+        } else {
+            AppendTextLine(text, field.words, number->text, number->line);
+        }
+    }
+    if (const auto& test = output.differenceTest) {
+        AppendTextLine(text, "the program's difference test", test->value.text, test->value.line);
+        AppendTextLine(text, "its df", test->df.text, test->df.line);
+    }
+    for (const std::string& warning : output.warnings) {
+        text += "  warning: " + warning + "\n";
+    }
+    text += "  test: " + TestDescription(output) + "\n";
+    return text;
+}
+
+namespace {
+
+// The output's numbers as fields, null where the output prints none.
+void AppendJsonNumbers(std::string& json, const ModelOutput& output) {
+    for (const NumberField& field : kNumbers) {
+        json += ", \"";
+        json += field.json;
+        json += "\": ";
+        if (const auto& number = output.*field.number) {
+            AppendJsonNumber(json, *number);
+        } else {
+            json += "null";
+        }
+    }
+    json += ", \"group_sizes\": [";
+    for (std::size_t i = 0; i < output.groups.size(); ++i) {
+        json += i ? ", {\"name\": " : "{\"name\": ";
+        AppendJsonString(json, output.groups[i].name);
+        json += ", \"size\": ";
+        AppendJsonNumber(json, output.groups[i].size);
+        json += "}";
+    }
+    json += "], \"program_difference_test\": ";
+    if (const auto& test = output.differenceTest) {
+        json += "{\"value\": ";
+        AppendJsonNumber(json, test->value);
+        json += ", \"df\": ";
+        AppendJsonNumber(json, test->df);
+        json += "}";
+    } else {
+        json += "null";
+    }
+}
+
+// The warnings, the test the output can take and why none, when none.
+void AppendJsonVerdict(std::string& json, const ModelOutput& output) {
+    json += ", \"warnings\": [";
+    for (std::size_t i = 0; i < output.warnings.size(); ++i) {
+        json += i ? ", " : "";
+        AppendJsonString(json, output.warnings[i]);
+    }
+    json += "], \"test\": \"";
+    json += TestName(TestOf(output));
+    json += "\", \"refusal\": ";
+    AppendJsonString(json, output.refusal ? output.refusal->Why() : std::string());
+}
+
+} // namespace
+
+std::string OutputJson(const std::string& name, std::size_t index, std::size_t count,
+                       const ModelOutput& output) {
+    std::string json = "{\"name\": ";
+    AppendJsonString(json, name);
+    json += ", \"output\": " + std::to_string(index) + ", \"outputs\": " + std::to_string(count);
+    json += ", \"program\": ";
+    AppendJsonString(json, output.program);
+    json += ", \"version\": ";
+    AppendJsonString(json, output.version);
+    json += ", \"first_line\": " + std::to_string(output.firstLine);
+    AppendJsonText(json, "estimator", output.estimator);
+    AppendJsonText(json, "correction", output.correction);
+    AppendJsonText(json, "data_file", output.dataFile);
+    AppendJsonNumbers(json, output);
+    AppendJsonVerdict(json, output);
+    return json + "}";
+}
+
+} // namespace torquel

@@ -1,0 +1,230 @@
+#include "tables/BatchRows.h"
+
+#include "text/Refusal.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace torquel {
+
+namespace {
+
+// The columns of each file, and where each is: found by name, never counted.
+constexpr std::array<std::string_view, 16> kPairNames = {
+    "label", "sb0", "chi0", "c0",  "df0", "ll0", "p0",   "sb1",
+    "chi1",  "c1",  "df1",  "ll1", "p1",  "c10", "out0", "out1"};
+constexpr std::array<std::string_view, 9> kChainNames = {"label", "sb", "chi", "c",    "df",
+                                                         "ll",    "p",  "out", "chain"};
+
+template <std::size_t N>
+constexpr std::size_t ColumnOf(const std::array<std::string_view, N>& names,
+                               std::string_view name) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (names[i] == name) {
+            return i;
+        }
+    }
+    throw "no such column"; // never at run time: every call is evaluated at compile time
+}
+
+// A model's six number columns, in this order, from its first.
+constexpr std::size_t kNumberColumns = 6;
+static_assert(ColumnOf(kPairNames, "p0") - ColumnOf(kPairNames, "sb0") + 1 == kNumberColumns);
+static_assert(ColumnOf(kPairNames, "p1") - ColumnOf(kPairNames, "sb1") + 1 == kNumberColumns);
+static_assert(ColumnOf(kChainNames, "p") - ColumnOf(kChainNames, "sb") + 1 == kNumberColumns);
+
+template <std::size_t N>
+std::vector<std::string> Names(const std::array<std::string_view, N>& names) {
+    return {names.begin(), names.end()};
+}
+
+std::optional<std::string> Cell(const CsvRow& row, std::size_t column) {
+    const auto field = row.Field(column);
+    return field ? std::optional<std::string>(std::string(*field)) : std::nullopt;
+}
+
+ModelNumbers NumbersOf(const CsvRow& row, std::size_t first) {
+    ModelNumbers n;
+    n.sb = Cell(row, first);
+    n.chi = Cell(row, first + 1);
+    n.c = Cell(row, first + 2);
+    n.df = Cell(row, first + 3);
+    n.ll = Cell(row, first + 4);
+    n.p = Cell(row, first + 5);
+    return n;
+}
+
+// A row's model: its output when the row names one (`out`), else its numbers.
+// A Refusal names the row and the column.
+Model ModelOf(const CsvRow& row, std::size_t firstNumber, std::size_t outColumn,
+              std::string_view outName, std::string name, OutputFiles& files) {
+    Model model{std::move(name), std::to_string(row.line), NumbersOf(row, firstNumber), nullptr};
+    const auto out = row.Field(outColumn);
+    if (!out) {
+        return model;
+    }
+    const std::string column = "row " + model.row + ", " + std::string(outName);
+    const std::string where = column + ": ";
+    if (model.numbers.Any()) {
+        throw Refusal(column + " names an output: give the output or the model's numbers, not both");
+    }
+    const OutputName output = ParseOutputName(*out);
+    if (output.path == "-") {
+        throw Refusal(where + "standard input cannot be named in a batch file");
+    }
+    try {
+        model.output = files.Find(output).output;
+    } catch (const Refusal& unread) {
+        throw Refusal(where + unread.Why());
+    }
+    model.numbers = {};
+    if (model.name.empty()) {
+        model.name = output.shown;
+    }
+    return model;
+}
+
+std::string RowOf(const CsvRow& row) {
+    return std::to_string(row.line);
+}
+
+// The row's own problem (a bad quote, a line too long) as a Refusal naming it.
+void CheckReadable(const CsvRow& row) {
+    if (row.problem) {
+        throw Refusal("row " + RowOf(row) + ": " + row.problem->Why());
+    }
+}
+
+ComparisonOutcome ComparedPair(const CsvRow& row, OutputFiles& files) {
+    CheckReadable(row);
+    const std::string label(row.Field(ColumnOf(kPairNames, "label")).value_or(""));
+    const bool outputs =
+        row.Field(ColumnOf(kPairNames, "out0")) || row.Field(ColumnOf(kPairNames, "out1"));
+    const std::optional<std::string> c10 = Cell(row, ColumnOf(kPairNames, "c10"));
+    if (outputs && c10) {
+        throw Refusal("row " + RowOf(row) +
+                      ", c10: goes with typed models only, not with out0 "
+                      "or out1");
+    }
+    Model more =
+        ModelOf(row, ColumnOf(kPairNames, "sb0"), ColumnOf(kPairNames, "out0"), "out0", "", files);
+    Model less =
+        ModelOf(row, ColumnOf(kPairNames, "sb1"), ColumnOf(kPairNames, "out1"), "out1", "", files);
+    if (outputs) { // a typed model beside an output is named by its place
+        more.name = more.name.empty() ? "model 0" : more.name;
+        less.name = less.name.empty() ? "model 1" : less.name;
+    }
+    const std::string named = label.empty() && outputs ? more.name + " vs " + less.name : label;
+    return Compare(more, less, RowOf(row), named, ComparisonOptions{TestForm::Chosen, c10});
+}
+
+} // namespace
+
+const std::vector<std::string>& PairColumns() {
+    static const std::vector<std::string> columns = Names(kPairNames);
+    return columns;
+}
+
+const std::vector<std::string>& ChainColumns() {
+    static const std::vector<std::string> columns = Names(kChainNames);
+    return columns;
+}
+
+ComparisonOutcome ComparePairRow(const CsvRow& row, OutputFiles& files) {
+    try {
+        return ComparedPair(row, files);
+    } catch (const Refusal& refusal) {
+        return FailedOutcome(RowOf(row), row.Field(ColumnOf(kPairNames, "label")).value_or(""),
+                             refusal.Why());
+    }
+}
+
+ChainEntry ChainEntryOf(const CsvRow& row, OutputFiles& files) {
+    std::string label(row.Field(ColumnOf(kChainNames, "label")).value_or(""));
+    ChainEntry entry{Model{label, RowOf(row), {}, nullptr}, std::nullopt};
+    try {
+        CheckReadable(row);
+        entry.model = ModelOf(row, ColumnOf(kChainNames, "sb"), ColumnOf(kChainNames, "out"), "out",
+                              label, files);
+    } catch (const Refusal& refusal) {
+        entry.unreadable = refusal;
+    }
+    return entry;
+}
+
+void ComparePairRows(CsvTable& table, OutputFiles& files, const OutcomeTaker& take) {
+    // Row by row, so that a file of any length runs in constant memory.
+    CsvRow row;
+    while (table.Next(row) && take(ComparePairRow(row, files))) {
+    }
+}
+
+namespace {
+
+// One chain of a chain file as it is read: its entries, held up to the limit.
+class HeldChain {
+public:
+    void Add(ChainEntry entry) {
+        if (count_++ == 0) {
+            firstRow_ = entry.model.row;
+        }
+        if (entries_.size() < kLargestChain) {
+            entries_.push_back(std::move(entry));
+        } else {
+            entries_.clear(); // past the limit: nothing of it is compared
+            entries_.shrink_to_fit();
+        }
+    }
+
+    // Compares the chain, then forgets it and the outputs its rows named.
+    bool Finish(const std::string& name, OutputFiles& files, const OutcomeTaker& take) {
+        if (count_ == 0) {
+            return true;
+        }
+        std::vector<ComparisonOutcome> outcomes =
+            count_ > kLargestChain ? std::vector<ComparisonOutcome>{TooLongChain(firstRow_, count_)}
+                                   : CompareChain(entries_);
+        entries_.clear();
+        count_ = 0;
+        files.Forget();
+        for (ComparisonOutcome& outcome : outcomes) {
+            outcome.chain = name;
+            if (!take(outcome)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    std::vector<ChainEntry> entries_;
+    std::size_t count_ = 0;
+    std::string firstRow_;
+};
+
+} // namespace
+
+void CompareChainRows(CsvTable& table, OutputFiles& files, const OutcomeTaker& take) {
+    const std::size_t chainColumn = ColumnOf(kChainNames, "chain");
+    HeldChain chain;
+    std::string name;
+    CsvRow row;
+    bool any = false;
+    while (table.Next(row)) {
+        const std::string next(row.Field(chainColumn).value_or(""));
+        if (any && next != name && !chain.Finish(name, files, take)) {
+            return;
+        }
+        name = next;
+        any = true;
+        chain.Add(ChainEntryOf(row, files));
+    }
+    if (!any) {
+        take(CompareChain({}).front());
+        return;
+    }
+    chain.Finish(name, files, take);
+}
+
+} // namespace torquel

@@ -1,0 +1,213 @@
+#include "tables/OutcomeWriter.h"
+
+#include "runtime/Characters.h"
+#include "stats/UpperTail.h"
+#include "text/Numbers.h"
+#include "text/ShownText.h"
+
+#include <algorithm>
+#include <array>
+#include <ostream>
+
+namespace torquel {
+
+std::string CsvField(std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+        return std::string(text);
+    }
+    std::string quoted = "\"";
+    for (const char c : text) {
+        quoted += c;
+        if (c == '"') {
+            quoted += '"';
+        }
+    }
+    return quoted + "\"";
+}
+
+namespace {
+
+enum class Kind { Row, Label, Status, Number, Message, Note, Read, Chain };
+
+// How a number is rounded to the digits written: a range's bounds outward.
+enum class Rounding { Nearest, Down, Up };
+
+struct Column {
+    const char* name;
+    Kind kind;
+    std::optional<double> ComparisonOutcome::*number = nullptr;
+    Rounding rounding = Rounding::Nearest;
+    int mostDigits = kShortestDigits; // a probability: no more than its accuracy
+};
+
+constexpr std::array<Column, 22> kColumns = {{
+    {"row", Kind::Row},
+    {"label", Kind::Label},
+    {"status", Kind::Status},
+    {"c0", Kind::Number, &ComparisonOutcome::c0},
+    {"c1", Kind::Number, &ComparisonOutcome::c1},
+    {"cd", Kind::Number, &ComparisonOutcome::cd},
+    {"cd10", Kind::Number, &ComparisonOutcome::cd10},
+    {"chi_difference", Kind::Number, &ComparisonOutcome::chiDifference},
+    {"scaled_difference", Kind::Number, &ComparisonOutcome::scaledDifference},
+    {"df", Kind::Number, &ComparisonOutcome::df},
+    {"p", Kind::Number, &ComparisonOutcome::p, Rounding::Nearest, kProbabilityDigits},
+    {"p_unscaled", Kind::Number, &ComparisonOutcome::pUnscaled, Rounding::Nearest,
+     kProbabilityDigits},
+    {"scaled_difference_10", Kind::Number, &ComparisonOutcome::scaledDifference10},
+    {"p_10", Kind::Number, &ComparisonOutcome::p10, Rounding::Nearest, kProbabilityDigits},
+    {"message", Kind::Message},
+    {"scaled_difference_low", Kind::Number, &ComparisonOutcome::scaledDifferenceLow,
+     Rounding::Down},
+    {"scaled_difference_high", Kind::Number, &ComparisonOutcome::scaledDifferenceHigh,
+     Rounding::Up},
+    {"p_low", Kind::Number, &ComparisonOutcome::pLow, Rounding::Down, kProbabilityDigits},
+    {"p_high", Kind::Number, &ComparisonOutcome::pHigh, Rounding::Up, kProbabilityDigits},
+    {"note", Kind::Note},
+    {"read", Kind::Read},
+    {"chain", Kind::Chain},
+}};
+
+std::string_view TextOf(const Column& column, const ComparisonOutcome& o) {
+    switch (column.kind) {
+    case Kind::Row:
+        return o.row;
+    case Kind::Label:
+        return o.label;
+    case Kind::Status:
+        return StatusName(o.status);
+    case Kind::Message:
+        return o.message;
+    case Kind::Note:
+        return o.note;
+    case Kind::Read:
+        return o.read;
+    case Kind::Chain:
+        return o.chain;
+    case Kind::Number:
+        break;
+    }
+    return {};
+}
+
+// Appends the column's number, or nothing when there is none; false for none.
+bool AppendNumber(std::string& line, const Column& column, const ComparisonOutcome& outcome,
+                  int digits) {
+    const std::optional<double>& value = outcome.*column.number;
+    if (!value) {
+        return false;
+    }
+    digits = std::min(digits, column.mostDigits);
+    if (column.rounding != Rounding::Nearest) {
+        line += WriteBound(*value, digits,
+                           column.rounding == Rounding::Down ? BoundSide::Lower : BoundSide::Upper);
+        return true;
+    }
+    std::array<char, 64> buffer{};
+    line.append(buffer.data(),
+                WriteNumber(buffer.data(), buffer.data() + buffer.size(), *value, digits));
+    return true;
+}
+
+// One CSV row: every column, numbers bare, texts quoted where they must be.
+void AppendCsvRow(std::string& line, const ComparisonOutcome& outcome, int digits) {
+    for (std::size_t i = 0; i < kColumns.size(); ++i) {
+        if (i > 0) {
+            line += ',';
+        }
+        if (kColumns[i].kind == Kind::Number) {
+            AppendNumber(line, kColumns[i], outcome, digits);
+        } else {
+            line += CsvField(TextOf(kColumns[i], outcome));
+        }
+    }
+    line += '\n';
+}
+
+// One JSON object: every column, an absent number as null.
+void AppendJsonObject(std::string& line, const ComparisonOutcome& outcome, int digits) {
+    line += '{';
+    for (std::size_t i = 0; i < kColumns.size(); ++i) {
+        line += i ? ", \"" : "\"";
+        line += kColumns[i].name;
+        line += "\": ";
+        if (kColumns[i].kind != Kind::Number) {
+            AppendJsonString(line, TextOf(kColumns[i], outcome));
+        } else if (!AppendNumber(line, kColumns[i], outcome, digits)) {
+            line += "null";
+        }
+    }
+    line += '}';
+}
+
+// Text: the comparison's name where it has one (two outputs, a chain's pair),
+// then "name: value" lines for the columns that hold something, from the
+// status on.
+void AppendTextLines(std::string& line, const ComparisonOutcome& outcome, int digits) {
+    if (!outcome.label.empty()) {
+        line += "comparison: ";
+        line += outcome.label;
+        line += '\n';
+    }
+    for (std::size_t i = 2; i < kColumns.size(); ++i) {
+        const std::size_t start = line.size();
+        line += kColumns[i].name;
+        line += ": ";
+        const bool number = kColumns[i].kind == Kind::Number;
+        const bool given = number ? AppendNumber(line, kColumns[i], outcome, digits)
+                                  : !TextOf(kColumns[i], outcome).empty();
+        if (!given) {
+            line.resize(start);
+            continue;
+        }
+        if (!number) {
+            line += TextOf(kColumns[i], outcome);
+        }
+        line += '\n';
+    }
+}
+
+} // namespace
+
+OutcomeWriter::OutcomeWriter(OutputFormat format, std::ostream& out, int digits)
+    : format_(format), out_(out), digits_(digits) {
+    if (format_ == OutputFormat::Csv) {
+        for (std::size_t i = 0; i < kColumns.size(); ++i) {
+            out_ << (i ? "," : "") << kColumns[i].name;
+        }
+        out_ << '\n';
+    } else if (format_ == OutputFormat::Json) {
+        out_ << "[";
+    }
+}
+
+void OutcomeWriter::Write(const ComparisonOutcome& outcome) {
+    line_.clear();
+    switch (format_) {
+    case OutputFormat::Csv:
+        AppendCsvRow(line_, outcome, digits_);
+        break;
+    case OutputFormat::Json:
+        line_ += written_ ? ",\n " : "\n ";
+        AppendJsonObject(line_, outcome, digits_);
+        break;
+    case OutputFormat::Text:
+        line_ += written_ ? "\n" : ""; // a blank line between comparisons
+        AppendTextLines(line_, outcome, digits_);
+        break;
+    }
+    out_.write(line_.data(), static_cast<std::streamsize>(line_.size()));
+    ++written_;
+}
+
+bool OutcomeWriter::Good() const {
+    return static_cast<bool>(out_);
+}
+
+void OutcomeWriter::Finish() {
+    if (format_ == OutputFormat::Json) {
+        out_ << (written_ ? "\n]\n" : "]\n");
+    }
+}
+
+} // namespace torquel

@@ -1,0 +1,36 @@
+// The outcomes of compare and batch as text, CSV or JSON.
+#pragma once
+
+#include "comparing/Comparison.h"
+#include "text/Numbers.h"
+
+#include <iosfwd>
+#include <string>
+
+namespace torquel {
+
+enum class OutputFormat { Text, Csv, Json };
+
+// Writes outcomes one at a time: a header, the rows, a closing. The columns
+// come from one table that says which hold text and which numbers; numbers
+// have `digits` significant digits (WriteNumber), '.' as point.
+class OutcomeWriter {
+public:
+    OutcomeWriter(OutputFormat format, std::ostream& out, int digits = kDefaultDigits);
+    void Write(const ComparisonOutcome& outcome);
+    void Finish();
+    // The output has taken everything so far.
+    bool Good() const;
+
+private:
+    OutputFormat format_;
+    std::ostream& out_;
+    int digits_;
+    std::size_t written_ = 0;
+    std::string line_; // one row, reused
+};
+
+// A CSV field, quoted when it holds a comma, a quote or a line break.
+std::string CsvField(std::string_view text);
+
+} // namespace torquel

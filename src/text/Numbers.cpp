@@ -1,0 +1,109 @@
+#include "text/Numbers.h"
+
+#include "runtime/Characters.h"
+#include "runtime/FloatText.h"
+#include "text/Blanks.h"
+#include "text/Refusal.h"
+#include "text/ShownText.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace torquel {
+
+namespace {
+
+constexpr double kLargestPlainWhole = 1e21;
+// Attempts at a bound's text before the exact, shortest one is written.
+constexpr int kBoundTries = 4;
+
+// Skips digits from `i`; returns how many there were.
+std::size_t Digits(std::string_view text, std::size_t& i) {
+    const std::size_t start = i;
+    while (i < text.size() && IsAsciiDigit(text[i])) {
+        ++i;
+    }
+    return i - start;
+}
+
+bool FollowsGrammar(std::string_view text) {
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        ++i;
+    }
+    std::size_t digits = Digits(text, i);
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        digits += Digits(text, i);
+    }
+    if (digits == 0) {
+        return false;
+    }
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+            ++i;
+        }
+        if (Digits(text, i) == 0) {
+            return false;
+        }
+    }
+    return i == text.size();
+}
+
+} // namespace
+
+std::optional<double> ReadNumber(std::string_view text) {
+    std::string_view number = TrimBlanks(text);
+    if (!FollowsGrammar(number)) {
+        return std::nullopt;
+    }
+    if (number.front() == '+') {
+        number.remove_prefix(1); // the readers take no plus sign
+    }
+    return ParseDecimal(number);
+}
+
+double NumberIn(std::string_view text, const std::string& where) {
+    if (const std::optional<double> value = ReadNumber(text)) {
+        return *value;
+    }
+    const char* why = FollowsGrammar(TrimBlanks(text)) ? "out of range" : "not a number";
+    throw Refusal(where + why + ": " + Quoted(text));
+}
+
+std::size_t WriteNumber(char* first, char* last, double value, int digits) {
+    const std::string text = WriteNumber(value, digits);
+    const std::size_t length = std::min(text.size(), static_cast<std::size_t>(last - first));
+    std::copy_n(text.data(), length, first);
+    return length;
+}
+
+std::string WriteBound(double value, int digits, BoundSide side) {
+    std::string text = WriteNumber(value, digits);
+    if (digits >= kShortestDigits || !std::isfinite(value) || value == 0.0) {
+        return text;
+    }
+    // One unit in the last digit written, and steps of it away from the range.
+    const double unit = std::pow(10.0, std::floor(std::log10(std::fabs(value))) - digits + 1);
+    const double step = side == BoundSide::Lower ? -unit : unit;
+    for (int tries = 1; tries <= kBoundTries; ++tries) {
+        const double back = ReadNumber(text).value_or(value);
+        if (side == BoundSide::Lower ? back <= value : back >= value) {
+            return text;
+        }
+        text = WriteNumber(value + tries * step / 2, digits);
+    }
+    return WriteNumber(value, kShortestDigits); // exact: reads back as the value
+}
+
+std::string WriteNumber(double value, int digits) {
+    if (digits < kShortestDigits) {
+        return GeneralText(value, digits);
+    }
+    const bool plainWhole =
+        std::isfinite(value) && std::trunc(value) == value && std::fabs(value) < kLargestPlainWhole;
+    return ShortestText(value, plainWhole);
+}
+
+} // namespace torquel

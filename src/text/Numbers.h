@@ -1,0 +1,43 @@
+// Numbers as the research commands read and write them.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace torquel {
+
+// Reads one number in the one grammar of compare and batch: blanks around it
+// trimmed, an optional sign, digits with an optional point (at least one
+// digit), an optional exponent (e or E, an optional sign, digits); nothing
+// else, so no NaN, inf, hex or blanks inside. Converted correctly rounded, so
+// that a number reads back as it was typed. Empty for any other text.
+std::optional<double> ReadNumber(std::string_view text);
+
+// The number ReadNumber reads, or a Refusal that says where (`where`, such
+// as "row 3, sb0: ") and why: "not a number" or "out of range", and the text.
+double NumberIn(std::string_view text, const std::string& where);
+
+// Significant digits of written numbers: 17 asks for the shortest text that
+// reads back as the same double; the default is 15, the digits a double
+// always holds (R's write.csv convention: 12.24, not 12.240000000000009).
+inline constexpr int kShortestDigits = 17;
+inline constexpr int kDefaultDigits = 15;
+
+// The number with at most `digits` significant digits (1 to 16; trailing
+// zeros dropped, an exponent where printf's %g uses one), or, with
+// kShortestDigits, the shortest text that reads back as the same double (a
+// whole number below 1e21 then without an exponent); '.' as decimal point.
+std::string WriteNumber(double value, int digits = kShortestDigits);
+
+// A bound of a range, written so that the text does not cut into the range:
+// with fewer than kShortestDigits digits a lower bound is rounded down and
+// an upper bound up (by at most one unit in the last digit written).
+enum class BoundSide { Lower, Upper };
+std::string WriteBound(double value, int digits, BoundSide side);
+
+// The same into [first, last) (32 characters are always enough); returns the
+// number of characters written.
+std::size_t WriteNumber(char* first, char* last, double value, int digits = kShortestDigits);
+
+} // namespace torquel

@@ -1,0 +1,286 @@
+// torquel-cli's research commands as a researcher's script calls them:
+// compare in every form and its usage errors, compare out=, chain, show, and
+// the out columns of batch.
+#include "cli/CliRun.h"
+#include "support/CaseName.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace torquel {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kExcerpts = TORQUEL_TEST_OUTPUTS;
+
+struct CliRunResult {
+    int status = -1;
+    std::string out;
+    std::string errors;
+};
+
+CliRunResult Cli(const std::vector<std::string>& args, const std::string& input = "") {
+    std::istringstream in(input);
+    std::ostringstream out;
+    std::ostringstream err;
+    CliRunResult run;
+    run.status = RunCli(args, ".", in, out, err);
+    run.out = out.str();
+    run.errors = err.str();
+    return run;
+}
+
+std::string Excerpt(const char* name) {
+    return (kExcerpts / name).string();
+}
+
+std::string FileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A folder of its own for files a test writes.
+class OutputFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() /
+                  ("torquel-outputs-" +
+                   std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+    std::string Write(const char* name, const std::string& text) {
+        std::ofstream(folder_ / name, std::ios::binary) << text;
+        return (folder_ / name).string();
+    }
+    fs::path folder_;
+};
+
+TEST(CompareOutputs, TwoLavaanSummariesGiveTheTestAndItsRange) {
+    const CliRunResult run =
+        Cli({"compare", "out=" + Excerpt("school-metric-MLM.txt"),
+             "out=" + Excerpt("school-configural-MLM.txt"), "--format", "csv"});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.out.find(",ok,"), std::string::npos) << run.out;
+    // lavaan's own test from the refit, 7.13591201236445, lies in the range.
+    EXPECT_NE(run.out.find(",7.13537189127786,7.13715366190877,"), std::string::npos) << run.out;
+    // What was read, each number as printed with its line.
+    EXPECT_NE(run.out.find(" (lavaan 0.6.14): sb 118.221 (line 14), chi 124.044 (line 14), df "
+                           "54 (line 15);"),
+              std::string::npos)
+        << run.out;
+}
+
+TEST(CompareOutputs, ReadsAnOutputFromStandardInputOnce) {
+    const std::string metric = FileText(Excerpt("school-metric-MLM.txt"));
+    const CliRunResult run =
+        Cli({"compare", "out=-", "out=" + Excerpt("school-configural-MLM.txt")}, metric);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.out.find("status: ok"), std::string::npos);
+    const CliRunResult twice = Cli({"compare", "out=-", "out=-"}, metric);
+    EXPECT_EQ(twice.status, 2);
+    EXPECT_EQ(twice.errors, "torquel-cli compare: standard input can give one model only\n");
+}
+
+struct UsageCase {
+    const char* says;
+    std::vector<std::string> args;
+    int status;
+    const char* errors; // a part of standard error
+};
+
+class OutputUsage : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(OutputUsage, IsRefusedWithTheReason) {
+    const CliRunResult run = Cli(GetParam().args);
+    EXPECT_EQ(run.status, GetParam().status);
+    EXPECT_NE(run.errors.find(GetParam().errors), std::string::npos) << run.errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Usage, OutputUsage,
+    ::testing::Values(
+        UsageCase{"a file that does not exist gives the system's reason",
+                  {"compare", "out=no-such.out", "sb=1,2,3"},
+                  2,
+                  "cannot read 'no-such.out': No such file or directory"},
+        UsageCase{"a folder is not an output", {"show", TORQUEL_TEST_OUTPUTS}, 2, "Is a directory"},
+        UsageCase{"a text without an output says what was looked for",
+                  {"show", (kExcerpts / "README.md").string()},
+                  2,
+                  "holds no Mplus or lavaan output"},
+        UsageCase{"c10 goes with typed models only",
+                  {"compare", "out=a.out", "out=b.out", "--c10", "1.1"},
+                  2,
+                  "--c10 goes with typed models only"},
+        UsageCase{"a chain needs two outputs", {"chain", "a.out"}, 2, "a chain needs two outputs"},
+        UsageCase{"the log-likelihood form is asked of outputs only",
+                  {"compare", "sb=40,50,10", "sb=20,24,8", "--loglikelihood"},
+                  2,
+                  "--loglikelihood goes with out="},
+        UsageCase{"show writes no CSV", {"show", "a.out", "--format", "csv"}, 2, "text or json"}),
+    test::CaseName());
+
+TEST_F(OutputFolder, AFileWithSeveralOutputsIsReadByItsNumberAndListedWithout) {
+    const std::string report =
+        Write("report.md", "```r\n" + FileText(Excerpt("school-configural-MLM.txt")) +
+                               "```\n\nThen:\n\n" + FileText(Excerpt("school-metric-MLM.txt")));
+    const CliRunResult listed = Cli({"show", report});
+    EXPECT_EQ(listed.status, 2);
+    EXPECT_NE(listed.errors.find("holds 2 outputs; choose one with #N"), std::string::npos)
+        << listed.errors;
+    EXPECT_NE(listed.errors.find("#2 line 26: lavaan 0.6.14, ML (Satorra-Bentler)"),
+              std::string::npos)
+        << listed.errors;
+    const CliRunResult second = Cli({"show", "out=" + report + "#2"});
+    EXPECT_EQ(second.status, 0) << second.errors;
+    EXPECT_NE(second.out.find("output 2 of 2 (line 26)"), std::string::npos) << second.out;
+    EXPECT_NE(second.out.find("  df: 54 (line 40)"), std::string::npos) << second.out;
+    const CliRunResult third = Cli({"show", report + "#3"});
+    EXPECT_EQ(third.status, 2);
+    EXPECT_NE(third.errors.find("holds 2 outputs; there is no #3"), std::string::npos);
+    const CliRunResult compared = Cli({"compare", "out=" + report + "#2", "out=" + report + "#1"});
+    EXPECT_EQ(compared.status, 0) << compared.errors;
+}
+
+TEST(ShowOutput, GivesEachNumberWithItsLineInTextAndJson) {
+    const CliRunResult text = Cli({"show", Excerpt("hs-equal-MLR.txt")});
+    ASSERT_EQ(text.status, 0) << text.errors;
+    for (const char* line :
+         {"  estimator: ML (line 3)\n", "  robust test: Yuan-Bentler (Mplus variant) (line 16)\n",
+          "  chi square: 97.546 (line 12)\n", "  scaled chi square: 95.628 (line 12)\n",
+          "  free parameters: 18 (the model parameters less the equality constraints)\n",
+          "  test: the scaled difference test (Satorra-Bentler 2001)\n"}) {
+        EXPECT_NE(text.out.find(line), std::string::npos) << line << " in\n" << text.out;
+    }
+    const CliRunResult json = Cli({"show", Excerpt("hs-equal-MLR.txt"), "--format", "json"});
+    ASSERT_EQ(json.status, 0) << json.errors;
+    EXPECT_NE(json.out.find("\"scaled_chi_square\": {\"value\": 95.628, \"printed\": \"95.628\", "
+                            "\"line\": 12}"),
+              std::string::npos)
+        << json.out;
+    EXPECT_NE(json.out.find("\"test\": \"scaled\""), std::string::npos);
+}
+
+TEST(ChainOutputs, SortsTheModelsAndNamesEachPair) {
+    const CliRunResult run =
+        Cli({"chain", Excerpt("school-metric-MLM.txt"),
+             "out=" + Excerpt("school-configural-MLM.txt"), "--format", "csv"});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::string label = "1>2," + Excerpt("school-metric-MLM.txt") + " vs " +
+                              Excerpt("school-configural-MLM.txt") + ",ok,";
+    EXPECT_NE(run.out.find(label), std::string::npos) << run.out;
+}
+
+TEST_F(OutputFolder, ABatchFileNamesOutputsFromItsOwnFolder) {
+    fs::copy_file(Excerpt("school-metric-MLM.txt"), folder_ / "metric.txt");
+    fs::copy_file(Excerpt("school-configural-MLM.txt"), folder_ / "configural.txt");
+    const std::string pairs = Write("pairs.csv", "label,out0,out1,sb1\n"
+                                                 "metric,metric.txt,configural.txt,\n"
+                                                 "both,metric.txt,configural.txt,40\n"
+                                                 "missing,metric.txt,scalar.txt,\n");
+    const CliRunResult run = Cli({"batch", pairs});
+    EXPECT_EQ(run.status, 1);
+    std::istringstream rows(run.out);
+    std::string header, metric, both, missing;
+    std::getline(rows, header);
+    std::getline(rows, metric);
+    std::getline(rows, both);
+    std::getline(rows, missing);
+    EXPECT_TRUE(metric.starts_with("2,metric,ok,")) << metric;
+    EXPECT_NE(both.find("row 3, out1 names an output: give the output or the model's numbers, "
+                        "not both"),
+              std::string::npos)
+        << both;
+    EXPECT_NE(missing.find("row 4, out1: cannot read 'scalar.txt'"), std::string::npos) << missing;
+    const std::string chain = Write("chain.csv", "label,out\nmetric,metric.txt\n"
+                                                 "configural,configural.txt\n");
+    const CliRunResult chained = Cli({"batch", chain, "--chain"});
+    EXPECT_EQ(chained.status, 0) << chained.errors;
+    EXPECT_NE(chained.out.find("\n2>3,metric vs configural,ok,"), std::string::npos) << chained.out;
+}
+
+TEST(CompareCommand, ATinyStatisticOnManyDfHasProbabilityOne) {
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunCli({"compare", "sb=4000.0000000004,5000.0000000005,9000", "sb=4000,5000,5000",
+                      "--format", "csv"},
+                     ".", in, out, err),
+              0)
+        << err.str();
+    // df 4000, p 1 and the unscaled test's p 1, status ok.
+    EXPECT_NE(out.str().find(",4000,1,1,"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("1,,ok,"), std::string::npos) << out.str();
+}
+
+struct BadCompare {
+    const char* says;
+    std::vector<std::string> args;
+    const char* firstLine; // of standard error; the usage follows
+};
+
+class CompareUsage : public ::testing::TestWithParam<BadCompare> {};
+
+TEST_P(CompareUsage, NamesTheWrongArgumentAndWhy) {
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream err;
+    std::vector<std::string> args = {"compare"};
+    args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+    EXPECT_EQ(RunCli(args, ".", in, out, err), 2);
+    EXPECT_EQ(err.str().substr(0, err.str().find('\n')),
+              std::string("torquel-cli compare: ") + GetParam().firstLine);
+    EXPECT_NE(err.str().find("\nUsage: torquel-cli compare"), std::string::npos);
+    EXPECT_TRUE(out.str().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryKindOfMistake, CompareUsage,
+    ::testing::Values(
+        BadCompare{"four values",
+                   {"sb=1,5,50,10", "sb=20,24,8"},
+                   "'sb=1,5,50,10' has 4 values; sb= takes three: SB,CHI,DF"},
+        BadCompare{"two values in the second model",
+                   {"sb=40,50,10", "ll=-2583,1.546"},
+                   "'ll=-2583,1.546' has 2 values; ll= takes three: LL,C,P"},
+        BadCompare{"an unknown form",
+                   {"foo=1,2,3", "sb=20,24,8"},
+                   "unknown form 'foo' in 'foo=1,2,3': choose sb, sbc, chic or ll"},
+        BadCompare{"a bare number",
+                   {"40", "sb=20,24,8"},
+                   "'40' is not a model: write FORM=a,b,c with FORM sb, sbc, chic or ll"},
+        BadCompare{
+            "one model", {"sb=40,50,10"}, "compare takes two models, MORE and LESS; 1 given"},
+        BadCompare{"three models",
+                   {"sb=40,50,10", "sb=20,24,8", "sb=1,2,3"},
+                   "compare takes two models, MORE and LESS; 3 given"},
+        BadCompare{"c10 twice",
+                   {"sb=40,50,10", "sb=20,24,8", "--c10", "1.2", "--c10", "1.3"},
+                   "--c10 is given 2 times; give it once"}),
+    test::CaseName());
+
+TEST(CompareCommand, ModelSpecsAndFormats) {
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunCli({"compare", "ll=-2606,1.450,39", "ll=-2583,1.546,47"}, ".", in, out, err), 0);
+    EXPECT_NE(out.str().find("scaled_difference: 22.840119"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("df: 8\n"), std::string::npos);
+    std::ostringstream bad;
+    EXPECT_EQ(RunCli({"compare", "sb=1,2", "sb=1,2,3"}, ".", in, out, bad), 2);
+    EXPECT_NE(bad.str().find("Usage: torquel-cli compare"), std::string::npos);
+}
+
+} // namespace
+} // namespace torquel
