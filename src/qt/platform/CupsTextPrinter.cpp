@@ -143,28 +143,17 @@ std::string TextPostScript(const std::string& latin1, double points, const QPage
            "] >> setpagedevice\n" + body + "%%EOF\n";
 }
 
-void CupsTextPrinter::Open() {
-    if (jobRunning_) {
-        throw PrintError(kPrintingInProgress);
-    }
-    const QPrinterInfo target = QPrinterInfo::defaultPrinter();
-    if (target.isNull()) {
-        throw PrintError(kNoDefaultPrinter);
-    }
+void CupsTextPrinter::StartJob() {
+    const QPrinterInfo target = DefaultPrinter();
     const QPrinter printer(target, QPrinter::HighResolution);
     if (!printer.isValid()) {
         throw PrintError(kPrinterNotValid);
     }
     printerName_ = target.printerName();
     layout_ = printer.pageLayout();
-    pending_.clear();
-    jobRunning_ = true;
 }
 
-void CupsTextPrinter::Close() {
-    jobRunning_ = false;
-    const std::string text = std::move(pending_);
-    pending_.clear();
+void CupsTextPrinter::PrintJob(const std::string& text, const QFont& font) {
     const std::optional<std::string> latin1 = Latin1Text(text);
     QTemporaryFile file(QDir::tempPath() + (latin1 ? QStringLiteral("/torquel-print-XXXXXX.ps")
                                                    : QStringLiteral("/torquel-print-XXXXXX.pdf")));
@@ -175,10 +164,10 @@ void CupsTextPrinter::Close() {
     const std::string path = file.fileName().toStdString();
     if (latin1) {
         int pages = 0;
-        ReplaceFileContent(path, TextPostScript(*latin1, font_.pointSizeF(), layout_, pages));
+        ReplaceFileContent(path, TextPostScript(*latin1, font.pointSizeF(), layout_, pages));
     } else {
         QtTextPrinter pdf(file.fileName(), layout_);
-        pdf.SetFont(font_);
+        pdf.SetFont(font);
         pdf.Open();
         pdf.Write(text);
         pdf.Close();

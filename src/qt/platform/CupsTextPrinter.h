@@ -15,20 +15,14 @@
 
 namespace torquel {
 
-class CupsTextPrinter : public TextPrinter {
-public:
-    void SetFont(const QFont& font) override { font_ = font; }
-    void SetFontPointSize(int points) override { font_.setPointSize(points); }
-    void Open() override;
-    void Write(const std::string& text) override { pending_ += text; }
-    void Close() override;
+class CupsTextPrinter : public JobTextPrinter {
+protected:
+    void StartJob() override;
+    void PrintJob(const std::string& text, const QFont& font) override;
 
 private:
-    QFont font_;
     QString printerName_;
     QPageLayout layout_;
-    std::string pending_;
-    bool jobRunning_ = false;
 };
 
 // The text (UTF-8) in Latin-1, or nothing when a character lies beyond it.

@@ -34,16 +34,33 @@ QtTextPrinter::QtTextPrinter(const QString& pdfPath, const std::optional<QPageLa
 
 QtTextPrinter::~QtTextPrinter() = default;
 
-void QtTextPrinter::Open() {
+void JobTextPrinter::Open() {
     if (jobRunning_) {
         throw PrintError(kPrintingInProgress);
     }
+    StartJob();
+    pending_.clear();
+    jobRunning_ = true;
+}
+
+void JobTextPrinter::Close() {
+    jobRunning_ = false;
+    const std::string text = std::move(pending_);
+    pending_.clear();
+    PrintJob(text, font_);
+}
+
+QPrinterInfo DefaultPrinter() {
+    const QPrinterInfo target = QPrinterInfo::defaultPrinter();
+    if (target.isNull()) {
+        throw PrintError(kNoDefaultPrinter);
+    }
+    return target;
+}
+
+void QtTextPrinter::StartJob() {
     if (pdfPath_.isEmpty()) {
-        const QPrinterInfo target = QPrinterInfo::defaultPrinter();
-        if (target.isNull()) {
-            throw PrintError(kNoDefaultPrinter);
-        }
-        printer_ = std::make_unique<QPrinter>(target, QPrinter::HighResolution);
+        printer_ = std::make_unique<QPrinter>(DefaultPrinter(), QPrinter::HighResolution);
     } else {
         printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
         printer_->setOutputFormat(QPrinter::PdfFormat);
@@ -57,15 +74,10 @@ void QtTextPrinter::Open() {
     if (!printer_->isValid()) {
         throw PrintError(kPrinterNotValid);
     }
-    pending_.clear();
-    jobRunning_ = true;
 }
 
-void QtTextPrinter::Close() {
-    jobRunning_ = false;
-    const std::string text = std::move(pending_);
-    pending_.clear();
-    if (RenderTextLines(*printer_, font_, text) == 0) {
+void QtTextPrinter::PrintJob(const std::string& text, const QFont& font) {
+    if (RenderTextLines(*printer_, font, text) == 0) {
         throw PrintError(kPrinterNotValid);
     }
 }

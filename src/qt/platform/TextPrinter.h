@@ -13,6 +13,7 @@
 #include <vector>
 
 class QPrinter;
+class QPrinterInfo;
 
 namespace torquel {
 
@@ -32,8 +33,31 @@ public:
     virtual void Close() = 0;
 };
 
-// The system's default printer through Qt (CUPS on Linux), or a PDF file.
-class QtTextPrinter : public TextPrinter {
+// A device that gathers a job's text and prints it when the job ends: the
+// canvas font, the text written, and "Printing in progress" for a job opened
+// while one runs. Each device starts and prints a job its own way.
+class JobTextPrinter : public TextPrinter {
+public:
+    void SetFont(const QFont& font) override { font_ = font; }
+    void SetFontPointSize(int points) override { font_.setPointSize(points); }
+    void Open() override;
+    void Write(const std::string& text) override { pending_ += text; }
+    void Close() override;
+
+protected:
+    // Raises PrintError when no job can start.
+    virtual void StartJob() = 0;
+    // Prints the job's whole text in `font`; raises PrintError when it fails.
+    virtual void PrintJob(const std::string& text, const QFont& font) = 0;
+
+private:
+    QFont font_;
+    std::string pending_;
+    bool jobRunning_ = false;
+};
+
+// The system's default printer through Qt, or a PDF file.
+class QtTextPrinter : public JobTextPrinter {
 public:
     // Prints on the default printer, with no dialog.
     QtTextPrinter();
@@ -43,20 +67,19 @@ public:
                            const std::optional<QPageLayout>& layout = std::nullopt);
     ~QtTextPrinter() override;
 
-    void SetFont(const QFont& font) override { font_ = font; }
-    void SetFontPointSize(int points) override { font_.setPointSize(points); }
-    void Open() override;
-    void Write(const std::string& text) override { pending_ += text; }
-    void Close() override;
+protected:
+    void StartJob() override;
+    void PrintJob(const std::string& text, const QFont& font) override;
 
 private:
     QString pdfPath_;
     std::optional<QPageLayout> layout_;
-    QFont font_;
     std::unique_ptr<QPrinter> printer_;
-    std::string pending_;
-    bool jobRunning_ = false;
 };
+
+// The system's default printer, or a PrintError with the printing layer's
+// text when there is none.
+QPrinterInfo DefaultPrinter();
 
 // The printed lines of a text: the text split at CR LF; what follows the last
 // CR LF is a line only when it is not empty.
