@@ -35,8 +35,10 @@ struct Named {
 
 ComparisonOutcome CompareOutputs(const Named& more, const Named& less,
                                  TestForm form = TestForm::Chosen) {
+    ComparisonOptions options;
+    options.form = form;
     return Compare(Model{more.name, "", {}, more.output}, Model{less.name, "", {}, less.output},
-                   "1", more.name + " vs " + less.name, ComparisonOptions{form, std::nullopt});
+                   "1", more.name + " vs " + less.name, options);
 }
 
 // ---------------------------------------------------------------------------
@@ -61,7 +63,7 @@ ModelNumbers Numbers(const char* form, const char* a, const char* b, const char*
 ComparisonOutcome ComparePair(const ModelNumbers& more, const ModelNumbers& less,
                               std::optional<std::string> c10 = std::nullopt) {
     return Compare(Model{"", "2", more, nullptr}, Model{"", "2", less, nullptr}, "2", "",
-                   ComparisonOptions{TestForm::Chosen, c10});
+                   ComparisonOptions{TestForm::Chosen, c10, std::nullopt, false});
 }
 
 TEST(Compare, LogLikelihoodFormGivesTheMplusStyleExample) {
@@ -414,16 +416,136 @@ INSTANTIATE_TEST_SUITE_P(
         PairCase{"models with the same df are not nested",
                  Changed(Less(), &MplusParts::chiValue, "90.000*"), Less(), ComparisonStatus::Error,
                  "they are not nested"},
-        PairCase{"different data files are a warning", More(),
-                 Changed(Less(), &MplusParts::dataFile, "other.dat"), ComparisonStatus::Ok,
+        PairCase{"different data files are refused", More(),
+                 Changed(Less(), &MplusParts::dataFile, "other.dat"), ComparisonStatus::Error,
                  "the outputs name different data files: 'HS.raw' in 'metric.out', "
-                 "'other.dat' in 'configural.out'"},
+                 "'other.dat' in 'configural.out'; both models must be fitted to one data set "
+                 "(when the two files hold the same data, ask for the comparison with "
+                 "--same-data)"},
+        PairCase{"one data file named with its folder is the same file", More(),
+                 Changed(Less(), &MplusParts::dataFile, "C:\\study\\hs.raw"), ComparisonStatus::Ok,
+                 ""},
         PairCase{"a log-likelihood that disagrees with the chi squares is a warning",
                  Changed(More(), &MplusParts::h0, "-3745.000"), Less(), ComparisonStatus::Ok,
                  "outside what the chi-square form's digits allow"},
-        PairCase{"a saturated model is compared by its log-likelihood", More(),
-                 Changed(Less(), &MplusParts::df, "0"), ComparisonStatus::Ok, ""}),
+        PairCase{
+            "a saturated less constrained model gives the more constrained model's test", More(),
+            Changed(Changed(Changed(Less(), &MplusParts::df, "0"), &MplusParts::chiValue, "0.000*"),
+                    &MplusParts::factor, "1.0000"),
+            ComparisonStatus::Ok, ""}),
     test::CaseName());
+
+TEST(OutputPair, WithDifferentDataFilesSaidToHoldTheSameDataIsComparedWithANote) {
+    const ModelOutput more = OnlyOutput(MplusText(More()));
+    const ModelOutput less = OnlyOutput(MplusText(Changed(Less(), &MplusParts::dataFile, "b.dat")));
+    ComparisonOptions options;
+    options.sameData = true;
+    const ComparisonOutcome out = Compare(Model{"metric.out", "", {}, &more},
+                                          Model{"configural.out", "", {}, &less}, "1", "", options);
+    ASSERT_EQ(out.status, ComparisonStatus::Ok) << out.message;
+    EXPECT_NE(out.note.find("compared as one data set, as asked (--same-data)"), std::string::npos)
+        << out.note;
+}
+
+TEST(OutputPair, WithASaturatedLessConstrainedModelIsTheMoreConstrainedModelsOwnScaledTest) {
+    // With df1 = 0, cd = c0: the statistic is model 0's scaled chi square on its df.
+    const ModelOutput more = OnlyOutput(MplusText(More()));
+    MplusParts saturated =
+        Changed(Changed(Less(), &MplusParts::df, "0"), &MplusParts::chiValue, "0.000*");
+    saturated.factor = "1.0000";
+    const ModelOutput less = OnlyOutput(MplusText(saturated));
+    const ComparisonOutcome out = CompareOutputs({"metric.out", &more}, {"saturated.out", &less});
+    ASSERT_EQ(out.status, ComparisonStatus::Ok) << out.message;
+    EXPECT_EQ(out.df, 24.0);
+    EXPECT_DOUBLE_EQ(*out.scaledDifference, 95.0);
+    EXPECT_EQ(out.cd, out.c0);
+}
+
+// lavaan outputs cut to what the tests need, as lavaan 0.6.14 prints MLM:
+// the header, the observations (per group where `groups` are given) and the
+// user model's test.
+std::string LavaanMlm(const std::string& groups, const char* chi, const char* scaled,
+                      const char* df, const char* factor) {
+    std::string text = "lavaan 0.6.14 ended normally after 40 iterations\n\n"
+                       "  Estimator                                         ML\n\n";
+    text += groups.empty() ? "  Number of observations                           300\n\n"
+                           : "  Number of observations per group:\n" + groups + "\n";
+    text += "Model Test User Model:\n"
+            "                                              Standard      Scaled\n"
+            "  Test Statistic                               " +
+            std::string(chi) + "       " + scaled + "\n  Degrees of freedom             " + df +
+            "          " + df + "\n";
+    if (factor[0] != '\0') {
+        text += "  Scaling correction factor                                  " +
+                std::string(factor) + "\n    Satorra-Bentler correction\n";
+    }
+    return text +
+           "\nParameter Estimates:\n\n  Standard errors                           Robust.sem\n";
+}
+
+TEST(OutputPair, WithASaturatedLavaanModelGivesLavaansOwnTest) {
+    // lavaan's lavTestLRT on such a pair: 5.3332 on 1 df, the more constrained
+    // model's own scaled chi square (printed 5.333).
+    const ModelOutput more = OnlyOutput(LavaanMlm("", "6.123", "5.333", "1", "1.148"));
+    const ModelOutput less = OnlyOutput(LavaanMlm("", "0.000", "0.000", "0", ""));
+    const ComparisonOutcome out = CompareOutputs({"one.txt", &more}, {"saturated.txt", &less});
+    ASSERT_EQ(out.status, ComparisonStatus::Ok) << out.message;
+    EXPECT_EQ(out.df, 1.0);
+    EXPECT_LE(*out.scaledDifferenceLow, 5.3332);
+    EXPECT_GE(*out.scaledDifferenceHigh, 5.3332);
+}
+
+TEST(OutputPair, WithNumberedGroupsIsCheckedForTheirSizesAndNumber) {
+    const std::string three = "    1          300\n    2          300\n    3          300\n";
+    const ModelOutput groups3 = OnlyOutput(LavaanMlm(three, "130.100", "125.000", "78", "1.041"));
+    const ModelOutput one = OnlyOutput(LavaanMlm("", "120.200", "115.000", "24", "1.045"));
+    const ComparisonOutcome against1 = CompareOutputs({"a.txt", &groups3}, {"b.txt", &one});
+    EXPECT_EQ(against1.status, ComparisonStatus::Error);
+    EXPECT_NE(against1.message.find("'a.txt' has 900 observations, 'b.txt' 300"), std::string::npos)
+        << against1.message;
+    const std::string other = "    1          250\n    2          350\n    3          300\n";
+    const ModelOutput sizes = OnlyOutput(LavaanMlm(other, "120.200", "115.000", "72", "1.045"));
+    const ComparisonOutcome resized = CompareOutputs({"a.txt", &groups3}, {"c.txt", &sizes});
+    EXPECT_EQ(resized.status, ComparisonStatus::Error);
+    EXPECT_NE(resized.message.find("groups differ in size: group 1 has 300 observations"),
+              std::string::npos)
+        << resized.message;
+}
+
+TEST(OutputChain, WithASaturatedConfiguralModelStartsWithIt) {
+    const ModelOutput configural = OnlyOutput(LavaanMlm("", "0.000", "0.000", "0", ""));
+    const ModelOutput metric = OnlyOutput(LavaanMlm("", "12.100", "10.500", "6", "1.152"));
+    const ModelOutput scalar = OnlyOutput(LavaanMlm("", "30.400", "26.000", "12", "1.169"));
+    std::vector<ChainEntry> entries;
+    for (const auto& [name, output] :
+         {std::pair{"scalar", &scalar}, std::pair{"configural", &configural},
+          std::pair{"metric", &metric}}) {
+        entries.push_back(
+            {Model{name, std::to_string(entries.size() + 1), {}, output}, std::nullopt});
+    }
+    std::vector<std::string> labels;
+    for (const ComparisonOutcome& outcome : CompareChain(entries)) {
+        EXPECT_EQ(outcome.status, ComparisonStatus::Ok) << outcome.message;
+        labels.push_back(outcome.label);
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"metric vs configural", "scalar vs metric"}));
+}
+
+TEST(OutputPair, OfStataLogsIsTheScaledTestOfTheirEstatGofValues) {
+    const std::filesystem::path stata = OutputsFolder() / "real" / "stata";
+    const std::vector<ModelOutput> baseline = ReadOutputs(FileText(
+        stata / "diana-rausch__ResearchDataSexualityRelationship__log_13_Baseline_CFI-TLI.log"));
+    const ModelOutput model = OnlyOutput(FileText(
+        stata /
+        "diana-rausch__ResearchDataSexualityRelationship__log_04_SEM_full_ML-SB_standardized.log"));
+    ASSERT_GE(baseline.size(), 4u);
+    const ComparisonOutcome out = CompareOutputs({"independence", &baseline[3]}, {"model", &model});
+    ASSERT_EQ(out.status, ComparisonStatus::Ok) << out.message;
+    EXPECT_EQ(out.df, 30.0);
+    EXPECT_EQ(*out.chiDifference, 6310.301 - 185.755);
+    EXPECT_NE(out.read.find("'independence' (Stata): sb 5807.963 (line"), std::string::npos)
+        << out.read;
+}
 
 TEST(OutputPairForms, TheLogLikelihoodFormAskedForAgreesWithTheChiSquareForm) {
     const ModelOutput more = OnlyOutput(MplusText(More()));

@@ -78,7 +78,7 @@ const std::string kLavaan063 =
     "  Degrees of freedom                                24          24\n"
     "  P-value (Chi-square)                           0.000       0.000\n"
     "  Scaling correction factor                                  1.055\n"
-    "    for the Satorra-Bentler correction\n";
+    "    for the Satorra-Bentler correction\n\n";
 const std::string kLavaan069 =
     "lavaan 0.6-9 ended normally after 35 iterations\r\n\r\n"
     "  Estimator                                         ML\r\n"
@@ -120,14 +120,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "##   Test Statistic                                85.306      80.872\n"
                    "##   Degrees of freedom                                24          24\n"
                    "##   Scaling correction factor                                  1.055\n"
-                   "##     Satorra-Bentler correction\n",
+                   "##     Satorra-Bentler correction\n##\n",
                    "lavaan", "0.6.14", "85.306", "80.872", "1.055", "24", "Satorra-Bentler",
                    OutputTest::Scaled},
         LayoutCase{"lavaan's plain ML has one column and gets the ordinary test",
                    "lavaan 0.6.14 ended normally after 35 iterations\n\n"
                    "Model Test User Model:\n\n"
                    "  Test statistic                                85.306\n"
-                   "  Degrees of freedom                                24\n",
+                   "  Degrees of freedom                                24\n\n",
                    "lavaan", "0.6.14", "85.306", "-", "-", "24", "", OutputTest::Ordinary},
         LayoutCase{"Mplus MLR prints the scaled value with a star and its factor",
                    MplusText(MplusParts{}), "Mplus", "8.2", "-", "87.132", "0.9790", "24", "",
@@ -190,6 +190,36 @@ INSTANTIATE_TEST_SUITE_P(
                     "COMPUTATION.'"},
         RefusalCase{"an output cut off before its estimation ended", MplusText(WithStatus("")),
                     "does not say 'THE MODEL ESTIMATION TERMINATED NORMALLY'"},
+        RefusalCase{"an Mplus output cut off inside its chi-square block",
+                    [] {
+                        const std::string text = MplusText(MplusParts{});
+                        return text.substr(0, text.find("Degrees of Freedom"));
+                    }(),
+                    "cut off inside its MODEL FIT INFORMATION (it begins at line 25"},
+        RefusalCase{"a lavaan output cut off in the middle of its robust test's name",
+                    "lavaan 0.6.14 ended normally after 35 iterations\n\n"
+                    "Model Test User Model:\n"
+                    "                                              Standard      Scaled\n"
+                    "  Test Statistic                                85.306      87.132\n"
+                    "  Degrees of freedom                                24          24\n"
+                    "  Scaling correction factor                                  0.979\n"
+                    "    Yuan-Bentler correcti",
+                    "cut off inside its test of the user model (it begins at line 3"},
+        RefusalCase{"an Mplus run over imputed data sets, for what it is",
+                    [] {
+                        // As Mplus 8 prints TYPE = IMPUTATION: the average of the data sets'
+                        // observations and the file that lists them.
+                        std::string text = MplusText(MplusParts{});
+                        const std::size_t at = text.find("Number of observations");
+                        text.replace(at, text.find('\n', at) - at,
+                                     "Average number of observations                                 301");
+                        const std::size_t file = text.find("Input data file(s)\n  HS.raw");
+                        text.replace(file, std::string("Input data file(s)\n  HS.raw").size(),
+                                     "Input data file(s)\n  Multiple data files from\n    imp.dat");
+                        return text;
+                    }(),
+                    "combines the analyses of several imputed data sets ('Multiple data files "
+                    "from', line 19): its chi square is averaged over them"},
         RefusalCase{"lavaan's scaled-shifted test",
                     "lavaan 0.6.14 ended normally after 35 iterations\n\n"
                     "Model Test User Model:\n"
@@ -198,12 +228,50 @@ INSTANTIATE_TEST_SUITE_P(
                     "  Degrees of freedom                                24          24\n"
                     "  Scaling correction factor                                  1.157\n"
                     "  Shift parameter                                            2.118\n"
-                    "    simple second-order correction\n",
+                    "    simple second-order correction\n\n",
                     "mean-and-variance adjusted"},
         RefusalCase{"lavaan that did not converge",
                     "lavaan 0.6-9 did NOT end normally after 1000 iterations\n",
                     "'lavaan 0.6-9 did NOT end normally after 1000 iterations'"}),
     test::CaseName());
+
+TEST(MplusOutput, OverImputedDataSetsReadsTheAverageObservationsAndTheListNotItsHeading) {
+    std::string text = MplusText(MplusParts{});
+    const std::size_t file = text.find("Input data file(s)\n  HS.raw");
+    text.replace(file, std::string("Input data file(s)\n  HS.raw").size(),
+                 "Input data file(s)\n  Multiple data files from\n    imp.dat");
+    const ModelOutput out = OnlyOutput(text);
+    ASSERT_TRUE(out.dataFile.has_value());
+    EXPECT_EQ(out.dataFile->text, "imp.dat");
+}
+
+TEST(MplusOutput, RunWithRandomStartsIsReadWithItsWarningsQuoted) {
+    // As Mplus prints a run with STARTS: the ranked starts and the program's
+    // warning, the fit information, and no "TERMINATED NORMALLY".
+    MplusParts p;
+    p.status = "RANDOM STARTS RESULTS RANKED FROM THE BEST TO THE WORST LOGLIKELIHOOD VALUES\n\n"
+               "Final stage loglikelihood values at local maxima, seeds, and initial stage "
+               "start numbers:\n\n"
+               "           -3737.745  399671           13\n"
+               "           -3740.119  127215           9\n\n"
+               "     WARNING:  THE BEST LOGLIKELIHOOD VALUE WAS NOT REPLICATED.  THE\n"
+               "     SOLUTION MAY NOT BE TRUSTWORTHY DUE TO LOCAL MAXIMA.  INCREASE THE\n"
+               "     NUMBER OF RANDOM STARTS.\n";
+    const ModelOutput out = OnlyOutput(MplusText(p));
+    EXPECT_EQ(TestOf(out), OutputTest::Scaled) << RefusalText(out);
+    ASSERT_EQ(out.warnings.size(), 1u);
+    EXPECT_NE(out.warnings[0].find("'WARNING:  THE BEST LOGLIKELIHOOD VALUE WAS NOT REPLICATED.  "
+                                   "THE SOLUTION MAY NOT BE TRUSTWORTHY DUE TO LOCAL MAXIMA.  "
+                                   "INCREASE THE NUMBER OF RANDOM STARTS.'"),
+              std::string::npos)
+        << out.warnings[0];
+}
+
+TEST(MplusOutput, MlfGetsTheOrdinaryTestOfItsMlChiSquare) {
+    MplusParts p = WithEstimator("MLF");
+    p.chiValue = "85.306";
+    EXPECT_EQ(TestOf(OnlyOutput(MplusText(p))), OutputTest::Ordinary);
+}
 
 TEST(MplusOutput, WithANonPositiveDefiniteWarningIsUsedAndTheWarningQuoted) {
     MplusParts p;
@@ -272,6 +340,126 @@ TEST(ReadOutputs, FindsNothingInATextThatIsNoOutput) {
     EXPECT_TRUE(ReadOutputs("").empty());
     EXPECT_TRUE(ReadOutputs("label,sb0\nx,1\n").empty());
     EXPECT_TRUE(ReadOutputs(std::string("\0\xff\r\r\n", 5)).empty());
+}
+
+// ---------------------------------------------------------------------------
+// lavaan's groups, whatever their labels, and a saturated model's family.
+
+// As lavaan 0.6-17 prints a model with group = "g" whose values are 1, 2, 3
+// (with missing values: Used and Total).
+std::string NumberedGroups(bool usedAndTotal) {
+    return std::string("lavaan 0.6.17 ended normally after 52 iterations\n\n"
+                       "  Estimator                                         ML\n"
+                       "  Number of model parameters                        90\n\n") +
+           (usedAndTotal ? "  Number of observations per group:               Used       Total\n"
+                           "    1                                              300         310\n"
+                           "    2                                              300         302\n"
+                           "    3                                              300         300\n\n"
+                         : "  Number of observations per group:                   \n"
+                           "    1                                              300\n"
+                           "    2                                              300\n"
+                           "    3                                              300\n\n") +
+           "Model Test User Model:\n"
+           "                                              Standard      Scaled\n"
+           "  Test Statistic                               123.456     118.221\n"
+           "  Degrees of freedom                                72          72\n"
+           "  Scaling correction factor                                  1.044\n"
+           "    Satorra-Bentler correction\n"
+           "  Test statistic for each group:\n"
+           "    1                                           40.123      38.111\n\n";
+}
+
+TEST(LavaanOutput, GroupsNumberedOneToThreeGiveTheirSizesAndTheirTotal) {
+    for (const bool usedAndTotal : {false, true}) {
+        const ModelOutput out = OnlyOutput(NumberedGroups(usedAndTotal));
+        ASSERT_EQ(out.groups.size(), 3u) << usedAndTotal;
+        EXPECT_EQ(out.groups[2].name, "3");
+        EXPECT_EQ(out.groups[2].size.text, "300");
+        EXPECT_EQ(Text(out.observations), "900");
+        EXPECT_EQ(Text(out.groupCount), "3");
+    }
+}
+
+TEST(LavaanOutput, ASaturatedModelNamesItsStandardErrors) {
+    // As lavaan 0.6.14 prints MLM for a model with 0 df: both columns, no factor.
+    const ModelOutput out = OnlyOutput("lavaan 0.6.14 ended normally after 20 iterations\n\n"
+                                       "  Estimator                                         ML\n\n"
+                                       "Model Test User Model:\n"
+                                       "                                              Standard      Scaled\n"
+                                       "  Test Statistic                                 0.000       0.000\n"
+                                       "  Degrees of freedom                                 0           0\n\n"
+                                       "Parameter Estimates:\n\n"
+                                       "  Standard errors                           Robust.sem\n");
+    EXPECT_EQ(TestOf(out), OutputTest::Scaled) << RefusalText(out);
+    EXPECT_EQ(Text(out.df), "0");
+    ASSERT_TRUE(out.standardErrors.has_value());
+    EXPECT_EQ(out.standardErrors->text, "Robust.sem");
+}
+
+// ---------------------------------------------------------------------------
+// Outputs as files and documents hold them.
+
+std::string Utf16(const std::string& ascii, bool big, bool mark) {
+    std::string out = mark ? (big ? std::string("\xFE\xFF") : std::string("\xFF\xFE")) : "";
+    for (const char c : ascii) {
+        out += big ? std::string{'\0', c} : std::string{c, '\0'};
+    }
+    return out;
+}
+
+struct DocumentCase {
+    const char* says;
+    std::string text;
+    const char* chi; // the normal chi square read
+};
+
+class OutputInADocument : public ::testing::TestWithParam<DocumentCase> {};
+
+TEST_P(OutputInADocument, IsReadAsItStands) {
+    const ModelOutput out = OnlyOutput(GetParam().text);
+    EXPECT_EQ(Text(out.chiSquare), GetParam().chi) << RefusalText(out);
+    EXPECT_FALSE(out.refusal.has_value()) << RefusalText(out);
+}
+
+std::string Lavaan(const std::string& prefix) {
+    std::string text;
+    for (const char* line : {"lavaan 0.6.14 ended normally after 35 iterations", "",
+                             "  Estimator                                         ML",
+                             "  Number of observations                           301", "",
+                             "Model Test User Model:",
+                             "                                              Standard      Scaled",
+                             "  Test Statistic                                85.306      80.872",
+                             "  Degrees of freedom                                24          24",
+                             "  Scaling correction factor                                  1.055",
+                             "    Satorra-Bentler correction", ""}) {
+        text += (std::string(line).empty() ? std::string() : prefix) + line + "\n";
+    }
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, OutputInADocument,
+    ::testing::Values(
+        DocumentCase{"a UTF-8 file with a byte-order mark", "\xEF\xBB\xBF" + Lavaan(""), "85.306"},
+        DocumentCase{"UTF-16, little-endian, with its mark (R's sink on Windows)",
+                     Utf16(Lavaan(""), false, true), "85.306"},
+        DocumentCase{"UTF-16, big-endian, with its mark", Utf16(Lavaan(""), true, true), "85.306"},
+        DocumentCase{"a Markdown code block indented by four spaces",
+                     "Some text.\n\n" + Lavaan("    ") + "\nMore text.\n", "85.306"},
+        DocumentCase{"a knitted document's lines inside such a code block",
+                     "Text.\n\n" + Lavaan("    #> ") + "\n", "85.306"},
+        DocumentCase{"an R console's transcript",
+                     "> fit <- cfa(model, data = HolzingerSwineford1939,\n"
+                     "+            estimator = \"MLM\")\n> summary(fit)\n" +
+                         Lavaan("").substr(0, Lavaan("").size() - 1) + "> \n",
+                     "85.306"}),
+    test::CaseName());
+
+TEST(OutputFile, InUtf16WithoutItsMarkSaysSo) {
+    const std::string bytes = Utf16(Lavaan(""), false, false);
+    EXPECT_TRUE(ReadOutputs(bytes).empty());
+    EXPECT_NE(HoldsNoOutput("'a.txt'", bytes).find("UTF-16 text without a byte-order mark"),
+              std::string::npos);
 }
 
 // ---------------------------------------------------------------------------
@@ -370,6 +558,88 @@ INSTANTIATE_TEST_SUITE_P(
         SharedCase{"lavaan 0.6.14 scalar model in two groups", "lavaan/school-scalar-MLM.txt",
                    T::Scaled, "161.320", "60", "-", "48"}),
     test::CaseName());
+
+// ---------------------------------------------------------------------------
+// Stata: sem's results and estat gof in a log, text or SMCL.
+
+struct StataCase {
+    const char* says;
+    const char* file; // in real/stata, with #N
+    const char* observations;
+    const char* chi;
+    const char* scaled; // "-" when none
+    const char* df;
+    OutputTest test;
+};
+
+class StataLog : public ::testing::TestWithParam<StataCase> {};
+
+TEST_P(StataLog, IsReadWithTheNumbersItPrints) {
+    const StataCase& c = GetParam();
+    const std::string name = c.file;
+    const std::size_t mark = name.rfind('#');
+    const std::vector<ModelOutput> outputs =
+        ReadOutputs(FileText(OutputsFolder() / "real" / "stata" / name.substr(0, mark)));
+    const std::size_t index = std::stoul(name.substr(mark + 1));
+    ASSERT_GE(outputs.size(), index);
+    const ModelOutput& out = outputs[index - 1];
+    EXPECT_EQ(out.program, "Stata");
+    EXPECT_EQ(Text(out.observations), c.observations);
+    EXPECT_EQ(Text(out.chiSquare), c.chi);
+    EXPECT_EQ(Text(out.scaledChiSquare), c.scaled);
+    EXPECT_EQ(Text(out.df), c.df);
+    EXPECT_EQ(TestOf(out), c.test) << RefusalText(out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Real, StataLog,
+    ::testing::Values(
+        StataCase{"estat gof's three decimals, not the footer's two, and N without its comma",
+                  "diana-rausch__ResearchDataSexualityRelationship__log_04_SEM_full_ML-SB_"
+                  "standardized.log#1",
+                  "1255", "185.755", "172.216", "75", OutputTest::Scaled},
+        StataCase{"the second of three models fitted one after another",
+                  "diana-rausch__ResearchDataSexualityRelationship__log_06_SEM_Gruppe_"
+                  "Beziehungsl\xC3\xA4nge_ML-SB_standardisiert.log#2",
+                  "408", "166.375", "157.459", "101", OutputTest::Scaled},
+        StataCase{"an independence model by ML with vce(sbentler), its baseline's nonsense "
+                  "left aside",
+                  "diana-rausch__ResearchDataSexualityRelationship__log_13_Baseline_CFI-TLI.log#4",
+                  "1255", "6310.301", "5807.963", "105", OutputTest::Scaled},
+        StataCase{"ADF is refused",
+                  "diana-rausch__ResearchDataSexualityRelationship__log_13_Baseline_CFI-TLI.log#1",
+                  "1255", "1710.254", "-", "105", OutputTest::Refused},
+        StataCase{"ML without vce(sbentler) is refused",
+                  "diana-rausch__ResearchDataSexualityRelationship__log_13_Baseline_CFI-TLI.log#5",
+                  "1255", "6310.301", "-", "105", OutputTest::Refused}),
+    test::CaseName());
+
+// As Stata writes a log in SMCL, with its footer alone (no estat gof) and
+// two groups.
+constexpr const char* kSmclLog =
+    "{smcl}\n"
+    "{com}. sem (F1 -> x1 x2 x3), group(school) vce(sbentler)\n"
+    "{txt}Structural equation model{col 49}Number of obs{col 67}= {res}{space 6}301\n"
+    "{txt}Grouping variable  = {res}school{txt}{col 49}Number of groups{col 67}= {res}{space 8}2\n"
+    "{txt}Estimation method  = {res}ml\n"
+    "{txt}Log pseudolikelihood= {res}-3737.745\n"
+    "{txt}{hline 20}{c +}{hline 20}\n"
+    "{txt}LR test of model vs. saturated: chi2({res}12{txt})  = {res}    85.31{txt}, "
+    "Prob > chi2 = {res}0.0000\n"
+    "{txt}Satorra-Bentler scaled test:    chi2({res}12{txt})  = {res}    75.70{txt}, "
+    "Prob > chi2 = {res}0.0000\n";
+
+TEST(StataLog, InSmclWithItsFooterAloneIsReadToTheFootersTwoDecimals) {
+    const ModelOutput out = OnlyOutput(kSmclLog);
+    EXPECT_EQ(TestOf(out), OutputTest::Scaled) << RefusalText(out);
+    EXPECT_EQ(Text(out.observations), "301");
+    EXPECT_EQ(Text(out.groupCount), "2");
+    EXPECT_EQ(Text(out.chiSquare), "85.31");
+    EXPECT_EQ(Text(out.scaledChiSquare), "75.70");
+    EXPECT_EQ(Text(out.df), "12");
+    ASSERT_TRUE(out.correction.has_value());
+    EXPECT_EQ(out.correction->text, "Satorra-Bentler");
+}
 
 } // namespace
 } // namespace torquel

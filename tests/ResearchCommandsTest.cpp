@@ -3,6 +3,7 @@
 // the out columns of batch.
 #include "cli/CliRun.h"
 #include "support/CaseName.h"
+#include "support/SemOutputs.h"
 
 #include <gtest/gtest.h>
 
@@ -118,11 +119,11 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"a text without an output says what was looked for",
                   {"show", (kExcerpts / "README.md").string()},
                   2,
-                  "holds no Mplus or lavaan output"},
-        UsageCase{"c10 goes with typed models only",
-                  {"compare", "out=a.out", "out=b.out", "--c10", "1.1"},
+                  "holds no Mplus, lavaan or Stata output"},
+        UsageCase{"c10 is given once",
+                  {"compare", "sb=40,50,10", "sb=20,24,8", "--c10", "1.1", "--c10", "1.2"},
                   2,
-                  "--c10 goes with typed models only"},
+                  "--c10 is given 2 times; give it once"},
         UsageCase{"a chain needs two outputs", {"chain", "a.out"}, 2, "a chain needs two outputs"},
         UsageCase{"the log-likelihood form is asked of outputs only",
                   {"compare", "sb=40,50,10", "sb=20,24,8", "--loglikelihood"},
@@ -139,13 +140,13 @@ TEST_F(OutputFolder, AFileWithSeveralOutputsIsReadByItsNumberAndListedWithout) {
     EXPECT_EQ(listed.status, 2);
     EXPECT_NE(listed.errors.find("holds 2 outputs; choose one with #N"), std::string::npos)
         << listed.errors;
-    EXPECT_NE(listed.errors.find("#2 line 26: lavaan 0.6.14, ML (Satorra-Bentler)"),
+    EXPECT_NE(listed.errors.find("#2 line 27: lavaan 0.6.14, ML (Satorra-Bentler)"),
               std::string::npos)
         << listed.errors;
     const CliRunResult second = Cli({"show", "out=" + report + "#2"});
     EXPECT_EQ(second.status, 0) << second.errors;
-    EXPECT_NE(second.out.find("output 2 of 2 (line 26)"), std::string::npos) << second.out;
-    EXPECT_NE(second.out.find("  df: 54 (line 40)"), std::string::npos) << second.out;
+    EXPECT_NE(second.out.find("output 2 of 2 (line 27)"), std::string::npos) << second.out;
+    EXPECT_NE(second.out.find("  df: 54 (line 41)"), std::string::npos) << second.out;
     const CliRunResult third = Cli({"show", report + "#3"});
     EXPECT_EQ(third.status, 2);
     EXPECT_NE(third.errors.find("holds 2 outputs; there is no #3"), std::string::npos);
@@ -208,6 +209,64 @@ TEST_F(OutputFolder, ABatchFileNamesOutputsFromItsOwnFolder) {
     const CliRunResult chained = Cli({"batch", chain, "--chain"});
     EXPECT_EQ(chained.status, 0) << chained.errors;
     EXPECT_NE(chained.out.find("\n2>3,metric vs configural,ok,"), std::string::npos) << chained.out;
+}
+
+TEST_F(OutputFolder, TheStrictlyPositiveTestTakesC10FromTheM10RunsOutput) {
+    // Mplus MLR runs, as the reader tests build them: the more constrained
+    // model (24 df, c0 = 95.6 / 95.0 is not used: sb with c 1.0200), the less
+    // constrained one (20 df), and M10 (20 df, its chi square's factor 1.0500).
+    const auto mplus = [](const char* value, const char* df, const char* factor,
+                          const char* parameters) {
+        test::MplusParts p;
+        p.chiValue = value;
+        p.df = df;
+        p.factor = factor;
+        p.freeParameters = parameters;
+        return test::MplusText(p);
+    };
+    const std::string more = Write("more.out", mplus("95.000*", "24", "1.0200", "30"));
+    const std::string less = Write("less.out", mplus("81.921*", "20", "1.0413", "34"));
+    const std::string m10 = Write("m10.out", mplus("83.100*", "20", "1.0500", "34"));
+    const std::string wrong = Write("m10-24.out", mplus("95.500*", "24", "1.0500", "30"));
+    const CliRunResult run =
+        Cli({"compare", "out=" + more, "out=" + less, "--c10", "out=" + m10, "--format", "json"});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    // cd10 = (24 x 1.02 - 20 x 1.05) / 4 = 0.87 (Python's fractions).
+    EXPECT_NE(run.out.find("\"cd10\": 0.87,"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("'" + m10 + "' (Mplus 8.2): c10 1.0500 (line"), std::string::npos)
+        << run.out;
+    const CliRunResult refused =
+        Cli({"compare", "out=" + more, "out=" + less, "--c10", "out=" + wrong});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.errors.find("has 24 df, the less constrained model 20: the M10 run is"),
+              std::string::npos)
+        << refused.errors;
+    const std::string pairs = Write("pairs.csv", "out0,out1,c10out\nmore.out,less.out,m10.out\n");
+    const CliRunResult batch = Cli({"batch", pairs, "--format", "json"});
+    EXPECT_EQ(batch.status, 0) << batch.errors;
+    EXPECT_NE(batch.out.find("\"cd10\": 0.87,"), std::string::npos) << batch.out;
+}
+
+TEST_F(OutputFolder, DifferentDataFilesAreRefusedUnlessTheSameDataIsSaid) {
+    test::MplusParts a, b;
+    b.dataFile = "other.dat";
+    b.chiValue = "81.921*";
+    b.df = "20";
+    b.freeParameters = "34";
+    const std::string more = Write("more.out", test::MplusText(a));
+    const std::string less = Write("less.out", test::MplusText(b));
+    const CliRunResult refused = Cli({"compare", "out=" + more, "out=" + less});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.errors.find("ask for the comparison with --same-data"), std::string::npos)
+        << refused.errors;
+    for (const char* command : {"compare", "chain"}) {
+        const CliRunResult said =
+            Cli({command, command == std::string("compare") ? "out=" + more : more,
+                 command == std::string("compare") ? "out=" + less : less, "--same-data"});
+        EXPECT_EQ(said.status, 0) << command << ": " << said.errors;
+        EXPECT_NE(said.out.find("compared as one data set, as asked"), std::string::npos)
+            << said.out;
+    }
 }
 
 TEST(CompareCommand, ATinyStatisticOnManyDfHasProbabilityOne) {

@@ -7,15 +7,15 @@ const char* const kSixEntryUsage =
     "DF_LESS\n";
 
 const char* const kCompareUsage =
-    "Usage: torquel-cli compare MORE LESS [--c10 X] [--loglikelihood] [--format text|csv|json]\n"
-    "                           [--digits N]\n";
+    "Usage: torquel-cli compare MORE LESS [--c10 X] [--loglikelihood] [--same-data]\n"
+    "                           [--format text|csv|json] [--digits N]\n";
 
 const char* const kBatchUsage =
-    "Usage: torquel-cli batch FILE [--chain] [--format csv|json] [--digits N]\n";
+    "Usage: torquel-cli batch FILE [--chain] [--same-data] [--format csv|json] [--digits N]\n";
 
 const char* const kChainUsage =
-    "Usage: torquel-cli chain OUTPUT OUTPUT... [--loglikelihood] [--format text|csv|json]\n"
-    "                         [--digits N]\n";
+    "Usage: torquel-cli chain OUTPUT OUTPUT... [--loglikelihood] [--same-data]\n"
+    "                         [--format text|csv|json] [--digits N]\n";
 
 const char* const kShowUsage = "Usage: torquel-cli show OUTPUT... [--format text|json]\n";
 
@@ -54,7 +54,9 @@ const char* const kCompareHelp =
     "           torquel-cli compare out=metric.out out=configural.out\n"
     "  --loglikelihood (with out=) the log-likelihood form, not the chi square\n"
     "  --c10 X         the less constrained model's factor at the more constrained\n"
-    "                  model's estimates: adds the strictly positive test\n"
+    "                  model's estimates: adds the strictly positive test (X: the\n"
+    "                  factor, or out=FILE, the M10 run's output)\n"
+    "  --same-data     (with out=) the data files differ in name only\n"
     "  --format        text (default), csv or json\n";
 
 const char* const kBatchHelp =
@@ -62,7 +64,8 @@ const char* const kBatchHelp =
     "first line names the columns: label, sb0, chi0, c0, df0, ll0, p0 for the more\n"
     "constrained model, the same ending in 1 for the less constrained one, and c10.\n"
     "Each model gives two of sb, chi and c with df, or ll, c and p, or names its\n"
-    "SEM output in out0 or out1 (a path from the batch file's folder, FILE#N).\n"
+    "SEM output in out0 or out1 (a path from the batch file's folder, FILE#N);\n"
+    "c10out names the M10 run's output.\n"
     "  --chain         the file lists models (label, sb, chi, c, df, ll, p, out); they are\n"
     "                  sorted from the least constrained and each compared with the\n"
     "                  one before it (metric vs configural, scalar vs metric, ...);\n"
@@ -87,12 +90,16 @@ const char* const kShowHelp =
 
 const char* const kOutputHelp =
     "\nSEM outputs (compare out=FILE, chain, show, batch's out columns):\n"
-    "  Mplus .out files (versions 6 to 9) and lavaan summary() or print() text (0.5\n"
-    "  on, also knitted with '## ' or '#> '). MLR, MLM and WLSM get the scaled\n"
-    "  difference test, ML the ordinary one; MLMV, WLSMV and ULSMV only through a\n"
-    "  printed DIFFTEST result; lavaan's mean-and-variance adjusted tests, and runs\n"
-    "  that did not end normally, are refused with the reason. Two outputs must come\n"
-    "  from one program and estimator and the same observations and groups.\n"
+    "  Mplus .out files (versions 6 to 9), lavaan summary() or print() text (0.5 on,\n"
+    "  also knitted, in Markdown or an R console's transcript) and Stata logs of\n"
+    "  sem (text or SMCL; estat gof's values where printed). MLR, MLM, WLSM and\n"
+    "  Stata's ML with vce(sbentler) get the scaled difference test, ML and MLF the\n"
+    "  ordinary one; MLMV, WLSMV and ULSMV only through a printed DIFFTEST result;\n"
+    "  mean-and-variance adjusted tests, Stata's other methods, imputed data sets,\n"
+    "  runs that did not end normally and outputs cut off are refused with the\n"
+    "  reason. A saturated model (0 df) may be the less constrained one. Two\n"
+    "  outputs must come from one program and estimator, the same observations,\n"
+    "  groups and data file (--same-data: files of one data set under two names).\n"
     "  Numbers keep the precision of their printed digits: the outcome gives\n"
     "  scaled_difference_low/high and p_low/high over every value that prints the\n"
     "  same, and says in its note when the digits do not decide the result.\n";

@@ -22,14 +22,22 @@ namespace {
 
 // Asks for the log-likelihood form of outputs that give both forms.
 constexpr std::string_view kLogLikelihood = "--loglikelihood";
+// Says that outputs whose data files differ in name hold one data set.
+constexpr std::string_view kSameData = "--same-data";
 
-const CommandSpec kCompare{"compare", kCompareUsage, kCompareHelp,     OutputFormat::Text,
-                           true,      true,          {kLogLikelihood}, true};
-const CommandSpec kChain{"chain", kChainUsage, kChainHelp,      OutputFormat::Text,
-                         true,    true,        {kLogLikelihood}};
+const CommandSpec kCompare{"compare",
+                           kCompareUsage,
+                           kCompareHelp,
+                           OutputFormat::Text,
+                           true,
+                           true,
+                           {kLogLikelihood, kSameData},
+                           true};
+const CommandSpec kChain{
+    "chain", kChainUsage, kChainHelp, OutputFormat::Text, true, true, {kLogLikelihood, kSameData}};
 const CommandSpec kShow{"show", kShowUsage, kShowHelp, OutputFormat::Text, true, false, {}};
-const CommandSpec kBatch{"batch", kBatchUsage, kBatchHelp, OutputFormat::Csv,
-                         false,   true,        {"--chain"}};
+const CommandSpec kBatch{"batch", kBatchUsage,           kBatchHelp, OutputFormat::Csv, false,
+                         true,    {"--chain", kSameData}};
 
 // Runs a command: its arguments read and checked against its usage (a
 // refusal there shows the usage, exit status 2), then its body (a refusal of
@@ -97,9 +105,21 @@ bool NamesOutput(const std::vector<std::string>& operands) {
                        [](const std::string& a) { return OutputArgument(a).has_value(); });
 }
 
-ComparisonOptions OptionsOf(const CommandLine& line) {
-    return {line.Has(kLogLikelihood) ? TestForm::LogLikelihood : TestForm::Chosen,
-            line.c10.empty() ? std::nullopt : std::optional<std::string>(line.c10.front())};
+// The options of a comparison; c10 typed, or the M10 run's output
+// (--c10 out=FILE), found through `files`.
+ComparisonOptions OptionsOf(const CommandLine& line, OutputFiles* files = nullptr) {
+    ComparisonOptions options;
+    options.form = line.Has(kLogLikelihood) ? TestForm::LogLikelihood : TestForm::Chosen;
+    options.sameData = line.Has(kSameData);
+    if (line.c10.empty()) {
+        return options;
+    }
+    if (const std::optional<OutputName> m10 = OutputArgument(line.c10.front()); m10 && files) {
+        options.m10 = Model{m10->shown, "", {}, files->Find(*m10).output};
+    } else {
+        options.c10 = line.c10.front();
+    }
+    return options;
 }
 
 // compare's models and options go together.
@@ -113,9 +133,6 @@ void CheckCompareUsage(const CommandLine& line) {
         if (!OutputArgument(operand)) {
             TypedNumbers(operand); // a typed model that cannot be read is a usage error
         }
-    }
-    if (outputs && !line.c10.empty()) {
-        throw Refusal("--c10 goes with typed models only, not with out=");
     }
     if (line.Has(kLogLikelihood) && !outputs) {
         throw Refusal("--loglikelihood goes with out=: typed models give their form themselves");
@@ -169,7 +186,7 @@ int RunCompareCommand(const std::vector<std::string>& args, std::istream& standa
         const Model less = ModelOfOperand(line.operands[1], outputs, files);
         const std::string label = outputs ? more.name + " vs " + less.name : "";
         OutcomeSink sink(line, out, err);
-        sink.Take(Compare(more, less, "1", label, OptionsOf(line)));
+        sink.Take(Compare(more, less, "1", label, OptionsOf(line, &files)));
         return sink.Finish();
     });
 }
@@ -254,7 +271,7 @@ int RunBatchCommand(const std::vector<std::string>& args, std::istream& standard
         OutputFiles outputs(standardInput, path == "-" ? std::filesystem::path()
                                                        : std::filesystem::path(path).parent_path());
         const auto take = [&](const ComparisonOutcome& o) { return sink.Take(o); };
-        (chain ? CompareChainRows : ComparePairRows)(table, outputs, take);
+        (chain ? CompareChainRows : ComparePairRows)(table, outputs, OptionsOf(line), take);
         if (table.ReadFailed()) {
             err << "torquel-cli batch: the file could not be read to its end (line "
                 << table.Lines() << "): " << table.ReadError() << "\n";

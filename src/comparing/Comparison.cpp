@@ -2,6 +2,7 @@
 
 #include "comparing/DigitRange.h"
 #include "entry/Checks.h"
+#include "runtime/Characters.h"
 #include "runtime/Extended.h"
 #include "runtime/RunTimeError.h"
 #include "stats/ScaledDifference.h"
@@ -78,6 +79,21 @@ Values ReadLogLikelihood(const ModelNumbers& n, const std::string& row, const st
     return v;
 }
 
+// A saturated model (0 df): its chi squares are 0 exactly (as printed,
+// 0.000), and its factor has no weight (any will do).
+Values Saturated(const ModelNumbers& n, const std::string& row, const std::string& suffix) {
+    for (const auto& [text, field] : {std::pair{n.sb, "sb"}, std::pair{n.chi, "chi"}}) {
+        const std::string where = Where(row, field + suffix);
+        if (text && NumberIn(*text, where) != 0.0) {
+            throw Refusal(where + "must be 0 in a saturated model (0 df)");
+        }
+    }
+    Values v;
+    v.c = 1.0;
+    v.given = {GivenForm::NormalFactor, GivenNumber("0", true), GivenNumber("1", true), 0.0};
+    return v;
+}
+
 // The model's numbers in the form they give, read and checked one by one.
 Values ReadValues(const ModelNumbers& n, const std::string& row, const std::string& suffix) {
     if (n.ll) {
@@ -89,6 +105,9 @@ Values ReadValues(const ModelNumbers& n, const std::string& row, const std::stri
         throw Refusal(ModelWhere(row, suffix) + "give two of " + name("sb") + ", " + name("chi") +
                       " and " + name("c") + " with " + name("df") + ", or " + name("ll") + ", " +
                       name("c") + " and " + name("p"));
+    }
+    if (NumberIn(*n.df, Where(row, name("df"))) == 0.0) {
+        return Saturated(n, row, suffix);
     }
     Values v;
     v.df = WholeNumber(*n.df, row, name("df"));
@@ -116,18 +135,48 @@ Values ReadValues(const ModelNumbers& n, const std::string& row, const std::stri
 // ---------------------------------------------------------------------------
 // The numbers an output gives for each form.
 
-// The estimator as a family: Mplus's name, or lavaan's with its robust test.
-std::string Family(const ModelOutput& output) {
-    std::string family = output.estimator ? output.estimator->text : "";
-    if (output.correction) {
-        family += " (" + output.correction->text + ")";
+// The estimator as a family: the program's name for it, with its robust
+// test as lavaan and Stata name it. A saturated lavaan model names no robust
+// test: its standard errors tell the family (robust.sem: Satorra-Bentler;
+// robust.huber.white: Yuan-Bentler), which is then known by its first name.
+struct Family {
+    std::string estimator;
+    std::string robust;
+    bool inferred = false;
+
+    std::string Text() const {
+        return robust.empty() ? estimator : estimator + " (" + robust + ")";
+    }
+};
+
+Family FamilyOf(const ModelOutput& output) {
+    Family family{output.estimator ? output.estimator->text : "",
+                  output.correction ? output.correction->text : ""};
+    if (family.robust.empty() && output.scaledChiSquare && output.standardErrors) {
+        const std::string errors = AsciiLower(output.standardErrors->text);
+        family.inferred = errors == "robust.sem" || errors == "robust.huber.white";
+        family.robust = errors == "robust.sem" ? "Satorra-Bentler"
+                        : family.inferred      ? "Yuan-Bentler"
+                                               : "";
     }
     return family;
 }
 
-// The chi-square form of an output's model, when it gives one with df >= 1.
+bool SameFamily(const Family& a, const Family& b) {
+    if (a.estimator != b.estimator) {
+        return false;
+    }
+    if (a.robust == b.robust) {
+        return true;
+    }
+    const auto first = [](const std::string& name) { return name.substr(0, name.find(' ')); };
+    return (a.inferred || b.inferred) && !a.robust.empty() && first(a.robust) == first(b.robust);
+}
+
+// The chi-square form of an output's model, when it gives one (a saturated
+// model's too: 0 df).
 std::optional<ModelNumbers> ChiSquareNumbers(const ModelOutput& output) {
-    if (!output.df || output.df->text == "0") {
+    if (!output.df) {
         return std::nullopt;
     }
     ModelNumbers n;
@@ -206,7 +255,23 @@ void CheckUsable(const Model& model, const std::string& row) {
     }
 }
 
-void CheckSameRun(const Model& more, const Model& less, const std::string& row) {
+// A data file's name without its folders, as the two outputs are compared.
+std::string FileName(const std::string& path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    return AsciiLower(slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
+std::size_t GroupCountOf(const ModelOutput& output) {
+    if (output.groupCount) {
+        return static_cast<std::size_t>(ReadNumber(output.groupCount->text).value_or(0.0));
+    }
+    return std::max<std::size_t>(output.groups.size(), 1);
+}
+
+// The two outputs come from one program and estimator and the same data:
+// their observations, groups and data files.
+void CheckSameRun(const Model& more, const Model& less, const std::string& row,
+                  const ComparisonOptions& options) {
     const ModelOutput& a = *more.output;
     const ModelOutput& b = *less.output;
     const std::string where = "row " + row + ": ";
@@ -214,22 +279,43 @@ void CheckSameRun(const Model& more, const Model& less, const std::string& row) 
         throw Refusal(where + Named(more) + " is " + a.program + " output and " + Named(less) +
                       " is " + b.program + " output: compare outputs of one program");
     }
-    if (Family(a) != Family(b)) {
-        throw Refusal(where + "the outputs use different estimators: " + ShownText(Family(a)) +
-                      " in " + Named(more) + ", " + ShownText(Family(b)) + " in " + Named(less) +
-                      "; both models need the same");
+    if (!SameFamily(FamilyOf(a), FamilyOf(b))) {
+        throw Refusal(where +
+                      "the outputs use different estimators: " + ShownText(FamilyOf(a).Text()) +
+                      " in " + Named(more) + ", " + ShownText(FamilyOf(b).Text()) + " in " +
+                      Named(less) + "; both models need the same");
     }
-    if (a.observations && b.observations && a.observations->text != b.observations->text) {
+    for (const Model* model : {&more, &less}) {
+        if (!model->output->observations) {
+            throw Refusal(where + "the number of observations in " + Named(*model) +
+                          " cannot be read, so the pair cannot be checked for one data set");
+        }
+    }
+    if (a.observations->text != b.observations->text) {
         throw Refusal(where + "the outputs were not fitted to the same data: " + Named(more) +
                       " has " + ShownText(a.observations->text) + " observations, " + Named(less) +
                       " " + ShownText(b.observations->text));
     }
-    const std::size_t groupsA = std::max<std::size_t>(a.groups.size(), 1);
-    const std::size_t groupsB = std::max<std::size_t>(b.groups.size(), 1);
-    if (groupsA != groupsB) {
-        throw Refusal(where +
-                      "the outputs have different numbers of groups: " + std::to_string(groupsA) +
-                      " in " + Named(more) + ", " + std::to_string(groupsB) + " in " + Named(less));
+    if (GroupCountOf(a) != GroupCountOf(b)) {
+        throw Refusal(where + "the outputs have different numbers of groups: " +
+                      std::to_string(GroupCountOf(a)) + " in " + Named(more) + ", " +
+                      std::to_string(GroupCountOf(b)) + " in " + Named(less));
+    }
+    for (std::size_t g = 0; g < a.groups.size() && g < b.groups.size(); ++g) {
+        if (a.groups[g].size.text != b.groups[g].size.text) {
+            throw Refusal(where + "the outputs' groups differ in size: group " +
+                          std::to_string(g + 1) + " has " + ShownText(a.groups[g].size.text) +
+                          " observations in " + Named(more) + ", " +
+                          ShownText(b.groups[g].size.text) + " in " + Named(less));
+        }
+    }
+    if (a.dataFile && b.dataFile && FileName(a.dataFile->text) != FileName(b.dataFile->text) &&
+        !options.sameData) {
+        throw Refusal(where + "the outputs name different data files: " + Quoted(a.dataFile->text) +
+                      " in " + Named(more) + ", " + Quoted(b.dataFile->text) + " in " +
+                      Named(less) +
+                      "; both models must be fitted to one data set (when the two files hold "
+                      "the same data, ask for the comparison with --same-data)");
     }
 }
 
@@ -306,9 +392,8 @@ bool UsesLogLikelihood(const Model& more, const Model& less, const std::string& 
     }
     const Model& lacking = Gives(more, false) || Gives(more, true) ? less : more;
     throw Refusal("row " + row + ": " + Named(lacking) +
-                  " gives neither a chi-square test (with df of 1 or more) nor a "
-                  "log-likelihood with its scaling factor and free parameters that the other "
-                  "model also gives");
+                  " gives neither a chi-square test nor a log-likelihood with its scaling factor "
+                  "and free parameters that the other model also gives");
 }
 
 // ---------------------------------------------------------------------------
@@ -322,7 +407,9 @@ DifferenceParts PartsOf(const Values& more, const Values& less) {
 }
 
 constexpr const char* kNegative =
-    "negative scaled difference: no significance test is possible (both models fit very poorly)";
+    "negative scaled difference: the scaling correction factors make cd negative (the less "
+    "constrained model's, weighted by its df, outweighs the more constrained model's), so no "
+    "significance test is possible";
 constexpr const char* kZeroScaling =
     "cd is zero: the models' scaling does not differ, no test is possible";
 // How many units in the last place of the larger weighted factor the
@@ -466,9 +553,9 @@ ComparisonOutcome ProgramDifference(const Model& more, const std::string& row,
         out.pHigh = range->pHigh;
     }
     out.status = ComparisonStatus::Ok;
-    out.read = Named(more) + " (" + more.output->program + " " + ShownText(more.output->version) +
-               "): DIFFTEST value " + ShownText(test.value.text) + " (" + LineOf(test.value.line) +
-               "), df " + ShownText(test.df.text) + " (" + LineOf(test.df.line) + ")";
+    out.read = Named(more) + " (" + ProgramAndVersion(*more.output) + "): DIFFTEST value " +
+               ShownText(test.value.text) + " (" + LineOf(test.value.line) + "), df " +
+               ShownText(test.df.text) + " (" + LineOf(test.df.line) + ")";
     AddNote(out, "the program's own difference test (DIFFTEST) in " + Named(more) + ", " +
                      LineOf(test.value.line) + ", as it computed it");
     return out;
@@ -477,12 +564,14 @@ ComparisonOutcome ProgramDifference(const Model& more, const std::string& row,
 // Both forms computed where both outputs give both: they must agree within
 // what their printed digits allow.
 void CheckBothForms(ComparisonOutcome& out, const Model& more, const Model& less,
-                    const std::string& row) {
+                    const std::string& row, const ComparisonOptions& options) {
     if (!Gives(more, true) || !Gives(less, true) || !out.scaledDifferenceLow) {
         return;
     }
-    const ComparisonOutcome other =
-        Compare(more, less, row, "", ComparisonOptions{TestForm::LogLikelihood, std::nullopt});
+    ComparisonOptions logLikelihood;
+    logLikelihood.form = TestForm::LogLikelihood;
+    logLikelihood.sameData = options.sameData;
+    const ComparisonOutcome other = Compare(more, less, row, "", logLikelihood);
     if (other.status == ComparisonStatus::Error) {
         AddNote(out, "the log-likelihood form of the same outputs fails (" + other.message +
                          "); check that the outputs belong together");
@@ -507,7 +596,7 @@ std::string ReadFrom(const Model& model, bool logLikelihood) {
         return {};
     }
     const ModelOutput& o = *model.output;
-    std::string read = Named(model) + " (" + o.program + " " + ShownText(o.version) + "):";
+    std::string read = Named(model) + " (" + ProgramAndVersion(o) + "):";
     const std::size_t start = read.size();
     const auto add = [&](const char* name, const std::optional<PrintedNumber>& number) {
         if (number) {
@@ -532,12 +621,14 @@ std::string ReadFrom(const Model& model, bool logLikelihood) {
     return read;
 }
 
+// Data files whose names differ, taken as one data set as asked.
 void AddDataFileNote(ComparisonOutcome& out, const Model& more, const Model& less) {
     const auto& a = more.output->dataFile;
     const auto& b = less.output->dataFile;
-    if (a && b && a->text != b->text) {
-        AddNote(out, "the outputs name different data files: " + Quoted(a->text) + " in " +
-                         Named(more) + ", " + Quoted(b->text) + " in " + Named(less));
+    if (a && b && FileName(a->text) != FileName(b->text)) {
+        AddNote(out, "the outputs name different data files, " + Quoted(a->text) + " in " +
+                         Named(more) + " and " + Quoted(b->text) + " in " + Named(less) +
+                         ": compared as one data set, as asked (--same-data)");
     }
 }
 
@@ -556,6 +647,32 @@ void AddOutputNotes(ComparisonOutcome& out, const Model& more, const Model& less
     }
 }
 
+// c10 from the M10 run's output: the scaling correction factor of its chi
+// square, on the less constrained model's df (it is that model, run at the
+// more constrained model's estimates).
+double C10Of(const Model& m10, const Values& less, const std::string& row) {
+    CheckUsable(m10, row);
+    const ModelOutput& o = *m10.output;
+    if (!o.scalingFactor || !o.df) {
+        throw Refusal("row " + row + ": " + Named(m10) +
+                      " prints no scaling correction factor of its chi square to give c10");
+    }
+    const double df = NumberIn(o.df->text, "row " + row + ", " + Named(m10) + ": ");
+    if (df != less.df) {
+        throw Refusal("row " + row + ": " + Named(m10) + " has " + WriteNumber(df) +
+                      " df, the less constrained model " + WriteNumber(less.df) +
+                      ": the M10 run is the less constrained model at the more constrained "
+                      "model's estimates");
+    }
+    return Positive(o.scalingFactor->text, row, "c10");
+}
+
+std::string ReadC10From(const Model& m10) {
+    const ModelOutput& o = *m10.output;
+    return Named(m10) + " (" + ProgramAndVersion(o) + "): c10 " + ShownText(o.scalingFactor->text) +
+           " (" + LineOf(o.scalingFactor->line) + ")";
+}
+
 // The comparison, its refusals thrown.
 ComparisonOutcome Compared(const Model& more, const Model& less, const std::string& row,
                            const std::string& label, const ComparisonOptions& options) {
@@ -566,40 +683,40 @@ ComparisonOutcome Compared(const Model& more, const Model& less, const std::stri
         if (!less.output->endedNormally) {
             CheckUsable(less, row);
         }
-        CheckSameRun(more, less, row);
+        CheckSameRun(more, less, row, options);
         ComparisonOutcome out = ProgramDifference(more, row, label);
         AddDataFileNote(out, more, less);
         return out;
     }
     CheckUsable(less, row);
     if (outputs) {
-        CheckSameRun(more, less, row);
-    }
-    if (options.c10 && (more.output || less.output)) {
-        throw Refusal("row " + row + ": c10 goes with typed models only, not with outputs");
+        CheckSameRun(more, less, row, options);
     }
     const bool logLikelihood = UsesLogLikelihood(more, less, row, options.form);
     const Values a = ReadValues(NumbersFor(more, logLikelihood), row, "0");
     const Values b = ReadValues(NumbersFor(less, logLikelihood), row, "1");
     CheckOrder(a, b, more, less, row);
-    std::optional<double> c10;
-    if (options.c10) {
-        if (a.logLikelihood) {
-            throw Refusal("row " + row + ": c10 needs chi-square forms (the dfs of both models)");
-        }
-        c10 = Positive(*options.c10, row, "c10");
+    if ((options.c10 || options.m10) && a.logLikelihood) {
+        throw Refusal("row " + row + ": c10 needs chi-square forms (the dfs of both models)");
     }
     ComparisonOutcome out;
     out.row = row;
     out.label = label;
-    const std::string moreRead = ReadFrom(more, logLikelihood);
-    const std::string lessRead = ReadFrom(less, logLikelihood);
-    out.read = moreRead + (moreRead.empty() || lessRead.empty() ? "" : "; ") + lessRead;
+    std::optional<double> c10;
+    if (options.c10) {
+        c10 = Positive(*options.c10, row, "c10");
+    } else if (options.m10) {
+        c10 = C10Of(*options.m10, b, row);
+    }
+    for (const std::string& read : {ReadFrom(more, logLikelihood), ReadFrom(less, logLikelihood),
+                                    options.m10 ? ReadC10From(*options.m10) : std::string()}) {
+        out.read += read.empty() ? "" : (out.read.empty() ? "" : "; ") + read;
+    }
     Fill(out, a, b, c10, row);
     if (outputs) {
         AddDataFileNote(out, more, less);
         if (!logLikelihood) {
-            CheckBothForms(out, more, less, row);
+            CheckBothForms(out, more, less, row, options);
         }
     }
     AddOutputNotes(out, more, less);

@@ -37,7 +37,12 @@ enum class TestForm { Chosen, LogLikelihood };
 
 struct ComparisonOptions {
     TestForm form = TestForm::Chosen;
-    std::optional<std::string> c10; // typed models only
+    std::optional<std::string> c10; // c10 as typed
+    // Or the M10 run's output (the less constrained model at the more
+    // constrained model's estimates): its chi square's factor is c10.
+    std::optional<Model> m10;
+    // Outputs whose data files differ in name hold one data set, as the user says.
+    bool sameData = false;
 };
 
 // Checks and computes one comparison; `row` names it in messages ("3", or

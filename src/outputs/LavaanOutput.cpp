@@ -31,6 +31,14 @@ constexpr std::array<std::string_view, 4> kAfterUserTest = {
 constexpr std::array<std::string_view, 4> kMeanVarianceLabels = {
     "Shift parameter", "second-order", "mean and variance adjusted", "scaled-shifted"};
 
+// A line of a document around the output: a Markdown code fence, or an R
+// console's prompt or continuation (">", "+" at the line's start). Each ends
+// a block of the output, as a blank line does.
+bool OutsideTheOutput(std::string_view line) {
+    return line.starts_with("```") || line == ">" || line == "+" || line.starts_with("> ") ||
+           line.starts_with("+ ");
+}
+
 template <std::size_t N>
 bool StartsWithOneOf(std::string_view line, const std::array<std::string_view, N>& starts) {
     for (const std::string_view start : starts) {
@@ -95,7 +103,8 @@ public:
     explicit LavaanReader(ModelOutput& out) : out_(out) {}
 
     void Take(const OutputLine& line) {
-        const std::string_view t = TrimBlanks(line.text);
+        const std::string_view t =
+            OutsideTheOutput(line.text) ? std::string_view() : TrimBlanks(line.text);
         if (AsciiLower(t).find("positive definite") != std::string::npos) {
             out_.warnings.push_back("line " + std::to_string(line.number) + ": " + QuotedWords(t));
         }
@@ -113,6 +122,11 @@ public:
     }
 
     void Finish() {
+        if (testOpen_ && !out_.refusal) {
+            out_.refusal = Refusal("the output is cut off inside its test of the user model (it "
+                                   "begins at line " +
+                                   std::to_string(testLine_) + " and does not end)");
+        }
         if (!out_.freeParameters) {
             out_.freeParameters = FreeParameters(out_);
         }
@@ -146,6 +160,8 @@ private:
             }
         } else if (t.starts_with("Number of observations per group")) {
             inGroups_ = true;
+            // "Used Total": a group's line ends in two counts, else in one.
+            groupCounts_ = t.find("Total") != std::string_view::npos ? 2 : 1;
         } else if (StartsWithWord(t, "Number of observations") && !out_.observations) {
             out_.observations = FirstNumber(line);
         } else if (StartsWithWord(t, "Number of model parameters")) {
@@ -154,11 +170,15 @@ private:
             out_.equalityConstraints = LastNumber(line);
         } else if (StartsWithWord(t, "Number of free parameters") && !out_.freeParameters) {
             out_.freeParameters = LastNumber(line);
+        } else if (AsciiLower(t).starts_with("standard errors")) {
+            const std::vector<std::string_view> words = Words(t);
+            out_.standardErrors = PrintedText{std::string(words.back()), line.number};
         } else if (StartsWithOneOf(t, kAfterUserTest)) {
             testOpen_ = false;
             testDone_ = testDone_ || statisticRead_;
         } else if (t == "Model Test User Model:") {
             testOpen_ = !testDone_;
+            testLine_ = line.number;
         } else if ((StartsWithOneOf(t, kTestStatisticLines) ||
                     (testOpen_ && StartsWithOneOf(t, kUserModelStatisticLines))) &&
                    !statisticRead_ && !testDone_) {
@@ -179,6 +199,9 @@ private:
         }
         if (numbers.empty()) {
             return;
+        }
+        if (!testOpen_) {
+            testLine_ = line.number;
         }
         statisticRead_ = testOpen_ = true;
         out_.chiSquare = PrintedNumber{numbers[0], line.number};
@@ -214,19 +237,21 @@ private:
         }
     }
 
-    // A group's line: its name (the words before the first number) and its
-    // size (the first number; a second is the total before deletion).
+    // A group's line: its label (whatever it is: a name, or a number such as
+    // 1) and its count or counts (the observations used, and before
+    // deletion their total), the size being the first count.
     void TakeGroupSize(const OutputLine& line, std::string_view t) {
         const std::vector<std::string_view> words = Words(t);
-        std::size_t named = 0;
-        while (named < words.size() && !IsPrintedNumber(words[named])) {
-            ++named;
+        std::size_t counts = 0;
+        while (counts < words.size() && IsPrintedNumber(words[words.size() - 1 - counts])) {
+            ++counts;
         }
-        if (named > 0 && named < words.size()) {
-            const std::size_t nameEnd = static_cast<std::size_t>(
-                words[named - 1].data() + words[named - 1].size() - t.data());
-            out_.groups.push_back({std::string(t.substr(0, nameEnd)),
-                                   PrintedNumber{std::string(words[named]), line.number}});
+        if (counts >= groupCounts_ && words.size() > groupCounts_) {
+            const std::size_t label = words.size() - groupCounts_;
+            const std::size_t labelEnd = static_cast<std::size_t>(
+                words[label - 1].data() + words[label - 1].size() - t.data());
+            out_.groups.push_back({std::string(t.substr(0, labelEnd)),
+                                   PrintedNumber{std::string(words[label]), line.number}});
             return;
         }
         inGroups_ = false;
@@ -237,7 +262,9 @@ private:
 
     ModelOutput& out_;
     bool inGroups_ = false;
+    std::size_t groupCounts_ = 1;
     bool testOpen_ = false;
+    std::size_t testLine_ = 0;
     bool testDone_ = false;
     bool statisticRead_ = false;
     bool logLikelihoodOpen_ = false;

@@ -1,8 +1,9 @@
 // What an SEM program's output says about one fitted model: the numbers a
 // difference test takes, each with the line it stands on, and what may make
-// the output unusable. Mplus (.out, versions 6 to 9) and lavaan (summary()
-// and print() text since 0.5, also as knitted documents show it, each line
-// after "## " or "#> ") are read.
+// the output unusable. Mplus (.out, versions 6 to 9), lavaan (summary() and
+// print() text since 0.5, also as documents hold it: knitted, each line after
+// "## " or "#> ", in a Markdown code block, or in an R console's transcript)
+// and Stata (sem's results and estat gof in a log, text or SMCL) are read.
 #pragma once
 
 #include "text/Refusal.h"
@@ -41,8 +42,8 @@ struct ProgramDifferenceTest {
 };
 
 struct ModelOutput {
-    std::string program; // "Mplus" or "lavaan"
-    std::string version; // as printed: "8.2", "8.11 (Mac)", "0.6.14", "0.5-23.1097"
+    std::string program; // "Mplus", "lavaan" or "Stata"
+    std::string version; // as printed: "8.2", "8.11 (Mac)", "0.6.14", "0.5-23.1097"; Stata: none
     std::size_t firstLine = 0;
     std::optional<PrintedText> estimator; // MLR, MLM, ML, WLSMV, ... (lavaan: ML, DWLS, ...)
     // lavaan's robust test as its label names it ("Satorra-Bentler",
@@ -52,6 +53,9 @@ struct ModelOutput {
     std::vector<GroupSize> groups;             // each group's size, when there are several
     std::optional<PrintedNumber> groupCount;
     std::optional<PrintedText> dataFile;
+    // lavaan's standard errors ("Robust.sem", "Robust.huber.white"): they
+    // name the robust family where a saturated model's test names none.
+    std::optional<PrintedText> standardErrors;
 
     // The model's chi-square test: the normal (standard) statistic, the
     // scaled one and its scaling correction factor, as printed (Mplus prints
@@ -90,8 +94,12 @@ inline constexpr std::uintmax_t kLargestOutputFile = std::uintmax_t{512} << 20;
 std::string TooLargeForAnOutput();
 
 // Why a file gives no model: `shown` (the file as a message names it) holds
-// no output that the readers know.
-std::string HoldsNoOutput(const std::string& shown);
+// no output that the readers know; what may be wrong with its bytes, where
+// something is.
+std::string HoldsNoOutput(const std::string& shown, std::string_view bytes);
+
+// "Mplus 8.2", "lavaan 0.6.14", "Stata" (whose logs print no version).
+std::string ProgramAndVersion(const ModelOutput& output);
 
 // Every output in a text, in order: a file may hold several (a knitted
 // report, outputs pasted one after another). Never throws on any bytes; a

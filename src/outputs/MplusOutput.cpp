@@ -23,15 +23,28 @@ bool IsSectionHeading(std::string_view line) {
                        [](char c) { return (c >= 'A' && c <= 'Z') || c == ' '; });
 }
 
-// Estimators whose chi squares take this test, and those whose difference
-// test only the program's own DIFFTEST run can give.
+// Estimators whose chi squares take this test, those whose chi square is the
+// ordinary ML one (MLF: ML with first-order standard errors), and those whose
+// difference test only the program's own DIFFTEST run can give.
 constexpr std::array<std::string_view, 3> kScaledEstimators = {"MLR", "MLM", "WLSM"};
+constexpr std::array<std::string_view, 2> kOrdinaryEstimators = {"ML", "MLF"};
 constexpr std::array<std::string_view, 3> kDifftestEstimators = {"MLMV", "WLSMV", "ULSMV"};
 
 template <std::size_t N>
 bool IsOneOf(std::string_view word, const std::array<std::string_view, N>& names) {
     return std::find(names.begin(), names.end(), word) != names.end();
 }
+
+// Lines of a paragraph the program wrote, quoted as one (at most this many).
+constexpr std::size_t kParagraphLines = 6;
+
+// The program's own words about a run, kept whole: its first line and the
+// lines after it up to a blank one.
+struct Paragraph {
+    std::size_t line = 0;
+    std::string words;
+    std::size_t lines = 0;
+};
 
 class MplusReader {
 public:
@@ -44,12 +57,11 @@ public:
         if (atStart) {
             block_ = Block::None;
         }
-        TakeStatus(line, trimmed);
+        TakeParagraph(line, trimmed);
         if (block_ == Block::Observations) {
             TakeGroupSize(line, trimmed);
         } else if (block_ == Block::DataFile && !trimmed.empty()) {
-            out_.dataFile = PrintedText{std::string(trimmed), line.number};
-            block_ = Block::None;
+            TakeDataFile(line, trimmed);
         } else if (atStart) {
             TakeSummary(line, text);
             TakeFitHeading(line, trimmed);
@@ -58,19 +70,64 @@ public:
         }
     }
 
+    // What is known only at the end: which statistic the value is, and
+    // whether any test can use the output.
+    void Finish() {
+        EndParagraph();
+        if (chiValue_) {
+            (chiStarred_ ? out_.scaledChiSquare : out_.chiSquare) = chiValue_;
+        }
+        if (difference_.value && difference_.df) {
+            out_.differenceTest = ProgramDifferenceTest{*difference_.value, *difference_.df,
+                                                        difference_.p.value_or(PrintedNumber{})};
+        }
+        if (!out_.refusal) {
+            out_.refusal = RefusalOfRun();
+        }
+        if (!out_.refusal) {
+            out_.refusal = RefusalOfEstimator();
+        }
+    }
+
 private:
-    void TakeStatus(const OutputLine& line, std::string_view trimmed) {
+    // The paragraphs a run is judged by: its failure, in the program's words,
+    // and its warnings about the solution.
+    void TakeParagraph(const OutputLine& line, std::string_view trimmed) {
+        if (open_) {
+            if (!trimmed.empty() && open_->lines < kParagraphLines) {
+                open_->words += ' ';
+                open_->words += trimmed;
+                ++open_->lines;
+                return;
+            }
+            EndParagraph();
+        }
         if (trimmed == "THE MODEL ESTIMATION TERMINATED NORMALLY") {
             out_.endedNormally = true;
-        } else if (trimmed.starts_with("THE MODEL ESTIMATION DID NOT TERMINATE NORMALLY") &&
-                   !out_.refusal) {
-            out_.refusal = Refusal("the model estimation did not end normally (line " +
-                                   std::to_string(line.number) + "): " + QuotedWords(trimmed));
-        } else if (trimmed.find("NOT POSITIVE DEFINITE") != std::string_view::npos ||
+        } else if (trimmed.starts_with("RANDOM STARTS RESULTS RANKED FROM THE BEST TO THE WORST")) {
+            randomStarts_ = true;
+        } else if (trimmed.starts_with("THE MODEL ESTIMATION DID NOT TERMINATE NORMALLY")) {
+            open_ = Paragraph{line.number, std::string(trimmed), 1};
+            openIsFailure_ = true;
+        } else if (trimmed.find("NOT REPLICATED") != std::string_view::npos ||
+                   trimmed.find("NOT POSITIVE DEFINITE") != std::string_view::npos ||
                    trimmed.find("NON-POSITIVE DEFINITE") != std::string_view::npos) {
-            out_.warnings.push_back("line " + std::to_string(line.number) + ": " +
-                                    QuotedWords(trimmed));
+            open_ = Paragraph{line.number, std::string(trimmed), 1};
+            openIsFailure_ = false;
         }
+    }
+
+    void EndParagraph() {
+        if (!open_) {
+            return;
+        }
+        if (!openIsFailure_) {
+            out_.warnings.push_back("line " + std::to_string(open_->line) + ": " +
+                                    QuotedWords(open_->words));
+        } else if (!failure_) {
+            failure_ = open_;
+        }
+        open_.reset();
     }
 
     void TakeGroupSize(const OutputLine& line, std::string_view trimmed) {
@@ -86,12 +143,25 @@ private:
         }
     }
 
+    // The data file, or for imputed data sets the file that lists them.
+    void TakeDataFile(const OutputLine& line, std::string_view trimmed) {
+        if (trimmed == "Multiple data files from") {
+            imputed_ = PrintedText{std::string(trimmed), line.number};
+            return;
+        }
+        out_.dataFile = PrintedText{std::string(trimmed), line.number};
+        block_ = Block::None;
+    }
+
     void TakeSummary(const OutputLine& line, std::string_view text) {
         if (StartsWithWord(text, "Number of groups")) {
             out_.groupCount = LastNumber(line);
         } else if (StartsWithWord(text, "Number of observations")) {
             out_.observations = LastNumber(line);
             block_ = out_.observations ? Block::None : Block::Observations;
+        } else if (StartsWithWord(text, "Average number of observations")) {
+            out_.observations = LastNumber(line);
+            imputed_ = PrintedText{"Average number of observations", line.number};
         } else if (StartsWithWord(text, "Estimator") && Words(text).size() == 2) {
             out_.estimator = PrintedText{std::string(Words(text)[1]), line.number};
         } else if (text.starts_with("Input data file(s)")) {
@@ -102,12 +172,14 @@ private:
     void TakeFitHeading(const OutputLine& line, std::string_view trimmed) {
         if (trimmed == "MODEL FIT INFORMATION" && !fitSeen_) {
             inFit_ = fitSeen_ = true;
+            fitLine_ = line.number;
         } else if (trimmed == "Chi-Square Test for Difference Testing") {
             block_ = Block::Difference;
         } else if (!inFit_) {
             return;
         } else if (IsSectionHeading(trimmed)) {
             inFit_ = false;
+            fitEnded_ = true;
         } else if (StartsWithWord(trimmed, "Number of Free Parameters")) {
             out_.freeParameters = LastNumber(line);
         } else if (trimmed == "Loglikelihood") {
@@ -132,17 +204,13 @@ private:
             Keep(trimmed, "Scaling Correction Factor", line, out_.scalingFactor);
             break;
         case Block::Difference:
-            KeepDifference(line, trimmed);
+            Keep(trimmed, "Value", line, difference_.value);
+            Keep(trimmed, "Degrees of Freedom", line, difference_.df);
+            Keep(trimmed, "P-Value", line, difference_.p);
             break;
         default:
             break;
         }
-    }
-
-    void KeepDifference(const OutputLine& line, std::string_view trimmed) {
-        Keep(trimmed, "Value", line, difference_.value);
-        Keep(trimmed, "Degrees of Freedom", line, difference_.df);
-        Keep(trimmed, "P-Value", line, difference_.p);
     }
 
     static void Keep(std::string_view trimmed, std::string_view key, const OutputLine& line,
@@ -152,42 +220,56 @@ private:
         }
     }
 
-public:
-    // What is known only at the end: which statistic the value is, and
-    // whether any test can use the output.
-    void Finish() {
-        if (chiValue_) {
-            (chiStarred_ ? out_.scaledChiSquare : out_.chiSquare) = chiValue_;
+    // Whether the run gives a model at all: its failure in its own words,
+    // imputed data sets, a fit section missing or cut off.
+    std::optional<Refusal> RefusalOfRun() const {
+        if (failure_) {
+            return Refusal("the model estimation did not end normally (line " +
+                           std::to_string(failure_->line) + "): " + QuotedWords(failure_->words));
         }
-        if (difference_.value && difference_.df) {
-            out_.differenceTest = ProgramDifferenceTest{*difference_.value, *difference_.df,
-                                                        difference_.p.value_or(PrintedNumber{})};
+        if (imputed_) {
+            return Refusal("the output combines the analyses of several imputed data sets (" +
+                           QuotedWords(imputed_->text) + ", line " +
+                           std::to_string(imputed_->line) +
+                           "): its chi square is averaged over them, which no difference test "
+                           "of this kind can take");
         }
-        if (out_.refusal) {
-            return;
+        if (!fitSeen_) {
+            return Refusal("the output holds no MODEL FIT INFORMATION (the estimation failed, "
+                           "or the output is cut off)");
         }
-        if (!out_.endedNormally) {
-            out_.refusal =
-                Refusal("the output does not say 'THE MODEL ESTIMATION TERMINATED NORMALLY' "
-                        "(the estimation failed, or the output is cut off)");
-        } else if (!out_.estimator) {
-            out_.refusal =
-                Refusal("the output names no estimator (no 'Estimator' line in its summary)");
-        } else if (IsOneOf(out_.estimator->text, kDifftestEstimators) && !out_.differenceTest) {
-            out_.refusal = Refusal("estimator " + out_.estimator->text +
-                                   ": its difference test needs the program's own DIFFTEST run "
-                                   "(no formula from the printed chi squares is valid); run the "
-                                   "more constrained model with DIFFTEST");
-        } else if (!IsOneOf(out_.estimator->text, kScaledEstimators) &&
-                   out_.estimator->text != "ML" &&
-                   !IsOneOf(out_.estimator->text, kDifftestEstimators)) {
-            out_.refusal = Refusal("estimator " + out_.estimator->text +
-                                   ": Torquel tests MLR, MLM and WLSM outputs (and ML with the "
-                                   "ordinary difference test)");
+        if (!fitEnded_) {
+            return Refusal("the output is cut off inside its MODEL FIT INFORMATION (it begins "
+                           "at line " +
+                           std::to_string(fitLine_) + " and does not end)");
         }
+        if (!out_.endedNormally && !randomStarts_) {
+            return Refusal("the output does not say 'THE MODEL ESTIMATION TERMINATED NORMALLY' "
+                           "(the estimation failed, or the output is cut off)");
+        }
+        return std::nullopt;
     }
 
-private:
+    std::optional<Refusal> RefusalOfEstimator() const {
+        if (!out_.estimator) {
+            return Refusal("the output names no estimator (no 'Estimator' line in its summary)");
+        }
+        const std::string& name = out_.estimator->text;
+        if (IsOneOf(name, kDifftestEstimators) && !out_.differenceTest) {
+            return Refusal("estimator " + name +
+                           ": its difference test needs the program's own DIFFTEST run (no "
+                           "formula from the printed chi squares is valid); run the more "
+                           "constrained model with DIFFTEST");
+        }
+        if (!IsOneOf(name, kScaledEstimators) && !IsOneOf(name, kOrdinaryEstimators) &&
+            !IsOneOf(name, kDifftestEstimators)) {
+            return Refusal("estimator " + name +
+                           ": Torquel tests MLR, MLM and WLSM outputs (and ML and MLF with the "
+                           "ordinary difference test)");
+        }
+        return std::nullopt;
+    }
+
     struct Difference {
         std::optional<PrintedNumber> value, df, p;
     };
@@ -195,9 +277,16 @@ private:
     Block block_ = Block::None;
     bool inFit_ = false;
     bool fitSeen_ = false;
+    bool fitEnded_ = false;
+    std::size_t fitLine_ = 0;
+    bool randomStarts_ = false;
+    std::optional<PrintedText> imputed_;
     std::optional<PrintedNumber> chiValue_;
     bool chiStarred_ = false;
     Difference difference_;
+    std::optional<Paragraph> failure_;
+    std::optional<Paragraph> open_; // the paragraph being collected
+    bool openIsFailure_ = false;
 };
 
 } // namespace

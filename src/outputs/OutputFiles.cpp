@@ -124,7 +124,7 @@ const std::vector<ModelOutput>& OutputFiles::All(const OutputName& name) {
         if (!outputs.empty()) {
             return files_.emplace(name.path, std::move(outputs)).first->second;
         }
-        problem = HoldsNoOutput(shown);
+        problem = HoldsNoOutput(shown, text);
     } catch (const Refusal& unread) {
         problem = "cannot read " + shown + ": " + unread.Why();
     }
@@ -137,7 +137,7 @@ FoundOutput OutputFiles::Find(const OutputName& name) {
     const std::string shown = Shown(name.path);
     if (name.index == 0 && outputs.size() > 1) {
         throw Refusal(shown + " holds " + std::to_string(outputs.size()) +
-                      " outputs; choose one with #N (out=" + ShownText(name.path) +
+                      " outputs; choose one with #N (out=" + ShownText(name.path, kWholeText) +
                       "#1):" + OutputList(outputs));
     }
     if (name.index > outputs.size()) {

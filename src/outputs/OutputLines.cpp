@@ -11,14 +11,20 @@ namespace {
 constexpr std::size_t kTypicalLineLength = 40;
 
 // A knitted document's prefix of printed output: "## " or "#> " (alone on
-// an empty line: "##" or "#>").
+// an empty line: "##" or "#>"), also behind a Markdown code block's
+// indentation ("    #> lavaan ...").
 std::string_view WithoutKnittedPrefix(std::string_view line) {
-    if (line.size() >= 2 && line[0] == '#' && (line[1] == '#' || line[1] == '>')) {
-        if (line.size() == 2) {
+    std::size_t at = 0;
+    while (at < line.size() && IsBlank(line[at])) {
+        ++at;
+    }
+    const std::string_view rest = line.substr(at);
+    if (rest.size() >= 2 && rest[0] == '#' && (rest[1] == '#' || rest[1] == '>')) {
+        if (rest.size() == 2) {
             return {};
         }
-        if (line[2] == ' ') {
-            return line.substr(3);
+        if (rest[2] == ' ') {
+            return rest.substr(3);
         }
     }
     return line;

@@ -18,6 +18,13 @@ ModelOutput ReadMplusOutput(std::span<const OutputLine> lines);
 bool IsLavaanHeader(std::string_view line);
 ModelOutput ReadLavaanOutput(std::span<const OutputLine> lines);
 
+// Stata's sem: its command as the log echoes it (". sem ..."), and the
+// heading of its results ("Structural equation model"), which starts an
+// output where no command is echoed.
+bool IsStataCommand(std::string_view line);
+bool IsStataResults(std::string_view line);
+ModelOutput ReadStataOutput(std::span<const OutputLine> lines);
+
 // The first and the last word of a line that read as numbers, as printed
 // (a trailing '*' dropped), with the line's number.
 std::optional<PrintedNumber> FirstNumber(const OutputLine& line, std::size_t skipWords = 0);

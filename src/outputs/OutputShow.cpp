@@ -86,9 +86,9 @@ const char* TestName(OutputTest test) {
 
 std::string OutputText(const std::string& name, std::size_t index, std::size_t count,
                        const ModelOutput& output) {
-    std::string text = ShownText(name, kWholeText) + ": " + output.program + " " +
-                       ShownText(output.version) + ", output " + std::to_string(index) + " of " +
-                       std::to_string(count) + At(output.firstLine) + "\n";
+    std::string text = ShownText(name, kWholeText) + ": " + ProgramAndVersion(output) +
+                       ", output " + std::to_string(index) + " of " + std::to_string(count) +
+                       At(output.firstLine) + "\n";
     if (output.estimator) {
         AppendTextLine(text, "estimator", output.estimator->text, output.estimator->line);
     }
@@ -97,6 +97,10 @@ std::string OutputText(const std::string& name, std::size_t index, std::size_t c
     }
     if (output.dataFile) {
         AppendTextLine(text, "data file", output.dataFile->text, output.dataFile->line);
+    }
+    if (output.standardErrors) {
+        AppendTextLine(text, "standard errors", output.standardErrors->text,
+                       output.standardErrors->line);
     }
     for (const GroupSize& group : output.groups) {
         AppendTextLine(text, ("group " + ShownText(group.name)).c_str(), group.size.text,
@@ -187,6 +191,7 @@ std::string OutputJson(const std::string& name, std::size_t index, std::size_t c
     AppendJsonText(json, "estimator", output.estimator);
     AppendJsonText(json, "correction", output.correction);
     AppendJsonText(json, "data_file", output.dataFile);
+    AppendJsonText(json, "standard_errors", output.standardErrors);
     AppendJsonNumbers(json, output);
     AppendJsonVerdict(json, output);
     return json + "}";

@@ -1,5 +1,7 @@
 #include "outputs/OutputReaders.h"
 
+#include "outputs/FileText.h"
+
 #include "text/Blanks.h"
 #include "text/ShownText.h"
 
@@ -42,20 +44,61 @@ std::string QuotedWords(std::string_view words) {
     return Quoted(TrimBlanks(words), kWholeText);
 }
 
-std::vector<ModelOutput> ReadOutputs(std::string_view text) {
-    const std::vector<OutputLine> lines = SplitOutputLines(text);
-    std::vector<std::size_t> starts;
+namespace {
+
+enum class Program { None, Mplus, Lavaan, Stata };
+
+// Where each output of the lines begins, and its program. A Stata output
+// begins at its echoed command, or at its results' heading where no command
+// is echoed before it.
+std::vector<std::pair<std::size_t, Program>> Starts(const std::vector<OutputLine>& lines) {
+    std::vector<std::pair<std::size_t, Program>> starts;
+    bool commandWithoutResults = false; // a Stata command whose results are still to come
     for (std::size_t i = 0; i < lines.size() && starts.size() < kMostOutputs; ++i) {
-        if (IsMplusHeader(lines[i].text) || IsLavaanHeader(lines[i].text)) {
-            starts.push_back(i);
+        const std::string_view line = lines[i].text;
+        Program program = Program::None;
+        if (IsMplusHeader(line)) {
+            program = Program::Mplus;
+        } else if (IsLavaanHeader(line)) {
+            program = Program::Lavaan;
+        } else if (IsStataCommand(line)) {
+            program = Program::Stata;
+        } else if (IsStataResults(line) && !commandWithoutResults) {
+            program = Program::Stata;
+        }
+        if (IsStataResults(line)) {
+            commandWithoutResults = false;
+        }
+        if (program != Program::None) {
+            starts.emplace_back(i, program);
+            commandWithoutResults = IsStataCommand(line);
         }
     }
+    return starts;
+}
+
+} // namespace
+
+std::vector<ModelOutput> ReadOutputs(std::string_view bytes) {
+    const std::string text = ReadableText(bytes);
+    const std::vector<OutputLine> lines = SplitOutputLines(text);
+    const std::vector<std::pair<std::size_t, Program>> starts = Starts(lines);
     std::vector<ModelOutput> outputs;
     for (std::size_t k = 0; k < starts.size(); ++k) {
-        const std::size_t end = k + 1 < starts.size() ? starts[k + 1] : lines.size();
-        const std::span<const OutputLine> part(lines.data() + starts[k], end - starts[k]);
-        outputs.push_back(IsMplusHeader(part.front().text) ? ReadMplusOutput(part)
-                                                           : ReadLavaanOutput(part));
+        const std::size_t begin = starts[k].first;
+        const std::size_t end = k + 1 < starts.size() ? starts[k + 1].first : lines.size();
+        const std::span<const OutputLine> part(lines.data() + begin, end - begin);
+        switch (starts[k].second) {
+        case Program::Mplus:
+            outputs.push_back(ReadMplusOutput(part));
+            break;
+        case Program::Lavaan:
+            outputs.push_back(ReadLavaanOutput(part));
+            break;
+        default:
+            outputs.push_back(ReadStataOutput(part));
+            break;
+        }
     }
     return outputs;
 }
@@ -65,9 +108,18 @@ std::string TooLargeForAnOutput() {
            " MiB; an output is text";
 }
 
-std::string HoldsNoOutput(const std::string& shown) {
-    return shown + " holds no Mplus or lavaan output (no 'Mplus VERSION' line, no lavaan "
-                   "header such as 'lavaan 0.6.14 ended normally')";
+std::string HoldsNoOutput(const std::string& shown, std::string_view bytes) {
+    const std::string hint = EncodingHint(bytes);
+    return shown +
+           " holds no Mplus, lavaan or Stata output (no 'Mplus VERSION' line, no "
+           "lavaan header such as 'lavaan 0.6.14 ended normally', no Stata sem "
+           "results)" +
+           (hint.empty() ? "" : ": " + hint);
+}
+
+std::string ProgramAndVersion(const ModelOutput& output) {
+    return output.version.empty() ? output.program
+                                  : output.program + " " + ShownText(output.version);
 }
 
 OutputTest TestOf(const ModelOutput& output) {
@@ -77,10 +129,12 @@ OutputTest TestOf(const ModelOutput& output) {
     if (output.differenceTest) {
         return OutputTest::ProgramDifference;
     }
-    const bool scaled = output.program == "lavaan"
-                            ? output.correction.has_value() || output.scaledChiSquare.has_value()
-                            : output.estimator && output.estimator->text != "ML";
-    return scaled ? OutputTest::Scaled : OutputTest::Ordinary;
+    if (output.program == "Mplus") {
+        const std::string estimator = output.estimator ? output.estimator->text : "";
+        return estimator == "ML" || estimator == "MLF" ? OutputTest::Ordinary : OutputTest::Scaled;
+    }
+    // lavaan and Stata: scaled where a robust test is printed.
+    return output.correction || output.scaledChiSquare ? OutputTest::Scaled : OutputTest::Ordinary;
 }
 
 std::string TestDescription(const ModelOutput& output) {
@@ -98,9 +152,8 @@ std::string TestDescription(const ModelOutput& output) {
 }
 
 std::string OutputSummary(const ModelOutput& output) {
-    std::string summary = "line " + std::to_string(output.firstLine) + ": " + output.program;
-    summary += ' ';
-    summary += ShownText(output.version);
+    std::string summary = "line " + std::to_string(output.firstLine) + ": ";
+    summary += ProgramAndVersion(output);
     if (output.estimator) {
         summary += ", ";
         summary += ShownText(output.estimator->text);

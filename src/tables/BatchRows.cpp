@@ -11,21 +11,22 @@ namespace torquel {
 namespace {
 
 // The columns of each file, and where each is: found by name, never counted.
-constexpr std::array<std::string_view, 16> kPairNames = {
-    "label", "sb0", "chi0", "c0",  "df0", "ll0", "p0",   "sb1",
-    "chi1",  "c1",  "df1",  "ll1", "p1",  "c10", "out0", "out1"};
+constexpr std::array<std::string_view, 17> kPairNames = {
+    "label", "sb0", "chi0", "c0", "df0", "ll0",  "p0",   "sb1",   "chi1",
+    "c1",    "df1", "ll1",  "p1", "c10", "out0", "out1", "c10out"};
 constexpr std::array<std::string_view, 9> kChainNames = {"label", "sb", "chi", "c",    "df",
                                                          "ll",    "p",  "out", "chain"};
 
+// Evaluated when compiled: a name that is not a column does not compile.
 template <std::size_t N>
-constexpr std::size_t ColumnOf(const std::array<std::string_view, N>& names,
+consteval std::size_t ColumnOf(const std::array<std::string_view, N>& names,
                                std::string_view name) {
     for (std::size_t i = 0; i < N; ++i) {
         if (names[i] == name) {
             return i;
         }
     }
-    throw "no such column"; // never at run time: every call is evaluated at compile time
+    throw "no such column";
 }
 
 // A model's six number columns, in this order, from its first.
@@ -67,7 +68,8 @@ Model ModelOf(const CsvRow& row, std::size_t firstNumber, std::size_t outColumn,
     const std::string column = "row " + model.row + ", " + std::string(outName);
     const std::string where = column + ": ";
     if (model.numbers.Any()) {
-        throw Refusal(column + " names an output: give the output or the model's numbers, not both");
+        throw Refusal(column +
+                      " names an output: give the output or the model's numbers, not both");
     }
     const OutputName output = ParseOutputName(*out);
     if (output.path == "-") {
@@ -96,17 +98,32 @@ void CheckReadable(const CsvRow& row) {
     }
 }
 
-ComparisonOutcome ComparedPair(const CsvRow& row, OutputFiles& files) {
+// The M10 run's output that the row's c10out names, as a model.
+std::optional<Model> M10Of(const CsvRow& row, OutputFiles& files) {
+    const auto out = row.Field(ColumnOf(kPairNames, "c10out"));
+    if (!out) {
+        return std::nullopt;
+    }
+    const std::string where = "row " + RowOf(row) + ", c10out: ";
+    if (row.Field(ColumnOf(kPairNames, "c10"))) {
+        throw Refusal(where + "give c10 or the output of its run, not both");
+    }
+    const OutputName name = ParseOutputName(*out);
+    try {
+        return Model{name.shown, RowOf(row), {}, files.Find(name).output};
+    } catch (const Refusal& unread) {
+        throw Refusal(where + unread.Why());
+    }
+}
+
+ComparisonOutcome ComparedPair(const CsvRow& row, OutputFiles& files,
+                               ComparisonOptions options) {
     CheckReadable(row);
     const std::string label(row.Field(ColumnOf(kPairNames, "label")).value_or(""));
     const bool outputs =
         row.Field(ColumnOf(kPairNames, "out0")) || row.Field(ColumnOf(kPairNames, "out1"));
-    const std::optional<std::string> c10 = Cell(row, ColumnOf(kPairNames, "c10"));
-    if (outputs && c10) {
-        throw Refusal("row " + RowOf(row) +
-                      ", c10: goes with typed models only, not with out0 "
-                      "or out1");
-    }
+    options.c10 = Cell(row, ColumnOf(kPairNames, "c10"));
+    options.m10 = M10Of(row, files);
     Model more =
         ModelOf(row, ColumnOf(kPairNames, "sb0"), ColumnOf(kPairNames, "out0"), "out0", "", files);
     Model less =
@@ -116,7 +133,7 @@ ComparisonOutcome ComparedPair(const CsvRow& row, OutputFiles& files) {
         less.name = less.name.empty() ? "model 1" : less.name;
     }
     const std::string named = label.empty() && outputs ? more.name + " vs " + less.name : label;
-    return Compare(more, less, RowOf(row), named, ComparisonOptions{TestForm::Chosen, c10});
+    return Compare(more, less, RowOf(row), named, options);
 }
 
 } // namespace
@@ -131,9 +148,10 @@ const std::vector<std::string>& ChainColumns() {
     return columns;
 }
 
-ComparisonOutcome ComparePairRow(const CsvRow& row, OutputFiles& files) {
+ComparisonOutcome ComparePairRow(const CsvRow& row, OutputFiles& files,
+                                 const ComparisonOptions& options) {
     try {
-        return ComparedPair(row, files);
+        return ComparedPair(row, files, options);
     } catch (const Refusal& refusal) {
         return FailedOutcome(RowOf(row), row.Field(ColumnOf(kPairNames, "label")).value_or(""),
                              refusal.Why());
@@ -153,10 +171,11 @@ ChainEntry ChainEntryOf(const CsvRow& row, OutputFiles& files) {
     return entry;
 }
 
-void ComparePairRows(CsvTable& table, OutputFiles& files, const OutcomeTaker& take) {
+void ComparePairRows(CsvTable& table, OutputFiles& files, const ComparisonOptions& options,
+                     const OutcomeTaker& take) {
     // Row by row, so that a file of any length runs in constant memory.
     CsvRow row;
-    while (table.Next(row) && take(ComparePairRow(row, files))) {
+    while (table.Next(row) && take(ComparePairRow(row, files, options))) {
     }
 }
 
@@ -178,13 +197,14 @@ public:
     }
 
     // Compares the chain, then forgets it and the outputs its rows named.
-    bool Finish(const std::string& name, OutputFiles& files, const OutcomeTaker& take) {
+    bool Finish(const std::string& name, OutputFiles& files, const ComparisonOptions& options,
+                const OutcomeTaker& take) {
         if (count_ == 0) {
             return true;
         }
         std::vector<ComparisonOutcome> outcomes =
             count_ > kLargestChain ? std::vector<ComparisonOutcome>{TooLongChain(firstRow_, count_)}
-                                   : CompareChain(entries_);
+                                   : CompareChain(entries_, options);
         entries_.clear();
         count_ = 0;
         files.Forget();
@@ -205,7 +225,8 @@ private:
 
 } // namespace
 
-void CompareChainRows(CsvTable& table, OutputFiles& files, const OutcomeTaker& take) {
+void CompareChainRows(CsvTable& table, OutputFiles& files, const ComparisonOptions& options,
+                      const OutcomeTaker& take) {
     const std::size_t chainColumn = ColumnOf(kChainNames, "chain");
     HeldChain chain;
     std::string name;
@@ -213,7 +234,7 @@ void CompareChainRows(CsvTable& table, OutputFiles& files, const OutcomeTaker& t
     bool any = false;
     while (table.Next(row)) {
         const std::string next(row.Field(chainColumn).value_or(""));
-        if (any && next != name && !chain.Finish(name, files, take)) {
+        if (any && next != name && !chain.Finish(name, files, options, take)) {
             return;
         }
         name = next;
@@ -224,7 +245,7 @@ void CompareChainRows(CsvTable& table, OutputFiles& files, const OutcomeTaker& t
         take(CompareChain({}).front());
         return;
     }
-    chain.Finish(name, files, take);
+    chain.Finish(name, files, options, take);
 }
 
 } // namespace torquel

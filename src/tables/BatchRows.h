@@ -17,9 +17,12 @@ const std::vector<std::string>& PairColumns();
 const std::vector<std::string>& ChainColumns();
 
 // A row of a pairs file (read with PairColumns) compared: typed models as
-// they stand, a model that names its output read through `files`. A row
-// that cannot be read is an Error outcome that says why.
-ComparisonOutcome ComparePairRow(const CsvRow& row, OutputFiles& files);
+// they stand, a model that names its output read through `files` (c10 too:
+// typed, or read from the M10 run's output that c10out names). A row that
+// cannot be read is an Error outcome that says why. `options` give what
+// holds for every row (the same data).
+ComparisonOutcome ComparePairRow(const CsvRow& row, OutputFiles& files,
+                                 const ComparisonOptions& options = {});
 
 // A row of a chain file (read with ChainColumns) as an entry of its chain.
 ChainEntry ChainEntryOf(const CsvRow& row, OutputFiles& files);
@@ -30,7 +33,9 @@ ChainEntry ChainEntryOf(const CsvRow& row, OutputFiles& files);
 // is one chain), each held in memory up to kLargestChain models, so that
 // memory stays flat over a file of many chains.
 using OutcomeTaker = std::function<bool(const ComparisonOutcome&)>;
-void ComparePairRows(CsvTable& table, OutputFiles& files, const OutcomeTaker& take);
-void CompareChainRows(CsvTable& table, OutputFiles& files, const OutcomeTaker& take);
+void ComparePairRows(CsvTable& table, OutputFiles& files, const ComparisonOptions& options,
+                     const OutcomeTaker& take);
+void CompareChainRows(CsvTable& table, OutputFiles& files, const ComparisonOptions& options,
+                      const OutcomeTaker& take);
 
 } // namespace torquel

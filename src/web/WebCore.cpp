@@ -218,7 +218,8 @@ const char* torquel_outputs_add(const char* name, std::size_t nameSize, const ch
         }
         const std::vector<ModelOutput> outputs = ReadOutputs(Bytes(text, textSize));
         if (outputs.empty()) {
-            AddField(reply, "error", HoldsNoOutput(Quoted(shown, kWholeText)));
+            AddField(reply, "error",
+                     HoldsNoOutput(Quoted(shown, kWholeText), Bytes(text, textSize)));
             return;
         }
         std::string read;
