@@ -277,7 +277,7 @@ TEST(Cli, FormatTakesItsValueWithAnEqualsSignAndNamesAnUnknownOne) {
     const CliRun unknown = RunTool({"compare", "sb=40,50,10", "sb=20,24,8", "--format", "xml"});
     EXPECT_EQ(unknown.status, 2);
     EXPECT_TRUE(unknown.err.starts_with(
-        "torquel-cli compare: unknown format 'xml': choose text, csv or json\n"))
+        "torquel-cli compare: unknown format 'xml': choose text, csv, json or report\n"))
         << unknown.err;
 }
 

@@ -300,9 +300,9 @@ TEST_P(PrintedDigits, LeaveTheStatisticAndPARangeThatTheOutcomeEncloses) {
         EXPECT_GE(*out.scaledDifferenceHigh, *out.scaledDifference);
     }
     if (std::string(c.note).empty()) {
-        EXPECT_EQ(out.note, "");
+        EXPECT_EQ(out.Note(), "");
     } else {
-        EXPECT_NE(out.note.find(c.note), std::string::npos) << out.note;
+        EXPECT_NE(out.Note().find(c.note), std::string::npos) << out.Note();
     }
 }
 
@@ -365,7 +365,7 @@ TEST_P(OutputPair, IsCheckedBeforeItIsCompared) {
     const ModelOutput less = OnlyOutput(MplusText(c.less));
     const ComparisonOutcome out = CompareOutputs({"metric.out", &more}, {"configural.out", &less});
     EXPECT_EQ(out.status, c.status) << out.message;
-    const std::string said = out.message + " | " + out.note;
+    const std::string said = out.message + " | " + out.Note();
     EXPECT_NE(said.find(c.words), std::string::npos) << said;
 }
 
@@ -443,8 +443,9 @@ TEST(OutputPair, WithDifferentDataFilesSaidToHoldTheSameDataIsComparedWithANote)
     const ComparisonOutcome out = Compare(Model{"metric.out", "", {}, &more},
                                           Model{"configural.out", "", {}, &less}, "1", "", options);
     ASSERT_EQ(out.status, ComparisonStatus::Ok) << out.message;
-    EXPECT_NE(out.note.find("compared as one data set, as asked (--same-data)"), std::string::npos)
-        << out.note;
+    EXPECT_NE(out.Note().find("compared as one data set, as asked (--same-data)"),
+              std::string::npos)
+        << out.Note();
 }
 
 TEST(OutputPair, WithASaturatedLessConstrainedModelIsTheMoreConstrainedModelsOwnScaledTest) {
@@ -543,8 +544,8 @@ TEST(OutputPair, OfStataLogsIsTheScaledTestOfTheirEstatGofValues) {
     ASSERT_EQ(out.status, ComparisonStatus::Ok) << out.message;
     EXPECT_EQ(out.df, 30.0);
     EXPECT_EQ(*out.chiDifference, 6310.301 - 185.755);
-    EXPECT_NE(out.read.find("'independence' (Stata): sb 5807.963 (line"), std::string::npos)
-        << out.read;
+    EXPECT_NE(out.Read().find("'independence' (Stata): sb 5807.963 (line"), std::string::npos)
+        << out.Read();
 }
 
 TEST(OutputPairForms, TheLogLikelihoodFormAskedForAgreesWithTheChiSquareForm) {
@@ -555,7 +556,7 @@ TEST(OutputPairForms, TheLogLikelihoodFormAskedForAgreesWithTheChiSquareForm) {
         CompareOutputs({"metric.out", &more}, {"configural.out", &less}, TestForm::LogLikelihood);
     ASSERT_EQ(ll.status, ComparisonStatus::Ok) << ll.message;
     EXPECT_EQ(ll.df, 4.0) << "34 - 30 free parameters";
-    EXPECT_NE(ll.read.find("ll -3739.543 (line "), std::string::npos) << ll.read;
+    EXPECT_NE(ll.Read().find("ll -3739.543 (line "), std::string::npos) << ll.Read();
     EXPECT_LE(*ll.scaledDifferenceLow, *chi.scaledDifferenceHigh);
     EXPECT_GE(*ll.scaledDifferenceHigh, *chi.scaledDifferenceLow);
 }
@@ -585,7 +586,7 @@ TEST_P(LavaansOwnTest, LiesInsideTheRangeOfItsPrintedDigits) {
     ASSERT_TRUE(out.scaledDifferenceLow && out.scaledDifferenceHigh);
     EXPECT_LE(*out.scaledDifferenceLow, c.statistic);
     EXPECT_GE(*out.scaledDifferenceHigh, c.statistic);
-    EXPECT_EQ(out.note, "") << "no warning for outputs that belong together";
+    EXPECT_EQ(out.Note(), "") << "no warning for outputs that belong together";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -211,8 +211,9 @@ INSTANTIATE_TEST_SUITE_P(
                         // observations and the file that lists them.
                         std::string text = MplusText(MplusParts{});
                         const std::size_t at = text.find("Number of observations");
-                        text.replace(at, text.find('\n', at) - at,
-                                     "Average number of observations                                 301");
+                        text.replace(
+                            at, text.find('\n', at) - at,
+                            "Average number of observations                                 301");
                         const std::size_t file = text.find("Input data file(s)\n  HS.raw");
                         text.replace(file, std::string("Input data file(s)\n  HS.raw").size(),
                                      "Input data file(s)\n  Multiple data files from\n    imp.dat");
@@ -305,7 +306,7 @@ TEST(MplusOutput, WithADifftestResultGivesTheProgramsTest) {
     // Q(3/2, 8.418/2), mpmath at 40 digits; the range from 8.4175 to 8.4185.
     EXPECT_NEAR(*outcome.p, 0.03811845896401552, 1e-15);
     EXPECT_EQ(outcome.scaledDifferenceLow, 8.4175);
-    EXPECT_NE(outcome.note.find("DIFFTEST"), std::string::npos);
+    EXPECT_NE(outcome.Note().find("DIFFTEST"), std::string::npos);
 }
 
 TEST(MplusOutput, WithADifftestWhoseProbabilityCannotBeComputedSaysWhy) {
@@ -317,8 +318,8 @@ TEST(MplusOutput, WithADifftestWhoseProbabilityCannotBeComputedSaysWhy) {
     MplusParts lessParts = WithEstimator("WLSMV");
     lessParts.df = "21";
     const ModelOutput less = OnlyOutput(MplusText(lessParts));
-    const ComparisonOutcome outcome = Compare(Model{"more.out", "", {}, &more},
-                                              Model{"less.out", "", {}, &less}, "1", "");
+    const ComparisonOutcome outcome =
+        Compare(Model{"more.out", "", {}, &more}, Model{"less.out", "", {}, &less}, "1", "");
     EXPECT_EQ(outcome.status, ComparisonStatus::Error);
     EXPECT_EQ(outcome.message,
               "row 1: the probability of the program's difference test (1000000000000000.000 on "
@@ -382,14 +383,15 @@ TEST(LavaanOutput, GroupsNumberedOneToThreeGiveTheirSizesAndTheirTotal) {
 
 TEST(LavaanOutput, ASaturatedModelNamesItsStandardErrors) {
     // As lavaan 0.6.14 prints MLM for a model with 0 df: both columns, no factor.
-    const ModelOutput out = OnlyOutput("lavaan 0.6.14 ended normally after 20 iterations\n\n"
-                                       "  Estimator                                         ML\n\n"
-                                       "Model Test User Model:\n"
-                                       "                                              Standard      Scaled\n"
-                                       "  Test Statistic                                 0.000       0.000\n"
-                                       "  Degrees of freedom                                 0           0\n\n"
-                                       "Parameter Estimates:\n\n"
-                                       "  Standard errors                           Robust.sem\n");
+    const ModelOutput out =
+        OnlyOutput("lavaan 0.6.14 ended normally after 20 iterations\n\n"
+                   "  Estimator                                         ML\n\n"
+                   "Model Test User Model:\n"
+                   "                                              Standard      Scaled\n"
+                   "  Test Statistic                                 0.000       0.000\n"
+                   "  Degrees of freedom                                 0           0\n\n"
+                   "Parameter Estimates:\n\n"
+                   "  Standard errors                           Robust.sem\n");
     EXPECT_EQ(TestOf(out), OutputTest::Scaled) << RefusalText(out);
     EXPECT_EQ(Text(out.df), "0");
     ASSERT_TRUE(out.standardErrors.has_value());
@@ -423,15 +425,15 @@ TEST_P(OutputInADocument, IsReadAsItStands) {
 
 std::string Lavaan(const std::string& prefix) {
     std::string text;
-    for (const char* line : {"lavaan 0.6.14 ended normally after 35 iterations", "",
-                             "  Estimator                                         ML",
-                             "  Number of observations                           301", "",
-                             "Model Test User Model:",
-                             "                                              Standard      Scaled",
-                             "  Test Statistic                                85.306      80.872",
-                             "  Degrees of freedom                                24          24",
-                             "  Scaling correction factor                                  1.055",
-                             "    Satorra-Bentler correction", ""}) {
+    for (const char* line :
+         {"lavaan 0.6.14 ended normally after 35 iterations", "",
+          "  Estimator                                         ML",
+          "  Number of observations                           301", "", "Model Test User Model:",
+          "                                              Standard      Scaled",
+          "  Test Statistic                                85.306      80.872",
+          "  Degrees of freedom                                24          24",
+          "  Scaling correction factor                                  1.055",
+          "    Satorra-Bentler correction", ""}) {
         text += (std::string(line).empty() ? std::string() : prefix) + line + "\n";
     }
     return text;

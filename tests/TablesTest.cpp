@@ -4,9 +4,11 @@
 // CSV and JSON with their digits.
 #include "cli/CliRun.h"
 #include "support/CaseName.h"
+#include "support/SemOutputs.h"
 #include "tables/BatchRows.h"
 #include "tables/CsvTable.h"
 #include "tables/OutcomeWriter.h"
+#include "tables/ReadableReport.h"
 #include "text/ShownText.h"
 
 #include <gtest/gtest.h>
@@ -453,6 +455,48 @@ TEST(BatchChain, AChainPastItsLimitIsOneErrorAndTheNextChainIsStillCompared) {
         << run.Rows()[0];
     EXPECT_TRUE(run.Rows()[1].starts_with(std::to_string(kLargestChain + 3) + ">"))
         << run.Rows()[1];
+}
+
+// ---------------------------------------------------------------------------
+// The comparisons as a person reads them.
+
+std::string Excerpt(const char* name) {
+    return test::FileText(test::OutputsFolder() / name);
+}
+
+TEST(ReadableReport, GivesTheTestAsLavTestLrtPrintsItThenTheRangeInWordsThenWhatWasRead) {
+    // lavaan's own test of these two outputs: 7.13591201236445 on 6 df, p 0.3085.
+    const ModelOutput metric = test::OnlyOutput(Excerpt("school-metric-MLM.txt"));
+    const ModelOutput configural = test::OnlyOutput(Excerpt("school-configural-MLM.txt"));
+    const std::string report = ReadableReport(
+        {Compare(Model{"metric.txt", "", {}, &metric}, Model{"configural.txt", "", {}, &configural},
+                 "1", "metric.txt vs configural.txt")});
+    for (const char* part :
+         {"Scaled chi-square difference test (Satorra & Bentler, 2001)\n\n"
+          "'metric.txt' (more constrained) against 'configural.txt' (less constrained):\n",
+          "  configural.txt      48     115.851\n",
+          "  metric.txt          54     124.044       7.136           6      0.3084\n",
+          "  The printed digits allow a scaled difference from 7.13537 to 7.13716 and "
+          "Pr(>Chisq) from 0.308349 to 0.30851: they decide the test at 0.05 and 0.01.\n",
+          "  Read from 'metric.txt' (lavaan 0.6.14): sb 118.221 (line 14), chi 124.044 "
+          "(line 14), df 54 (line 15).\n"}) {
+        EXPECT_NE(report.find(part), std::string::npos) << part << "\nin\n" << report;
+    }
+}
+
+TEST(ReadableReport, SaysWhereTheDigitsDoNotDecideAndGivesARefusalWithoutItsRow) {
+    const std::string report =
+        ReadableReport({Compare(Model{"", "", TypedNumbers("sb=30,33,12"), nullptr},
+                                Model{"", "", TypedNumbers("sb=24,26.4,10"), nullptr}, "1", ""),
+                        Compare(Model{"", "", TypedNumbers("sb=20,24,8"), nullptr},
+                                Model{"", "", TypedNumbers("sb=40,50,10"), nullptr}, "2", "")});
+    EXPECT_NE(report.find("they do not decide it at 0.05 (they do at 0.01).\n"), std::string::npos)
+        << report;
+    EXPECT_EQ(report.find("Note: the printed digits"), std::string::npos) << report;
+    EXPECT_NE(report.find("The comparison: refused.\n  df0 must be greater than df1\n"),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(report.find("row 2"), std::string::npos) << report;
 }
 
 } // namespace

@@ -53,7 +53,7 @@ function makeCore(module) {
     compute: (entries, notes, results) => call("torquel_compute", [entries, notes, results]),
     clearOutputs: () => call("torquel_outputs_clear"),
     addOutput: (name, bytes, size) => call("torquel_outputs_add", [name, bytes], [size]),
-    compareOutputs: () => call("torquel_outputs_compare"),
+    compareOutputs: (sameData) => call("torquel_outputs_compare", [], [sameData ? 1 : 0]),
   };
 }
 
@@ -172,15 +172,26 @@ async function compareFiles(core, files, largest) {
     const reply = cleared.error ? cleared : core.addOutput(file.name, contents[i], file.size);
     lines.push(reply.error || reply.read);
   });
-  const compared = core.compareOutputs();
+  const compared = core.compareOutputs(byId("same-data").checked);
   read.textContent = lines.join("\n");
   outcome.textContent = compared.error || compared.text;
   outcome.focus();
 }
 function setUpCompare(core, largest, showWorksheet) {
   const zone = byId("drop-zone");
+  let last = [];
+  const compare = (files) => {
+    last = files;
+    compareFiles(core, files, largest);
+  };
+  // Saying that the data files hold one data set compares the files again.
+  byId("same-data").addEventListener("change", () => {
+    if (last.length) {
+      compareFiles(core, last, largest);
+    }
+  });
   byId("output-files").addEventListener("change", (event) =>
-    compareFiles(core, Array.from(event.target.files), largest));
+    compare(Array.from(event.target.files)));
   zone.addEventListener("dragover", (event) => {
     event.preventDefault();
     zone.classList.add("over");
@@ -189,7 +200,7 @@ function setUpCompare(core, largest, showWorksheet) {
   zone.addEventListener("drop", (event) => {
     event.preventDefault();
     zone.classList.remove("over");
-    compareFiles(core, Array.from(event.dataTransfer.files), largest);
+    compare(Array.from(event.dataTransfer.files));
   });
   byId("compare-return").addEventListener("click", showWorksheet);
 }

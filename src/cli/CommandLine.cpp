@@ -31,9 +31,12 @@ OutputFormat FormatOf(const std::string& value, const CommandSpec& spec) {
     if (spec.csvAllowed) {
         choices += choices.empty() ? "csv" : ", csv";
     }
-    choices += " or json";
+    choices += spec.reportAllowed ? ", json or report" : " or json";
     if (value == "text" && spec.textAllowed) {
         return OutputFormat::Text;
+    }
+    if (value == "report" && spec.reportAllowed) {
+        return OutputFormat::Report;
     }
     if (value == "csv" && spec.csvAllowed) {
         return OutputFormat::Csv;

@@ -18,6 +18,7 @@ struct CommandSpec {
     OutputFormat format;
     bool textAllowed;
     bool csvAllowed;
+    bool reportAllowed;
     std::vector<std::string_view> flags; // its own options without a value
     bool takesC10 = false;               // --c10 X
 };

@@ -8,14 +8,14 @@ const char* const kSixEntryUsage =
 
 const char* const kCompareUsage =
     "Usage: torquel-cli compare MORE LESS [--c10 X] [--loglikelihood] [--same-data]\n"
-    "                           [--format text|csv|json] [--digits N]\n";
+    "                           [--format text|csv|json|report] [--digits N]\n";
 
 const char* const kBatchUsage =
     "Usage: torquel-cli batch FILE [--chain] [--same-data] [--format csv|json] [--digits N]\n";
 
 const char* const kChainUsage =
     "Usage: torquel-cli chain OUTPUT OUTPUT... [--loglikelihood] [--same-data]\n"
-    "                         [--format text|csv|json] [--digits N]\n";
+    "                         [--format text|csv|json|report] [--digits N]\n";
 
 const char* const kShowUsage = "Usage: torquel-cli show OUTPUT... [--format text|json]\n";
 
@@ -57,7 +57,9 @@ const char* const kCompareHelp =
     "                  model's estimates: adds the strictly positive test (X: the\n"
     "                  factor, or out=FILE, the M10 run's output)\n"
     "  --same-data     (with out=) the data files differ in name only\n"
-    "  --format        text (default), csv or json\n";
+    "  --format        text (default), csv, json, or report: for a person, the test\n"
+    "                  as lavTestLRT prints it, the digits' range in words, what\n"
+    "                  was read\n";
 
 const char* const kBatchHelp =
     "batch: many comparisons from a CSV file (FILE - reads standard input) whose\n"
@@ -80,7 +82,8 @@ const char* const kChainHelp =
     "  Example: torquel-cli chain configural.out metric.out scalar.out\n"
     "  --loglikelihood the log-likelihood form (H0 value, its factor, free\n"
     "                  parameters) where the outputs print the chi square too\n"
-    "  --format        text (default), csv or json\n";
+    "  --same-data     the data files differ in name only\n"
+    "  --format        text (default), csv, json or report (for a person)\n";
 
 const char* const kShowHelp =
     "show: what torquel-cli reads from each output, without comparing: program and\n"

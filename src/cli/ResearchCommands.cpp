@@ -25,19 +25,14 @@ constexpr std::string_view kLogLikelihood = "--loglikelihood";
 // Says that outputs whose data files differ in name hold one data set.
 constexpr std::string_view kSameData = "--same-data";
 
-const CommandSpec kCompare{"compare",
-                           kCompareUsage,
-                           kCompareHelp,
-                           OutputFormat::Text,
-                           true,
-                           true,
-                           {kLogLikelihood, kSameData},
+const CommandSpec kCompare{"compare", kCompareUsage, kCompareHelp, OutputFormat::Text,
+                           true,      true,          true,         {kLogLikelihood, kSameData},
                            true};
-const CommandSpec kChain{
-    "chain", kChainUsage, kChainHelp, OutputFormat::Text, true, true, {kLogLikelihood, kSameData}};
-const CommandSpec kShow{"show", kShowUsage, kShowHelp, OutputFormat::Text, true, false, {}};
-const CommandSpec kBatch{"batch", kBatchUsage,           kBatchHelp, OutputFormat::Csv, false,
-                         true,    {"--chain", kSameData}};
+const CommandSpec kChain{"chain", kChainUsage, kChainHelp, OutputFormat::Text,
+                         true,    true,        true,       {kLogLikelihood, kSameData}};
+const CommandSpec kShow{"show", kShowUsage, kShowHelp, OutputFormat::Text, true, false, false, {}};
+const CommandSpec kBatch{"batch", kBatchUsage, kBatchHelp, OutputFormat::Csv,
+                         false,   true,        false,      {"--chain", kSameData}};
 
 // Runs a command: its arguments read and checked against its usage (a
 // refusal there shows the usage, exit status 2), then its body (a refusal of

@@ -553,9 +553,10 @@ ComparisonOutcome ProgramDifference(const Model& more, const std::string& row,
         out.pHigh = range->pHigh;
     }
     out.status = ComparisonStatus::Ok;
-    out.read = Named(more) + " (" + ProgramAndVersion(*more.output) + "): DIFFTEST value " +
-               ShownText(test.value.text) + " (" + LineOf(test.value.line) + "), df " +
-               ShownText(test.df.text) + " (" + LineOf(test.df.line) + ")";
+    out.reads.push_back(Named(more) + " (" + ProgramAndVersion(*more.output) +
+                        "): DIFFTEST value " + ShownText(test.value.text) + " (" +
+                        LineOf(test.value.line) + "), df " + ShownText(test.df.text) + " (" +
+                        LineOf(test.df.line) + ")");
     AddNote(out, "the program's own difference test (DIFFTEST) in " + Named(more) + ", " +
                      LineOf(test.value.line) + ", as it computed it");
     return out;
@@ -673,6 +674,11 @@ std::string ReadC10From(const Model& m10) {
            " (" + LineOf(o.scalingFactor->line) + ")";
 }
 
+TestedModel Tested(const Model& model, const Values& values, const char* unnamed) {
+    return {model.name.empty() ? unnamed : model.name, values.df,
+            values.logLikelihood ? std::nullopt : std::optional<double>(values.normal)};
+}
+
 // The comparison, its refusals thrown.
 ComparisonOutcome Compared(const Model& more, const Model& less, const std::string& row,
                            const std::string& label, const ComparisonOptions& options) {
@@ -702,6 +708,8 @@ ComparisonOutcome Compared(const Model& more, const Model& less, const std::stri
     ComparisonOutcome out;
     out.row = row;
     out.label = label;
+    out.more = Tested(more, a, "model 0");
+    out.less = Tested(less, b, "model 1");
     std::optional<double> c10;
     if (options.c10) {
         c10 = Positive(*options.c10, row, "c10");
@@ -710,7 +718,9 @@ ComparisonOutcome Compared(const Model& more, const Model& less, const std::stri
     }
     for (const std::string& read : {ReadFrom(more, logLikelihood), ReadFrom(less, logLikelihood),
                                     options.m10 ? ReadC10From(*options.m10) : std::string()}) {
-        out.read += read.empty() ? "" : (out.read.empty() ? "" : "; ") + read;
+        if (!read.empty()) {
+            out.reads.push_back(read);
+        }
     }
     Fill(out, a, b, c10, row);
     if (outputs) {
@@ -765,7 +775,27 @@ ComparisonOutcome FailedOutcome(const std::string& row, std::string_view label,
 }
 
 void AddNote(ComparisonOutcome& out, const std::string& sentence) {
-    out.note += (out.note.empty() ? "" : "; ") + sentence;
+    out.notes.push_back(sentence);
+}
+
+namespace {
+
+std::string Joined(const std::vector<std::string>& sentences) {
+    std::string text;
+    for (const std::string& sentence : sentences) {
+        text += (text.empty() ? "" : "; ") + sentence;
+    }
+    return text;
+}
+
+} // namespace
+
+std::string ComparisonOutcome::Note() const {
+    return Joined(notes);
+}
+
+std::string ComparisonOutcome::Read() const {
+    return Joined(reads);
 }
 
 const char* StatusName(ComparisonStatus status) {

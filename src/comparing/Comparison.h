@@ -10,10 +10,19 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace torquel {
 
 enum class ComparisonStatus { Ok, NegativeStatistic, Error };
+
+// A model as a comparison's table shows it: its name, its df (or, for a
+// log-likelihood, its free parameters) and its normal chi square.
+struct TestedModel {
+    std::string name;
+    double count = 0.0;
+    std::optional<double> chi; // none for a log-likelihood
+};
 
 struct ComparisonOutcome {
     std::string row;
@@ -27,8 +36,15 @@ struct ComparisonOutcome {
     // The range of the statistic and of p over all values that print the same
     // as the numbers given (each within half a unit of its last digit).
     std::optional<double> scaledDifferenceLow, scaledDifferenceHigh, pLow, pHigh;
-    std::string note; // where the digits do not decide the result, and warnings
-    std::string read; // the numbers read from SEM outputs, each with its file and line
+    // Sentences: where the digits do not decide the result, and warnings.
+    std::vector<std::string> notes;
+    // Each output's numbers as read, each with its file and line.
+    std::vector<std::string> reads;
+    std::optional<TestedModel> more, less; // the two models, once read
+
+    // The notes and the reads as one text each, "; " between them.
+    std::string Note() const;
+    std::string Read() const;
 };
 
 // The form of the test of two outputs: the one they give (the chi square
@@ -72,7 +88,7 @@ const char* StatusName(ComparisonStatus status);
 ComparisonOutcome FailedOutcome(const std::string& row, std::string_view label,
                                 const std::string& message);
 
-// Joins a sentence to the outcome's note ("; " between sentences).
+// Adds a sentence to the outcome's notes.
 void AddNote(ComparisonOutcome& out, const std::string& sentence);
 
 } // namespace torquel

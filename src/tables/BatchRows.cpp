@@ -116,8 +116,7 @@ std::optional<Model> M10Of(const CsvRow& row, OutputFiles& files) {
     }
 }
 
-ComparisonOutcome ComparedPair(const CsvRow& row, OutputFiles& files,
-                               ComparisonOptions options) {
+ComparisonOutcome ComparedPair(const CsvRow& row, OutputFiles& files, ComparisonOptions options) {
     CheckReadable(row);
     const std::string label(row.Field(ColumnOf(kPairNames, "label")).value_or(""));
     const bool outputs =

@@ -2,6 +2,7 @@
 
 #include "runtime/Characters.h"
 #include "stats/UpperTail.h"
+#include "tables/ReadableReport.h"
 #include "text/Numbers.h"
 #include "text/ShownText.h"
 
@@ -68,7 +69,7 @@ constexpr std::array<Column, 22> kColumns = {{
     {"chain", Kind::Chain},
 }};
 
-std::string_view TextOf(const Column& column, const ComparisonOutcome& o) {
+std::string TextOf(const Column& column, const ComparisonOutcome& o) {
     switch (column.kind) {
     case Kind::Row:
         return o.row;
@@ -79,9 +80,9 @@ std::string_view TextOf(const Column& column, const ComparisonOutcome& o) {
     case Kind::Message:
         return o.message;
     case Kind::Note:
-        return o.note;
+        return o.Note();
     case Kind::Read:
-        return o.read;
+        return o.Read();
     case Kind::Chain:
         return o.chain;
     case Kind::Number:
@@ -178,6 +179,8 @@ OutcomeWriter::OutcomeWriter(OutputFormat format, std::ostream& out, int digits)
         out_ << '\n';
     } else if (format_ == OutputFormat::Json) {
         out_ << "[";
+    } else if (format_ == OutputFormat::Report) {
+        out_ << ReadableHeading();
     }
 }
 
@@ -194,6 +197,9 @@ void OutcomeWriter::Write(const ComparisonOutcome& outcome) {
     case OutputFormat::Text:
         line_ += written_ ? "\n" : ""; // a blank line between comparisons
         AppendTextLines(line_, outcome, digits_);
+        break;
+    case OutputFormat::Report:
+        line_ = ReadableOutcome(outcome);
         break;
     }
     out_.write(line_.data(), static_cast<std::streamsize>(line_.size()));

@@ -9,7 +9,8 @@
 
 namespace torquel {
 
-enum class OutputFormat { Text, Csv, Json };
+// Text: "name: value" lines; Report: for a person (ReadableReport).
+enum class OutputFormat { Text, Csv, Json, Report };
 
 // Writes outcomes one at a time: a header, the rows, a closing. The columns
 // come from one table that says which hold text and which numbers; numbers

@@ -8,15 +8,15 @@
 #include "results/MemoText.h"
 #include "runtime/Characters.h"
 #include "runtime/RunTimeError.h"
-#include "tables/OutcomeWriter.h"
+#include "tables/ReadableReport.h"
 #include "text/ShownText.h"
 #include "worksheet/Compute.h"
 #include "worksheet/Report.h"
 #include "worksheet/SavedInputs.h"
 
+#include <algorithm>
 #include <deque>
 #include <new>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -233,22 +233,22 @@ const char* torquel_outputs_add(const char* name, std::size_t nameSize, const ch
     });
 }
 
-const char* torquel_outputs_compare() {
-    return Replied([] {
+const char* torquel_outputs_compare(int sameData) {
+    return Replied([&] {
         std::vector<ChainEntry> entries;
         for (const AddedOutput& added : addedOutputs) {
             entries.push_back(
                 {Model{added.name, std::to_string(entries.size() + 1), {}, &added.output},
                  std::nullopt});
         }
-        std::ostringstream text;
-        OutcomeWriter writer(OutputFormat::Text, text);
-        bool failed = false;
-        for (const ComparisonOutcome& outcome : CompareChain(entries)) {
-            writer.Write(outcome);
-            failed = failed || outcome.status == ComparisonStatus::Error;
-        }
-        AddField(reply, "text", text.str());
+        ComparisonOptions options;
+        options.sameData = sameData != 0;
+        const std::vector<ComparisonOutcome> outcomes = CompareChain(entries, options);
+        const bool failed =
+            std::any_of(outcomes.begin(), outcomes.end(), [](const ComparisonOutcome& outcome) {
+                return outcome.status == ComparisonStatus::Error;
+            });
+        AddField(reply, "text", ReadableReport(outcomes));
         reply += failed ? ", \"failed\": true" : ", \"failed\": false";
     });
 }

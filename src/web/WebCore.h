@@ -39,12 +39,14 @@ const char* torquel_compute(const char* entries, std::size_t entriesSize, const 
 // nothing could be}. `fileSize` is the file's size in bytes: a file past the
 // readers' limit is refused without its text (the page then passes none);
 // torquel_outputs_compare compares every output added, sorted as a chain
-// (two outputs: one comparison): {"text": the outcomes as torquel-cli chain
-// prints them, "failed": true when a comparison failed}.
+// (two outputs: one comparison), `sameData` when the user says that data
+// files of different names hold one data set: {"text": the comparisons as a
+// person reads them (torquel-cli chain --format report), "failed": true
+// when a comparison failed}.
 const char* torquel_outputs_clear();
 const char* torquel_outputs_add(const char* name, std::size_t nameSize, const char* text,
                                 std::size_t textSize, double fileSize);
-const char* torquel_outputs_compare();
+const char* torquel_outputs_compare(int sameData);
 
 // The texts the page shows: its title, the results' title, the description,
 // the notes caption and the row captions, and the largest output file read

@@ -233,7 +233,7 @@ class Page(unittest.TestCase):
         self.assertEqual(self.js("return window.printed"), [report, report[1:40]])
 
     def test_two_output_files_chosen_or_dropped_give_the_test_torquel_cli_gives(self):
-        expected, status, _ = cli("chain", METRIC, CONFIGURAL, cwd=OUTPUTS)
+        expected, status, _ = cli("chain", METRIC, CONFIGURAL, "--format", "report", cwd=OUTPUTS)
         self.assertEqual(status, 0)
         self.driver.find_element(By.ID, "compare-outputs").click()
         self.assertEqual(self.focused_id(), "output-files")
@@ -286,29 +286,44 @@ class Page(unittest.TestCase):
             with self.subTest(what):
                 self.compare_dropped([((OUTPUTS / METRIC).name, (OUTPUTS / METRIC).read_bytes()),
                                       (CONFIGURAL, (OUTPUTS / CONFIGURAL).read_bytes())])
-                self.assertIn("status: ok", self.outcome())
+                self.assertIn("they decide the test", self.outcome())
                 dropped = []
                 for source, *name in files:
                     shutil.copy(OUTPUTS / source, folder / (name[0] if name else source))
                     dropped.append((name[0] if name else source, (OUTPUTS / source).read_bytes()))
                 shown = self.compare_dropped(dropped)
-                expected, status, _ = cli("chain", *arguments, cwd=folder)
+                expected, status, _ = cli("chain", *arguments, "--format", "report", cwd=folder)
                 if what == "10 mixed files":  # the knitted file's second output too
                     expected, status, _ = cli("chain", *arguments, arguments[-1][:-1] + "2",
-                                              cwd=folder)
+                                              "--format", "report", cwd=folder)
                 self.assertEqual(status, 1)
                 self.assertEqual(shown, expected)
-                self.assertIn("status: error", shown)
+                self.assertIn(": refused.", shown)
                 if what != "10 mixed files":
-                    self.assertNotIn("status: ok", shown)
+                    self.assertNotIn("Pr(>Chisq)", shown)
                 if what == "a WLSMV pair":
                     self.shot("web-compare-refused.png")
+
+    def test_data_files_that_differ_in_name_are_compared_once_the_user_says_they_are_one(self):
+        more = (OUTPUTS / "hs-MLM.out").read_bytes()
+        less = (more.replace(b"HS.raw", b"HS-copy.raw").replace(b"81.908*", b"70.100*")
+                .replace(b"Degrees of Freedom                    24",
+                         b"Degrees of Freedom                    20"))
+        self.open_compare()
+        refused = self.compare_dropped([("more.out", more), ("less.out", less)])
+        self.assertIn("ask for the comparison with --same-data", refused)
+        self.js("document.getElementById('outputs-outcome').textContent = 'stale'")
+        self.driver.find_element(By.ID, "same-data").click()
+        self.wait(lambda: self.outcome() not in ("stale", "") and
+                  not self.outcome().startswith("Reading"))
+        self.assertIn("compared as one data set, as asked", self.outcome())
+        self.assertIn("Pr(>Chisq)", self.outcome())
 
     def test_a_file_that_holds_no_output_says_so_and_leaves_nothing_to_compare(self):
         self.open_compare()
         shown = self.compare_dropped([("notes.txt", b"lavaan is a package\n"),
                                       (METRIC, (OUTPUTS / METRIC).read_bytes())])
-        self.assertIn("'notes.txt' holds no Mplus or lavaan output", self.read())
+        self.assertIn("'notes.txt' holds no Mplus, lavaan or Stata output", self.read())
         self.assertIn("a chain needs two models or more", shown)
 
     def test_a_file_past_the_readers_limit_is_refused_by_its_size_without_being_read(self):
@@ -324,7 +339,7 @@ class Page(unittest.TestCase):
         text = (OUTPUTS / METRIC).read_bytes().replace(b"\n", b"\n\0\0 \n", 1)
         (folder / "nul.txt").write_bytes(text)
         shutil.copy(OUTPUTS / CONFIGURAL, folder)
-        expected, status, _ = cli("chain", "nul.txt", CONFIGURAL, cwd=folder)
+        expected, status, _ = cli("chain", "nul.txt", CONFIGURAL, "--format", "report", cwd=folder)
         self.assertEqual(status, 0)
         self.open_compare()
         shown = self.compare_dropped([("nul.txt", text),
@@ -338,12 +353,13 @@ class Page(unittest.TestCase):
         large = folder / "large.txt"
         large.write_bytes(summary + filler * (LARGE_OUTPUT_BYTES // len(filler)))
         shutil.copy(OUTPUTS / CONFIGURAL, folder)
-        expected, status, _ = cli("chain", "large.txt", CONFIGURAL, cwd=folder)
+        expected, status, _ = cli("chain", "large.txt", CONFIGURAL, "--format", "report",
+                                  cwd=folder)
         self.assertEqual(status, 0)
         self.open_compare()
         self.driver.find_element(By.ID, "output-files").send_keys(
             f"{large}\n{folder / CONFIGURAL}")
-        self.wait(lambda: self.outcome().startswith("comparison"))
+        self.wait(lambda: self.outcome().startswith("Scaled chi-square difference test"))
         self.assertEqual(self.outcome(), expected)
         # The worksheet still filters keys and computes.
         self.driver.find_element(By.ID, "compare-return").click()

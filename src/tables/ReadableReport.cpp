@@ -1,0 +1,184 @@
+#include "tables/ReadableReport.h"
+
+#include "runtime/Format.h"
+#include "stats/UpperTail.h"
+#include "text/Numbers.h"
+#include "text/ShownText.h"
+
+#include <algorithm>
+#include <array>
+
+namespace torquel {
+
+namespace {
+
+constexpr const char* kHeading = "Scaled chi-square difference test (Satorra & Bentler, 2001)\n";
+// lavTestLRT's digits: chi squares to 3 decimals, p to 4 significant digits.
+constexpr int kChiDecimals = 3;
+constexpr int kProbabilityShown = 4;
+// The digits of a range's bounds in words.
+constexpr int kRangeDigits = 6;
+// Where a probability's range can cross a conventional level.
+constexpr std::array<double, 2> kLevels = {0.05, 0.01};
+// The table's widths: a model's name, then each number column.
+constexpr std::size_t kLongestName = 30;
+constexpr int kColumn = 12;
+
+std::string Padded(std::string text, std::size_t width) {
+    if (text.size() < width) {
+        text.append(width - text.size(), ' ');
+    }
+    return text;
+}
+
+std::string Right(const std::string& text, int width = kColumn) {
+    const auto w = static_cast<std::size_t>(width);
+    return text.size() >= w ? " " + text : std::string(w - text.size(), ' ') + text;
+}
+
+std::string Chi(double value) {
+    return FormatFixed(value, 0, kChiDecimals, ".");
+}
+
+std::string Probability(double p) {
+    return WriteNumber(p, kProbabilityShown);
+}
+
+// The outcome's message without the "row 2>1: " that names it in a file.
+std::string Reason(const ComparisonOutcome& out) {
+    for (const char* after : {": ", ", "}) {
+        const std::string named = "row " + out.row + after;
+        if (out.message.starts_with(named)) {
+            return out.message.substr(named.size());
+        }
+    }
+    return out.message;
+}
+
+// "'metric.txt' against 'configural.txt'", or the outcome's label.
+std::string Title(const ComparisonOutcome& out) {
+    if (out.more && out.less) {
+        return Quoted(out.more->name, kWholeText) + " (more constrained) against " +
+               Quoted(out.less->name, kWholeText) + " (less constrained)";
+    }
+    return out.label.empty() ? "The comparison" : ShownText(out.label, kWholeText);
+}
+
+// lavTestLRT's table: the less constrained model first.
+void AppendTable(std::string& text, const ComparisonOutcome& out) {
+    const std::size_t width =
+        std::min(kLongestName, std::max(out.more->name.size(), out.less->name.size())) + 2;
+    const char* count = out.more->chi ? "Df" : "Npar";
+    text += "  " + Padded("", width) + Right(count, 6) + Right(out.more->chi ? "Chisq" : "") +
+            Right("Chisq diff") + Right("Df diff") + Right("Pr(>Chisq)") + "\n";
+    const auto model = [&](const TestedModel& m) {
+        return "  " + Padded(ShownText(m.name, kLongestName), width) +
+               Right(WriteNumber(m.count), 6) + Right(m.chi ? Chi(*m.chi) : "");
+    };
+    text += model(*out.less) + "\n";
+    text += model(*out.more);
+    text += Right(out.scaledDifference ? Chi(*out.scaledDifference) : "") +
+            Right(out.df ? WriteNumber(*out.df) : "") +
+            Right(out.p ? Probability(*out.p) : "none") + "\n";
+}
+
+// The range in words, and whether the digits decide the test at the levels.
+void AppendRange(std::string& text, const ComparisonOutcome& out) {
+    if (!out.scaledDifferenceLow) {
+        return;
+    }
+    text += "  The printed digits allow a scaled difference from " +
+            WriteBound(*out.scaledDifferenceLow, kRangeDigits, BoundSide::Lower) + " to " +
+            WriteBound(*out.scaledDifferenceHigh, kRangeDigits, BoundSide::Upper);
+    if (!out.pLow) {
+        text += ".\n";
+        return;
+    }
+    text += " and Pr(>Chisq) from " + WriteBound(*out.pLow, kRangeDigits, BoundSide::Lower) +
+            " to " + WriteBound(*out.pHigh, kRangeDigits, BoundSide::Upper) + ": ";
+    std::string decided, undecided;
+    for (const double level : kLevels) {
+        const bool open = *out.pLow < level && *out.pHigh >= level;
+        std::string& into = open ? undecided : decided;
+        into += (into.empty() ? "" : " and ") + WriteNumber(level);
+    }
+    text += undecided.empty() ? "they decide the test at " + decided + ".\n"
+                              : "they do not decide it at " + undecided +
+                                    (decided.empty() ? ".\n" : " (they do at " + decided + ").\n");
+}
+
+// The numbers to double precision (probabilities to the digits their
+// accuracy stands behind), what was read, the notes.
+void AppendDetails(std::string& text, const ComparisonOutcome& out) {
+    std::string exact;
+    const auto add = [&](const char* name, const std::optional<double>& value, int digits) {
+        if (value) {
+            exact +=
+                (exact.empty() ? "" : ", ") + std::string(name) + " " + WriteNumber(*value, digits);
+        }
+    };
+    add("scaled difference", out.scaledDifference, kDefaultDigits);
+    add("df", out.df, kDefaultDigits);
+    add("Pr(>Chisq)", out.p, kProbabilityDigits);
+    add("c0", out.c0, kDefaultDigits);
+    add("c1", out.c1, kDefaultDigits);
+    add("cd", out.cd, kDefaultDigits);
+    add("the unscaled test's Pr(>Chisq)", out.pUnscaled, kProbabilityDigits);
+    add("strictly positive test: cd10", out.cd10, kDefaultDigits);
+    add("its scaled difference", out.scaledDifference10, kDefaultDigits);
+    add("its Pr(>Chisq)", out.p10, kProbabilityDigits);
+    if (!exact.empty()) {
+        text += "  To double precision: " + exact + ".\n";
+    }
+    for (const std::string& read : out.reads) {
+        text += "  Read from " + read + ".\n";
+    }
+    for (const std::string& note : out.notes) {
+        // The range's sentence above says what the digits leave open.
+        if (!note.starts_with("the printed digits")) {
+            text += "  Note: " + note + ".\n";
+        }
+    }
+}
+
+void AppendOutcome(std::string& text, const ComparisonOutcome& out) {
+    text += "\n" + Title(out) + (out.chain.empty() ? "" : " (chain " + out.chain + ")");
+    if (out.status == ComparisonStatus::Error) {
+        text += ": refused.\n  " + Reason(out) + "\n";
+        return;
+    }
+    text += ":\n";
+    if (out.more && out.less) {
+        AppendTable(text, out);
+    } else if (out.scaledDifference && out.df && out.p) {
+        text += "  Chisq diff " + Chi(*out.scaledDifference) + ", Df diff " + WriteNumber(*out.df) +
+                ", Pr(>Chisq) " + Probability(*out.p) + "\n";
+    }
+    if (out.status == ComparisonStatus::NegativeStatistic) {
+        text += "  No probability: " + Reason(out) + ".\n";
+    }
+    AppendRange(text, out);
+    AppendDetails(text, out);
+}
+
+} // namespace
+
+std::string ReadableHeading() {
+    return kHeading;
+}
+
+std::string ReadableOutcome(const ComparisonOutcome& outcome) {
+    std::string text;
+    AppendOutcome(text, outcome);
+    return text;
+}
+
+std::string ReadableReport(const std::vector<ComparisonOutcome>& outcomes) {
+    std::string text = kHeading;
+    for (const ComparisonOutcome& outcome : outcomes) {
+        AppendOutcome(text, outcome);
+    }
+    return text;
+}
+
+} // namespace torquel

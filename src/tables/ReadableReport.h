@@ -1,0 +1,22 @@
+// Comparisons as a researcher reads them, the same text in the windows and on
+// the web page: for each pair, first the test as lavaan's lavTestLRT prints it
+// (each model's df and chi square, the scaled difference, its df and
+// probability) and in words the range the printed digits allow, then the
+// numbers to double precision, what was read from each output with its line,
+// and the notes; a refusal with its reason. Lines end in line feeds.
+#pragma once
+
+#include "comparing/Comparison.h"
+
+#include <string>
+#include <vector>
+
+namespace torquel {
+
+std::string ReadableReport(const std::vector<ComparisonOutcome>& outcomes);
+
+// Its parts: the heading, and one comparison (after a blank line).
+std::string ReadableHeading();
+std::string ReadableOutcome(const ComparisonOutcome& outcome);
+
+} // namespace torquel
