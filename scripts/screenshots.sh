@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the README's screenshots: runs the real calculator under Xvfb, types
 # the worked example with a note, and photographs the worksheet and the
-# results window with its report. Needs xvfb, xdotool and imagemagick.
+# results window with its report, then chooses two lavaan outputs with Ctrl+O
+# and photographs their comparison. Needs xvfb, xdotool and imagemagick.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=docs/screenshots
@@ -42,4 +43,11 @@ xdotool key Tab space
 sleep 1
 results=$(xdotool search --onlyvisible --name "^Results viewer" | head -n 1)
 import -window "$results" "$out/report.png"
+xdotool key ctrl+o
+sleep 1
+outputs=$PWD/tests/data/outputs
+xdotool type --delay 10 "\"$outputs/hs-equal-MLR.txt\" \"$outputs/hs-free-MLR.txt\""
+xdotool key Return
+sleep 1
+import -window "$results" "$out/outputs-report.png"
 echo "screenshots written to $out"

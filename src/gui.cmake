@@ -8,6 +8,7 @@ add_library(torquel_qt_platform STATIC
     $<IF:$<PLATFORM_ID:Windows>,qt/platform/DataFolderWindows.cpp,qt/platform/DataFolderPosix.cpp>
     qt/platform/ErrorGuard.cpp
     $<IF:$<PLATFORM_ID:Windows>,qt/platform/ExePathWindows.cpp,qt/platform/ExePathPosix.cpp>
+    qt/platform/FileDrops.cpp
     qt/platform/KeyEvents.cpp
     qt/platform/MemoView.cpp
     qt/platform/QtDialogs.cpp
@@ -24,7 +25,7 @@ if(NOT WIN32)
 endif()
 
 add_library(torquel_qt_results STATIC qt/results/TemplateResults.cpp qt/results/TemplateResults.h)
-target_link_libraries(torquel_qt_results PUBLIC torquel_qt_platform)
+target_link_libraries(torquel_qt_results PUBLIC torquel_qt_platform torquel_tables)
 
 add_library(torquel_qt_worksheet STATIC
     qt/worksheet/TemplateForm.cpp qt/worksheet/TemplateForm.h)

@@ -1,4 +1,5 @@
-// The program's own message boxes and save dialog, as Qt shows them.
+// The program's own message boxes, save dialog and outputs dialog, as Qt
+// shows them.
 #include "qt/platform/QtDialogs.h"
 #include "support/CaseName.h"
 #include "support/Files.h"
@@ -168,6 +169,19 @@ TEST(SaveDialog, FirstOpensInTheDocumentsFolder) {
         QDir(FirstSaveFolder()).canonicalPath(),
         QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).canonicalPath());
 #endif
+}
+
+TEST(OutputsDialog, TakesSeveralExistingFilesWithTheOutputsFilterFirst) {
+    const std::string folder = MakeSharedTempFolder();
+    const std::unique_ptr<QFileDialog> dialog = MakeOutputsDialog(QString::fromStdString(folder));
+    EXPECT_EQ(dialog->windowTitle(), "Compare outputs");
+    EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFiles);
+    EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
+    EXPECT_EQ(dialog->nameFilters(),
+              QStringList({"SEM outputs (*.out *.txt *.log *.md *.smcl)", "All files (*)"}));
+    EXPECT_EQ(dialog->directory().canonicalPath(),
+              QDir(QString::fromStdString(folder)).canonicalPath());
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -55,6 +55,17 @@ public:
         return answer;
     }
 
+    std::vector<std::string> AskOutputFileNames() override {
+        shown.push_back({"open", "", ""});
+        if (openAnswers.empty()) {
+            ADD_FAILURE() << "an open dialog nobody expected";
+            return {}; // Cancel
+        }
+        const std::vector<std::string> answer = openAnswers.front();
+        openAnswers.pop_front();
+        return answer;
+    }
+
     std::vector<std::string> Texts(const std::string& kind) const {
         std::vector<std::string> texts;
         for (const Shown& s : shown) {
@@ -69,6 +80,7 @@ public:
     std::vector<Shown> shown;
     std::deque<bool> confirmAnswers;
     std::deque<std::optional<std::string>> saveAnswers;
+    std::deque<std::vector<std::string>> openAnswers;
     std::function<void()> whileWarningOpen;
 };
 

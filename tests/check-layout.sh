@@ -32,8 +32,8 @@ declare -A allowed=(
     [cli]="tables comparing outputs text worksheet app stats entry results runtime"
     [web]="tables comparing outputs text worksheet app stats entry results runtime"
     [qt/platform]="app stats entry results worksheet runtime"
-    [qt/results]="qt/platform results runtime"
-    [qt/worksheet]="qt/platform qt/results app stats entry results worksheet runtime"
+    [qt/results]="qt/platform tables results runtime"
+    [qt/worksheet]="qt/platform qt/results tables comparing outputs text app stats entry results worksheet runtime"
     [qt/app]="qt/platform qt/results qt/worksheet app"
 )
 

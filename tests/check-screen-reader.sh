@@ -2,7 +2,7 @@
 # Reads Torquel's windows as a screen reader does: the program runs on a
 # private X display (Xvfb, with openbox) in a D-Bus session with the accessibility bus, and
 # tests/screen_reader_check.py reads both windows through AT-SPI and drives the
-# worked example by AT-SPI actions alone.
+# worked example and a comparison of two SEM outputs by AT-SPI actions alone.
 # Usage: tests/check-screen-reader.sh TORQUEL TORQUEL-CLI
 set -euo pipefail
 program=${1:?the torquel program}
@@ -35,4 +35,7 @@ bus=$!
 export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 LC_ALL=C
 "$program" >/dev/null 2>&1 &
 app=$!
-/usr/bin/python3 "$here/screen_reader_check.py" "$("$cli" 40 50 10 20 24 8)"
+outputs="$here/data/outputs"
+more=hs-equal-MLR.txt less=hs-free-MLR.txt
+/usr/bin/python3 "$here/screen_reader_check.py" "$("$cli" 40 50 10 20 24 8)" \
+    "$outputs" "$more" "$less" "$(cd "$outputs" && "$cli" chain "out=$more" "out=$less" --format report)"

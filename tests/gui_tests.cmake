@@ -3,8 +3,8 @@
 find_package(Qt6 REQUIRED COMPONENTS Test)
 # The suites that need a POSIX system (an ordinary user, CUPS and the PDF
 # tools, the user's data folder) stay out of the Windows build.
-set(gui_sources ClipboardTest.cpp DesktopTest.cpp GuiMain.cpp QtDialogsTest.cpp ResultsWindowTest.cpp
-    SmallScreenTest.cpp WorksheetTest.cpp)
+set(gui_sources ClipboardTest.cpp DesktopTest.cpp GuiMain.cpp OutputsWindowTest.cpp QtDialogsTest.cpp
+    ResultsWindowTest.cpp SmallScreenTest.cpp WorksheetTest.cpp)
 if(NOT WIN32)
     list(APPEND gui_sources AsUserTest.cpp DataFolderTest.cpp PrintingTest.cpp)
 endif()

@@ -6,7 +6,14 @@ purpose, that no panel is announced as a window, and that the report can be
 read; then types the worked example by setting the fields' text, presses
 Compute by its action and reads the report back. A rejected entry's warning is
 read as an alert, answered by its OK button, and the focus is back in the field.
-Usage: screen_reader_check.py EXPECTED-REPORT (the worked example's report)
+Then compares two SEM outputs as a screen-reader user does: the worksheet
+tells of Ctrl+O, the results window's Outputs menu offers Compare outputs...,
+its dialog takes the two files' names and the report read back holds the
+comparison as torquel-cli words it.
+Usage: screen_reader_check.py EXPECTED-REPORT OUTPUTS-FOLDER MORE LESS
+                              EXPECTED-COMPARISON
+(the worked example's report; the comparison of the two outputs in the
+folder, as torquel-cli chain --format report writes it)
 """
 import sys
 import time
@@ -116,6 +123,8 @@ def read_worksheet(sheet):
     notes = named(sheet, "text", "User's Notes:")
     check(notes is not None and notes.getState().contains(pyatspi.STATE_MULTI_LINE),
           "the notes box is named User's Notes and takes several lines")
+    check("Ctrl+O" in sheet.description,
+          "the worksheet's description tells of Ctrl+O for SEM output files")
     description = named(sheet, "text", "Description")
     check(description is not None and text_of(description).startswith("This program implements"),
           "the description can be read")
@@ -134,7 +143,8 @@ def read_results(results, expected):
           "the report reads as the worked example's report")
     for caption in ["Save Output", "Clear Results", "Return to Worksheet", "Exit"]:
         check(named(results, "push button", caption) is not None, f"a button named {caption}")
-    for caption in ["Printer options...", "Print All", "Print Selection"]:
+    for caption in ["Printer options...", "Print All", "Print Selection", "Outputs",
+                    "Compare outputs..."]:
         check(named(results, "menu item", caption) is not None, f"a menu item named {caption}")
     no_panel_is_a_window(results, "the results window")
 
@@ -155,6 +165,30 @@ def rejected_entry_is_read(app, sheet, fields):
           "after OK the focus is back in the rejected field")
 
 
+def outputs_are_compared(app, results, folder, files, expected):
+    if not check("(more constrained)" in expected, "torquel-cli wrote the comparison to expect"):
+        return
+    press_item(named(results, "menu item", "Compare outputs..."))
+    dialog = wait_for(lambda: next((a for a in app if a is not None and
+                                    a.name == "Compare outputs" and showing(a)), None))
+    if not check(dialog is not None, "Compare outputs... opens a dialog named Compare outputs"):
+        return
+    name = next((a for a in all_of(dialog, "text") if a.getState().contains(pyatspi.STATE_EDITABLE)
+                 and not a.getState().contains(pyatspi.STATE_MULTI_LINE)), None)
+    if not check(name is not None, "the dialog has a field for the files' names"):
+        return
+    name.queryEditableText().setTextContents(" ".join(f'"{folder}/{f}"' for f in files))
+    press(named(dialog, "push button", "Open"))
+    report = named(results, "text", "Results")
+    check(wait_for(lambda: expected.strip("\n") in text_of(report).replace("\r", "")) is not None,
+          "the report read back holds the comparison as torquel-cli words it")
+
+
+def press_item(item):
+    action = item.queryAction()
+    action.doAction(0)
+
+
 def main():
     expected = sys.argv[1]
     app = wait_for(the_program)
@@ -171,6 +205,7 @@ def main():
         results = wait_for(lambda: window(app, "Results viewer:"))
         if check(results is not None, "Compute pressed by its action shows the results window"):
             read_results(results, expected)
+            outputs_are_compared(app, results, sys.argv[2], sys.argv[3:5], sys.argv[5])
     print(f"{passed} passed, {failed} failed")
     return 0 if failed == 0 else 1
 

@@ -315,7 +315,8 @@ void CheckSameRun(const Model& more, const Model& less, const std::string& row,
                       " in " + Named(more) + ", " + Quoted(b.dataFile->text) + " in " +
                       Named(less) +
                       "; both models must be fitted to one data set (when the two files hold "
-                      "the same data, ask for the comparison with --same-data)");
+                      "the same data, ask for the comparison with " +
+                      options.sameDataAsked + ")");
     }
 }
 
@@ -623,13 +624,14 @@ std::string ReadFrom(const Model& model, bool logLikelihood) {
 }
 
 // Data files whose names differ, taken as one data set as asked.
-void AddDataFileNote(ComparisonOutcome& out, const Model& more, const Model& less) {
+void AddDataFileNote(ComparisonOutcome& out, const Model& more, const Model& less,
+                     const std::string& asked) {
     const auto& a = more.output->dataFile;
     const auto& b = less.output->dataFile;
     if (a && b && FileName(a->text) != FileName(b->text)) {
         AddNote(out, "the outputs name different data files, " + Quoted(a->text) + " in " +
                          Named(more) + " and " + Quoted(b->text) + " in " + Named(less) +
-                         ": compared as one data set, as asked (--same-data)");
+                         ": compared as one data set, as asked (" + asked + ")");
     }
 }
 
@@ -691,7 +693,7 @@ ComparisonOutcome Compared(const Model& more, const Model& less, const std::stri
         }
         CheckSameRun(more, less, row, options);
         ComparisonOutcome out = ProgramDifference(more, row, label);
-        AddDataFileNote(out, more, less);
+        AddDataFileNote(out, more, less, options.sameDataAsked);
         return out;
     }
     CheckUsable(less, row);
@@ -724,7 +726,7 @@ ComparisonOutcome Compared(const Model& more, const Model& less, const std::stri
     }
     Fill(out, a, b, c10, row);
     if (outputs) {
-        AddDataFileNote(out, more, less);
+        AddDataFileNote(out, more, less, options.sameDataAsked);
         if (!logLikelihood) {
             CheckBothForms(out, more, less, row, options);
         }

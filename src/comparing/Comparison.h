@@ -59,6 +59,9 @@ struct ComparisonOptions {
     std::optional<Model> m10;
     // Outputs whose data files differ in name hold one data set, as the user says.
     bool sameData = false;
+    // How the user says so where the comparison is asked for, as the
+    // messages name it.
+    std::string sameDataAsked = "--same-data";
 };
 
 // Checks and computes one comparison; `row` names it in messages ("3", or

@@ -41,7 +41,9 @@ std::string ReadAll(std::istream& in, std::size_t expected = 0) {
     return text;
 }
 
-std::string ReadFile(const std::filesystem::path& path) {
+} // namespace
+
+std::string ReadOutputFile(const std::filesystem::path& path) {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (!error && size > kLargestOutputFile) {
@@ -51,6 +53,8 @@ std::string ReadFile(const std::filesystem::path& path) {
     OpenToRead(path, file);
     return ReadAll(file, error ? 0 : static_cast<std::size_t>(size));
 }
+
+namespace {
 
 // A file as messages name it: whole, in quotes.
 std::string Shown(const std::string& path) {
@@ -117,9 +121,9 @@ const std::vector<ModelOutput>& OutputFiles::All(const OutputName& name) {
         const std::string text =
             name.path == "-"
                 ? ReadAll(standardInput_)
-                : ReadFile(base_.empty() || std::filesystem::path(name.path).is_absolute()
-                               ? std::filesystem::path(name.path)
-                               : base_ / name.path);
+                : ReadOutputFile(base_.empty() || std::filesystem::path(name.path).is_absolute()
+                                     ? std::filesystem::path(name.path)
+                                     : base_ / name.path);
         std::vector<ModelOutput> outputs = ReadOutputs(text);
         if (!outputs.empty()) {
             return files_.emplace(name.path, std::move(outputs)).first->second;

@@ -26,6 +26,10 @@ struct OutputName {
 // it cannot be (a folder, a file that is not there or may not be read).
 void OpenToRead(const std::filesystem::path& path, std::ifstream& file);
 
+// A file's bytes to read as an output, up to kLargestOutputFile; a Refusal
+// says why they cannot be had, in the system's words.
+std::string ReadOutputFile(const std::filesystem::path& path);
+
 // FILE or FILE#N (N a whole number from 1): the text after "out=".
 OutputName ParseOutputName(std::string_view text);
 

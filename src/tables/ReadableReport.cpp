@@ -173,8 +173,12 @@ std::string ReadableOutcome(const ComparisonOutcome& outcome) {
     return text;
 }
 
-std::string ReadableReport(const std::vector<ComparisonOutcome>& outcomes) {
+std::string ReadableReport(const std::vector<ComparisonOutcome>& outcomes,
+                           const std::vector<std::string>& unread) {
     std::string text = kHeading;
+    for (const std::string& why : unread) {
+        text += "\nNot compared: " + why + "\n";
+    }
     for (const ComparisonOutcome& outcome : outcomes) {
         AppendOutcome(text, outcome);
     }

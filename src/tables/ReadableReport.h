@@ -13,7 +13,9 @@
 
 namespace torquel {
 
-std::string ReadableReport(const std::vector<ComparisonOutcome>& outcomes);
+// `unread`: files that gave no output, each said before the comparisons.
+std::string ReadableReport(const std::vector<ComparisonOutcome>& outcomes,
+                           const std::vector<std::string>& unread = {});
 
 // Its parts: the heading, and one comparison (after a blank line).
 std::string ReadableHeading();

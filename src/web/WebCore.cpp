@@ -1,21 +1,19 @@
 #include "web/WebCore.h"
 
 #include "app/Settings.h"
-#include "comparing/Chain.h"
 #include "entry/NumericEntry.h"
 #include "outputs/ModelOutput.h"
-#include "outputs/OutputShow.h"
 #include "results/MemoText.h"
 #include "runtime/Characters.h"
 #include "runtime/RunTimeError.h"
-#include "tables/ReadableReport.h"
+#include "tables/GivenOutputs.h"
+#include "text/Refusal.h"
 #include "text/ShownText.h"
 #include "worksheet/Compute.h"
 #include "worksheet/Report.h"
 #include "worksheet/SavedInputs.h"
 
 #include <algorithm>
-#include <deque>
 #include <new>
 #include <string>
 #include <string_view>
@@ -103,12 +101,8 @@ ComputeRequest RequestOf(std::string_view entries, std::string_view notes, bool 
     return request;
 }
 
-// The outputs added for Compare outputs, each with the name it is shown by.
-struct AddedOutput {
-    std::string name;
-    ModelOutput output;
-};
-std::deque<AddedOutput> addedOutputs;
+// The outputs added for Compare outputs.
+GivenOutputs givenOutputs;
 
 // The saved-inputs text of the rows in use (the hidden rows are empty).
 std::string SavedInputsTextOf(const ComputeRequest& request) {
@@ -204,7 +198,7 @@ const char* torquel_compute(const char* entries, std::size_t entriesSize, const 
 }
 
 const char* torquel_outputs_clear() {
-    return Replied([] { addedOutputs.clear(); });
+    return Replied([] { givenOutputs.Clear(); });
 }
 
 const char* torquel_outputs_add(const char* name, std::size_t nameSize, const char* text,
@@ -212,43 +206,25 @@ const char* torquel_outputs_add(const char* name, std::size_t nameSize, const ch
     return Replied([&] {
         const std::string shown(Bytes(name, nameSize));
         if (!(fileSize <= static_cast<double>(kLargestOutputFile))) {
-            AddField(reply, "error",
-                     "cannot read " + Quoted(shown, kWholeText) + ": " + TooLargeForAnOutput());
+            AddField(reply, "error", givenOutputs.AddUnreadable(shown, TooLargeForAnOutput()));
             return;
         }
-        const std::vector<ModelOutput> outputs = ReadOutputs(Bytes(text, textSize));
-        if (outputs.empty()) {
-            AddField(reply, "error",
-                     HoldsNoOutput(Quoted(shown, kWholeText), Bytes(text, textSize)));
-            return;
+        try {
+            AddField(reply, "read", givenOutputs.Add(shown, Bytes(text, textSize)));
+        } catch (const Refusal& none) {
+            AddField(reply, "error", none.Why());
         }
-        std::string read;
-        for (std::size_t i = 0; i < outputs.size(); ++i) {
-            const std::string named =
-                outputs.size() > 1 ? shown + "#" + std::to_string(i + 1) : shown;
-            read += (i ? "\n" : "") + OutputText(named, i + 1, outputs.size(), outputs[i]);
-            addedOutputs.push_back({named, outputs[i]});
-        }
-        AddField(reply, "read", read);
     });
 }
 
 const char* torquel_outputs_compare(int sameData) {
     return Replied([&] {
-        std::vector<ChainEntry> entries;
-        for (const AddedOutput& added : addedOutputs) {
-            entries.push_back(
-                {Model{added.name, std::to_string(entries.size() + 1), {}, &added.output},
-                 std::nullopt});
-        }
-        ComparisonOptions options;
-        options.sameData = sameData != 0;
-        const std::vector<ComparisonOutcome> outcomes = CompareChain(entries, options);
+        const std::vector<ComparisonOutcome> outcomes = givenOutputs.Compare(sameData != 0);
         const bool failed =
             std::any_of(outcomes.begin(), outcomes.end(), [](const ComparisonOutcome& outcome) {
                 return outcome.status == ComparisonStatus::Error;
             });
-        AddField(reply, "text", ReadableReport(outcomes));
+        AddField(reply, "text", givenOutputs.Report(outcomes));
         reply += failed ? ", \"failed\": true" : ", \"failed\": false";
     });
 }

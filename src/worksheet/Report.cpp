@@ -50,6 +50,33 @@ void Append(std::vector<std::string>& lines, const std::vector<std::string>& mor
     lines.insert(lines.end(), more.begin(), more.end());
 }
 
+// The notes under their caption, each further line indented, then a line of
+// one blank; nothing without notes.
+void AppendNotes(std::vector<std::string>& lines, const std::string& caption,
+                 const std::vector<std::string>& notes) {
+    if (notes.empty()) {
+        return;
+    }
+    lines.push_back(" " + caption + " " + notes.front());
+    for (std::size_t i = 1; i < notes.size(); ++i) {
+        lines.push_back(kNotesIndent + notes[i]);
+    }
+    lines.emplace_back(" ");
+}
+
+std::vector<std::string> OpeningLines(const ReportOpening& opening) {
+    std::vector<std::string> lines;
+    if (opening.memoHasLines) {
+        lines.emplace_back(kSeparatorRule);
+    }
+    lines.emplace_back("");
+    lines.push_back(opening.programTitle);
+    lines.emplace_back("");
+    Append(lines, kCitationHeader);
+    AppendNotes(lines, opening.notesCaption, opening.notesLines);
+    return lines;
+}
+
 } // namespace
 
 std::string FormatInputLine(const std::string& caption, const std::string& entryText) {
@@ -62,21 +89,7 @@ std::string FormatInputLine(const std::string& caption, const std::string& entry
 }
 
 std::vector<std::string> BuildReportLines(const ReportInput& input) {
-    std::vector<std::string> lines;
-    if (input.memoHasLines) {
-        lines.emplace_back(kSeparatorRule);
-    }
-    lines.emplace_back("");
-    lines.push_back(input.programTitle);
-    lines.emplace_back("");
-    Append(lines, kCitationHeader);
-    if (!input.notesLines.empty()) {
-        lines.push_back(" " + input.notesCaption + " " + input.notesLines.front());
-        for (std::size_t i = 1; i < input.notesLines.size(); ++i) {
-            lines.push_back(kNotesIndent + input.notesLines[i]);
-        }
-        lines.emplace_back(" ");
-    }
+    std::vector<std::string> lines = OpeningLines(input);
     lines.emplace_back(" INPUTS:");
     for (const EntryRow& row : input.rows) {
         lines.push_back(FormatInputLine(row.caption, row.text));
@@ -95,6 +108,19 @@ std::vector<std::string> BuildReportLines(const ReportInput& input) {
     } else {
         Append(lines, kNegativeWarning);
     }
+    return lines;
+}
+
+std::vector<std::string> BuildOutputsReportLines(const ReportOpening& opening,
+                                                 const std::string& comparison) {
+    std::vector<std::string> lines = OpeningLines(opening);
+    std::size_t start = 0;
+    while (start < comparison.size()) {
+        const std::size_t end = comparison.find('\n', start);
+        lines.push_back(comparison.substr(start, end - start));
+        start = end == std::string::npos ? comparison.size() : end + 1;
+    }
+    lines.emplace_back("");
     return lines;
 }
 

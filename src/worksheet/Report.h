@@ -9,12 +9,17 @@
 
 namespace torquel {
 
-struct ReportInput {
+// What opens every report: the rule after an earlier one, the title, the
+// citation and the user's notes.
+struct ReportOpening {
     bool memoHasLines = false;           // the results memo already holds a line
     std::string programTitle;            // ProgramTitle
     std::string notesCaption;            // the notes label's caption, "User's Notes:"
     std::vector<std::string> notesLines; // the notes box's lines as it shows them
-    EntryRows rows;                      // captions and entry texts of the rows in use
+};
+
+struct ReportInput : ReportOpening {
+    EntryRows rows; // captions and entry texts of the rows in use
     ScaledDifferenceResult result;
     std::string decimalSeparator = ".";
 };
@@ -25,6 +30,12 @@ std::string FormatInputLine(const std::string& caption, const std::string& entry
 
 // The report's lines, in order, without line ends.
 std::vector<std::string> BuildReportLines(const ReportInput& input);
+
+// The report of a comparison of SEM output files, as the results memo takes
+// it: the opening of a computed report, then the comparison's lines (its
+// text's lines, ended by line feeds) and a blank line.
+std::vector<std::string> BuildOutputsReportLines(const ReportOpening& opening,
+                                                 const std::string& comparison);
 
 inline constexpr const char* kNotesCaption = "User's Notes:";
 inline constexpr const char* kSeparatorRule = "------------------------------------";

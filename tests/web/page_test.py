@@ -311,7 +311,9 @@ class Page(unittest.TestCase):
                          b"Degrees of Freedom                    20"))
         self.open_compare()
         refused = self.compare_dropped([("more.out", more), ("less.out", less)])
-        self.assertIn("ask for the comparison with --same-data", refused)
+        # The refusal names the choice as the page shows it.
+        choice = self.driver.find_element(By.CSS_SELECTOR, "label[for=same-data]").text
+        self.assertIn(f"ask for the comparison with '{choice}' chosen", refused)
         self.js("document.getElementById('outputs-outcome').textContent = 'stale'")
         self.driver.find_element(By.ID, "same-data").click()
         self.wait(lambda: self.outcome() not in ("stale", "") and

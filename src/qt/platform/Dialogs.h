@@ -1,5 +1,6 @@
 // Everything the windows ask of the user or tell the user: the beep, the
-// warning, confirmation and error boxes, and the save dialog. The program uses
+// warning, confirmation and error boxes, the save dialog and the dialog that
+// chooses output files. The program uses
 // one Qt implementation; the tests record and answer through another.
 #pragma once
 
@@ -7,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace torquel {
 
@@ -19,6 +21,10 @@ public:
     // The save dialog: "*.txt" filter, asks before overwriting; proposes
     // `proposed`. Empty when the user cancels.
     virtual std::optional<std::string> AskSaveFileName(const std::string& proposed) = 0;
+    // The open dialog for SEM output files: several may be chosen; filters
+    // for outputs and logs (.out, .txt, .log, .md, .smcl) and all files.
+    // Empty when the user cancels.
+    virtual std::vector<std::string> AskOutputFileNames() = 0;
 };
 
 } // namespace torquel

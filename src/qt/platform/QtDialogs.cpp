@@ -123,6 +123,22 @@ std::optional<std::string> QtDialogs::AskSaveFileName(const std::string& propose
     return dialog->selectedFiles().constFirst().toStdString();
 }
 
+std::vector<std::string> QtDialogs::AskOutputFileNames() {
+    static QString folder = FirstSaveFolder();
+    const std::unique_ptr<QFileDialog> dialog = MakeOutputsDialog(folder);
+    if (dialog->exec() != QDialog::Accepted) {
+        return {};
+    }
+    std::vector<std::string> files;
+    for (const QString& file : dialog->selectedFiles()) {
+        files.push_back(file.toStdString());
+    }
+    if (!files.empty()) {
+        folder = QFileInfo(dialog->selectedFiles().constFirst()).absolutePath();
+    }
+    return files;
+}
+
 int MessageBoxMinimumWidth(const QString& caption) {
     return std::max(kSmallestBoxWidth,
                     QFontMetrics(QApplication::font()).horizontalAdvance(caption) +
@@ -161,6 +177,18 @@ std::unique_ptr<QFileDialog> MakeSaveDialog(const std::string& proposed) {
     const QFileInfo file(QString::fromStdString(proposed));
     dialog->setDirectory(IsBareName(proposed) ? FirstSaveFolder() : file.absolutePath());
     dialog->selectFile(file.fileName());
+    FitSaveDialogToItsColumns(*dialog);
+    return dialog;
+}
+
+std::unique_ptr<QFileDialog> MakeOutputsDialog(const QString& folder) {
+    auto dialog = std::make_unique<QFileDialog>(Owner(), QStringLiteral("Compare outputs"));
+    dialog->setIconProvider(&NameOnlyIconProvider());
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    dialog->setNameFilters({QStringLiteral("SEM outputs (*.out *.txt *.log *.md *.smcl)"),
+                            QStringLiteral("All files (*)")});
+    dialog->setDirectory(folder);
     FitSaveDialogToItsColumns(*dialog);
     return dialog;
 }

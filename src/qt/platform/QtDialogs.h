@@ -19,6 +19,7 @@ public:
     bool Confirm(const std::string& text) override;
     void ErrorBox(const std::string& caption, const std::string& text) override;
     std::optional<std::string> AskSaveFileName(const std::string& proposed) override;
+    std::vector<std::string> AskOutputFileNames() override;
 };
 
 // A message box as the dialogs show it: a carriage return in the text starts
@@ -35,6 +36,10 @@ int MessageBoxMinimumWidth(const QString& caption);
 // It names and draws files by their names alone, never by reading them, so
 // that no folder it opens (/proc, a pipe, a dead network share) can hang it.
 std::unique_ptr<QFileDialog> MakeSaveDialog(const std::string& proposed);
+
+// The open dialog of AskOutputFileNames, in the folder last chosen from
+// (the first time, the user's Documents folder).
+std::unique_ptr<QFileDialog> MakeOutputsDialog(const QString& folder);
 
 // Where the save dialog opens while the user has chosen no file: the user's
 // documents folder, or the home folder where there is none.

@@ -3,11 +3,13 @@
 #include "qt/platform/Controls.h"
 #include "qt/platform/Dialogs.h"
 #include "qt/platform/ErrorGuard.h"
+#include "qt/platform/FileDrops.h"
 #include "qt/platform/MemoView.h"
 #include "qt/platform/TextPrinter.h"
 #include "qt/platform/TopLevel.h"
 #include "results/MemoText.h"
 #include "runtime/TextFile.h"
+#include "tables/GivenOutputs.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -50,6 +52,8 @@ TfrmTemplateResults::TfrmTemplateResults(Dialogs& dialogs, TextPrinter& printer,
     frame->addWidget(scroller_);
     SetTabOrder();
     ConnectHandlers();
+    AcceptFileDrops(
+        *this, [this](const std::vector<std::string>& files) { emit outputFilesDropped(files); });
     FormCreate();
     FitToScreen();
 }
@@ -74,6 +78,15 @@ void TfrmTemplateResults::CreateMenu() {
     // Keyboard access to the two commands.
     mnuPrint->setShortcut(QKeySequence::Print);
     mnuPrintSelection->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+
+    mnuOutputs = MainMenu1->addMenu(QStringLiteral("&Outputs"));
+    mnuOutputs->setObjectName(QStringLiteral("mnuOutputs"));
+    mnuCompareOutputs = mnuOutputs->addAction(QStringLiteral("&Compare outputs..."));
+    mnuCompareOutputs->setObjectName(QStringLiteral("mnuCompareOutputs"));
+    mnuCompareOutputs->setShortcut(QKeySequence::Open);
+    mnuSameData = mnuOutputs->addAction(QString::fromLatin1(kSameDataChoice));
+    mnuSameData->setObjectName(QStringLiteral("mnuSameData"));
+    mnuSameData->setCheckable(true);
 }
 
 void TfrmTemplateResults::CreateControls() {
@@ -117,6 +130,11 @@ void TfrmTemplateResults::ConnectHandlers() {
     connect(mnuPrint, &QAction::triggered, this, &TfrmTemplateResults::mnuPrintClick);
     connect(mnuPrintSelection, &QAction::triggered, this,
             &TfrmTemplateResults::mnuPrintSelectionClick);
+    // Queued: the dialog it opens must not hold up whoever chose the item
+    // (a screen reader's action waits for the reply).
+    connect(mnuCompareOutputs, &QAction::triggered, this,
+            &TfrmTemplateResults::mnuCompareOutputsClick, Qt::QueuedConnection);
+    connect(mnuSameData, &QAction::triggered, this, &TfrmTemplateResults::mnuSameDataClick);
 }
 
 void TfrmTemplateResults::FormCreate() {
@@ -145,6 +163,10 @@ void TfrmTemplateResults::AppendLines(const std::vector<std::string>& lines) {
     end.movePosition(QTextCursor::End);
     memoResults->setTextCursor(end);
     memoResults->ensureCursorVisible();
+}
+
+bool TfrmTemplateResults::SameDataChosen() const {
+    return mnuSameData->isChecked();
 }
 
 void TfrmTemplateResults::closeEvent(QCloseEvent* event) {
@@ -204,6 +226,14 @@ void TfrmTemplateResults::mnuPrintSelectionClick() {
             .replace(QChar::LineSeparator, QLatin1Char('\n'));
         PrintText(LfToCrLf(selected.toStdString()));
     });
+}
+
+void TfrmTemplateResults::mnuCompareOutputsClick() {
+    emit compareOutputsRequested();
+}
+
+void TfrmTemplateResults::mnuSameDataClick() {
+    emit sameDataToggled();
 }
 
 } // namespace torquel

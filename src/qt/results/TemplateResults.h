@@ -1,5 +1,7 @@
 // The results window: the accumulated reports in an editable memo, with Save
-// Output, Clear Results, Return to Worksheet, Exit and the printer menu.
+// Output, Clear Results, Return to Worksheet, Exit, the printer menu and the
+// outputs menu (SEM output files are compared by the worksheet, which also
+// takes the files dropped on this window).
 #pragma once
 
 #include <QWidget>
@@ -32,12 +34,17 @@ public:
     // Adds the lines after the memo's last line and brings them into view:
     // the caret at the end of the text, scrolled to it.
     void AppendLines(const std::vector<std::string>& lines);
+    // The user says that data files of different names hold one data set.
+    bool SameDataChosen() const;
 
     // Controls, named as on the form.
     QMenuBar* MainMenu1 = nullptr;
     QMenu* File1 = nullptr;
     QAction* mnuPrint = nullptr;
     QAction* mnuPrintSelection = nullptr;
+    QMenu* mnuOutputs = nullptr;
+    QAction* mnuCompareOutputs = nullptr; // Ctrl+O
+    QAction* mnuSameData = nullptr;       // checked: data files differ in name only
     QWidget* ClientArea = nullptr; // below the menu bar, 792 x 554 (scrolls on a small screen)
     QFrame* Panel1 = nullptr;
     QPlainTextEdit* memoResults = nullptr;
@@ -50,6 +57,12 @@ public:
 signals:
     // "Return to Worksheet" was chosen: the worksheet takes this window's place.
     void returnRequested();
+    // "Compare outputs..." was chosen: the files are to be asked for.
+    void compareOutputsRequested();
+    // Files were dropped on this window.
+    void outputFilesDropped(const std::vector<std::string>& files);
+    // The same-data choice changed.
+    void sameDataToggled();
 
 public slots:
     void cmdSaveOutputClick();
@@ -58,6 +71,8 @@ public slots:
     void cmdExitClick();
     void mnuPrintClick();
     void mnuPrintSelectionClick();
+    void mnuCompareOutputsClick();
+    void mnuSameDataClick();
 
 protected:
     void showEvent(QShowEvent* event) override;

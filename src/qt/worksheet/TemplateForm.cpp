@@ -5,15 +5,19 @@
 #include "qt/platform/Controls.h"
 #include "qt/platform/Dialogs.h"
 #include "qt/platform/ErrorGuard.h"
+#include "qt/platform/FileDrops.h"
 #include "qt/platform/KeyEvents.h"
 #include "qt/platform/MemoView.h"
 #include "qt/platform/TextUnits.h"
 #include "qt/platform/TopLevel.h"
 #include "qt/results/TemplateResults.h"
 #include "runtime/TextFile.h"
+#include "tables/GivenOutputs.h"
 #include "worksheet/Compute.h"
 #include "worksheet/Report.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QFrame>
@@ -64,6 +68,14 @@ void FitLabelFont(QLabel& label) {
                  label.height());
 }
 
+// The wait cursor while the files are read and compared.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
 } // namespace
 
 TfrmTemplate::TfrmTemplate(Dialogs& dialogs, TfrmTemplateResults& results,
@@ -88,6 +100,8 @@ TfrmTemplate::TfrmTemplate(Dialogs& dialogs, TfrmTemplateResults& results,
     frame->addWidget(scroller_);
     SetTabOrder();
     ConnectHandlers();
+    AcceptFileDrops(*this,
+                    [this](const std::vector<std::string>& files) { CompareOutputs(files); });
     FormCreate();
     FitWindowToScreen(*this, ClientArea->size(), *scroller_);
     PlaceCentred(*this);
@@ -124,6 +138,14 @@ void TfrmTemplate::CreateControls() {
     cmdCompute = MakeButton(ClientArea, "cmdCompute", "Compute", QRect(28, 506, 165, 37));
     btnclearData = MakeButton(ClientArea, "btnclearData", "Clear Data ", QRect(220, 506, 161, 37));
     ExitBtn = MakeButton(ClientArea, "ExitBtn", "Exit", QRect(603, 506, 161, 37));
+
+    actCompareOutputs = new QAction(QStringLiteral("Compare outputs..."), this);
+    actCompareOutputs->setObjectName(QStringLiteral("actCompareOutputs"));
+    actCompareOutputs->setShortcut(QKeySequence::Open);
+    addAction(actCompareOutputs);
+    setAccessibleDescription(
+        QStringLiteral("Ctrl+O compares SEM output files (Mplus, lavaan or Stata), as do files "
+                       "dropped on this window: the report is read from the files."));
 }
 
 void TfrmTemplate::CreateRows() {
@@ -175,6 +197,13 @@ void TfrmTemplate::ConnectHandlers() {
     connect(ExitBtn, &QPushButton::clicked, this, &TfrmTemplate::ExitBtnClick);
     connect(&frmTemplateResults_, &TfrmTemplateResults::returnRequested, this,
             &TfrmTemplate::ShowAgain);
+    connect(actCompareOutputs, &QAction::triggered, this, &TfrmTemplate::actCompareOutputsClick);
+    connect(&frmTemplateResults_, &TfrmTemplateResults::compareOutputsRequested, this,
+            &TfrmTemplate::actCompareOutputsClick);
+    connect(&frmTemplateResults_, &TfrmTemplateResults::outputFilesDropped, this,
+            &TfrmTemplate::CompareOutputs);
+    connect(&frmTemplateResults_, &TfrmTemplateResults::sameDataToggled, this,
+            &TfrmTemplate::CompareOutputsAgain);
     connect(DescripFld, &QPlainTextEdit::textChanged, this, &TfrmTemplate::DescripFldChange);
     connect(memoComments->document(), &QTextDocument::contentsChange, this,
             [this](int position, int, int added) { notesChangeEnd_ = position + added; });
@@ -277,16 +306,71 @@ void TfrmTemplate::cmdComputeClick() {
             Entries()[outcome.focusRow - 1]->setFocus();
             return;
         }
-        ReplaceWindow(*this, frmTemplateResults_);
-        frmTemplateResults_.setWindowTitle(QStringLiteral("Results viewer: ") +
-                                           QString::fromStdString(ProgramTitle));
-        frmTemplateResults_.AppendLines(outcome.reportLines);
+        ShowReport(outcome.reportLines);
     });
 }
 
+// The results window takes this one's place (where this one is shown) and
+// the report is appended to its memo.
+void TfrmTemplate::ShowReport(const std::vector<std::string>& lines) {
+    if (!frmTemplateResults_.isVisible()) {
+        focusBeforeResults_ = focusWidget();
+        ReplaceWindow(*this, frmTemplateResults_);
+    }
+    // In front, also after files dropped from another program's window.
+    frmTemplateResults_.raise();
+    frmTemplateResults_.activateWindow();
+    frmTemplateResults_.setWindowTitle(QStringLiteral("Results viewer: ") +
+                                       QString::fromStdString(ProgramTitle));
+    frmTemplateResults_.AppendLines(lines);
+}
+
+void TfrmTemplate::actCompareOutputsClick() {
+    RunGuarded(dialogs_, [this] {
+        const std::vector<std::string> files = dialogs_.AskOutputFileNames();
+        if (!files.empty()) {
+            CompareOutputs(files);
+        }
+    });
+}
+
+void TfrmTemplate::CompareOutputs(const std::vector<std::string>& files) {
+    RunGuarded(dialogs_, [&] {
+        lastOutputFiles_ = files;
+        std::string comparison;
+        {
+            const WaitCursor reading;
+            GivenOutputs given;
+            for (const std::string& file : files) {
+                given.AddFile(file);
+            }
+            comparison = given.Report(given.Compare(frmTemplateResults_.SameDataChosen()));
+        }
+        ReportOpening opening;
+        opening.memoHasLines = frmTemplateResults_.HasLines();
+        opening.programTitle = ProgramTitle;
+        opening.notesCaption = lblComments->text().toStdString();
+        opening.notesLines = VisualLines(*memoComments);
+        ShowReport(BuildOutputsReportLines(opening, comparison));
+    });
+}
+
+// The same files again, once the user says (or no longer says) that their
+// data files hold one data set.
+void TfrmTemplate::CompareOutputsAgain() {
+    if (!lastOutputFiles_.empty()) {
+        CompareOutputs(std::vector<std::string>(lastOutputFiles_));
+    }
+}
+
 // "Return to Worksheet": this window comes back in the results window's place.
+// The focus is where it was when the results window took this one's place
+// (a window system may move it on from a window hidden meanwhile).
 void TfrmTemplate::ShowAgain() {
     ReplaceWindow(frmTemplateResults_, *this);
+    if (focusBeforeResults_) {
+        focusBeforeResults_->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void TfrmTemplate::btnclearDataClick() {

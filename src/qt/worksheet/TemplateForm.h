@@ -1,17 +1,22 @@
 // The worksheet window: six label/entry rows of the eight-row template, the
 // description, the notes box and the Compute, Clear Data and Exit buttons.
+// It also compares SEM output files, chosen with Ctrl+O or dropped on either
+// window, and shows their report in the results window.
 #pragma once
 
 #include "stats/ScaledDifference.h"
 #include "worksheet/EntryRows.h"
 #include "worksheet/SavedInputs.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
+class QAction;
 class QFrame;
 class QKeyEvent;
 class QLabel;
@@ -60,6 +65,7 @@ public:
     QPushButton* cmdCompute = nullptr;
     QPushButton* btnclearData = nullptr;
     QPushButton* ExitBtn = nullptr;
+    QAction* actCompareOutputs = nullptr; // Ctrl+O
 
     // The entry fields in row order.
     std::array<QLineEdit*, kTemplateRowCount> Entries() const;
@@ -68,6 +74,11 @@ public slots:
     void cmdComputeClick();
     void btnclearDataClick();
     void ExitBtnClick();
+    // Ctrl+O: asks for SEM output files and compares them.
+    void actCompareOutputsClick();
+    // Compares the files' outputs (two: one comparison; more: a chain) and
+    // appends the report to the results window, shown in this one's place.
+    void CompareOutputs(const std::vector<std::string>& files);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -113,12 +124,16 @@ private:
 
     EntryRows ReadRows() const;
     void ShowAgain();
+    void ShowReport(const std::vector<std::string>& lines);
+    void CompareOutputsAgain();
 
     Dialogs& dialogs_;
     TfrmTemplateResults& frmTemplateResults_;
     std::function<std::string()> programFolder_;
     std::function<void()> terminate_;
     int notesChangeEnd_ = 0;
+    QPointer<QWidget> focusBeforeResults_;     // given back on Return to Worksheet
+    std::vector<std::string> lastOutputFiles_; // compared again when the same-data choice changes
     QScrollArea* scroller_ = nullptr;
 };
 

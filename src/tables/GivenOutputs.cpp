@@ -1,0 +1,71 @@
+#include "tables/GivenOutputs.h"
+
+#include "outputs/OutputFiles.h"
+#include "outputs/OutputShow.h"
+#include "tables/ReadableReport.h"
+#include "text/Refusal.h"
+#include "text/ShownText.h"
+
+#include <filesystem>
+
+namespace torquel {
+
+std::string GivenOutputs::Add(const std::string& name, std::string_view bytes) {
+    const std::vector<ModelOutput> outputs = ReadOutputs(bytes);
+    if (outputs.empty()) {
+        const std::string why = HoldsNoOutput(Quoted(name, kWholeText), bytes);
+        unread_.push_back(why);
+        throw Refusal(why);
+    }
+    std::string read;
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        const std::string named = outputs.size() > 1 ? name + "#" + std::to_string(i + 1) : name;
+        read += (i ? "\n" : "") + OutputText(named, i + 1, outputs.size(), outputs[i]);
+        outputs_.push_back({named, outputs[i]});
+    }
+    return read;
+}
+
+std::string GivenOutputs::AddUnreadable(const std::string& name, const std::string& why) {
+    unread_.push_back("cannot read " + Quoted(name, kWholeText) + ": " + why);
+    return unread_.back();
+}
+
+void GivenOutputs::AddFile(const std::string& path) {
+    const std::string name = std::filesystem::path(path).filename().string();
+    std::string bytes;
+    try {
+        bytes = ReadOutputFile(path);
+    } catch (const Refusal& unread) {
+        AddUnreadable(name, unread.Why());
+        return;
+    }
+    try {
+        Add(name, bytes);
+    } catch (const Refusal&) {
+        // said in the report
+    }
+}
+
+void GivenOutputs::Clear() {
+    outputs_.clear();
+    unread_.clear();
+}
+
+std::vector<ComparisonOutcome> GivenOutputs::Compare(bool sameData) const {
+    ComparisonOptions options;
+    options.sameData = sameData;
+    options.sameDataAsked = Quoted(kSameDataChoice, kWholeText) + " chosen";
+    std::vector<ChainEntry> entries;
+    for (const Given& given : outputs_) {
+        entries.push_back({Model{given.name, std::to_string(entries.size() + 1), {}, &given.output},
+                           std::nullopt});
+    }
+    return CompareChain(entries, options);
+}
+
+std::string GivenOutputs::Report(const std::vector<ComparisonOutcome>& outcomes) const {
+    return ReadableReport(outcomes, unread_);
+}
+
+} // namespace torquel

@@ -1,0 +1,53 @@
+// Output files a person gives at once (dropped on a window or on the page, or
+// chosen in a dialog): each read, its outputs kept in order ("file#N" where a
+// file holds several), all compared as one chain (two: one comparison) and
+// reported for a person, the files that gave no output said first.
+#pragma once
+
+#include "comparing/Chain.h"
+
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace torquel {
+
+// The choice, on the page and in the windows, that says that outputs whose
+// data files differ in name hold one data set.
+inline constexpr const char* kSameDataChoice =
+    "The data files differ in name only: they hold one data set";
+
+class GivenOutputs {
+public:
+    // Reads one file's bytes, named as its holder shows it; returns what was
+    // read from each of its outputs, as show prints it. A Refusal says why the
+    // file gives none (it is said in the report too).
+    std::string Add(const std::string& name, std::string_view bytes);
+
+    // A file whose bytes could not be had: its name and why; returns the
+    // sentence that says so (said in the report too).
+    std::string AddUnreadable(const std::string& name, const std::string& why);
+
+    // Reads a file from disk, named by the file's own name.
+    void AddFile(const std::string& path);
+
+    void Clear();
+
+    // `sameData`: kSameDataChoice is chosen.
+    std::vector<ComparisonOutcome> Compare(bool sameData) const;
+
+    // The outcomes of Compare() for a person (ReadableReport), the files that
+    // gave no output said first.
+    std::string Report(const std::vector<ComparisonOutcome>& outcomes) const;
+
+private:
+    struct Given {
+        std::string name;
+        ModelOutput output;
+    };
+    std::deque<Given> outputs_;
+    std::vector<std::string> unread_;
+};
+
+} // namespace torquel

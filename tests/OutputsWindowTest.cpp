@@ -1,0 +1,296 @@
+// SEM output files in the windows: chosen with Ctrl+O (on either window or
+// from the results window's Outputs menu) or dropped on a window, compared
+// from the files, the report appended to the results memo.
+#include "WindowFixture.h"
+#include "support/CaseName.h"
+#include "support/Golden.h"
+#include "support/SemOutputs.h"
+#include "worksheet/Report.h"
+
+#include <QDropEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QUrl>
+
+namespace torquel::test {
+namespace {
+
+const std::string kMore = "hs-equal-MLR.txt";
+const std::string kLess = "hs-free-MLR.txt";
+const std::string kHeading = "Scaled chi-square difference test (Satorra & Bentler, 2001)";
+
+std::string Output(const std::string& name) {
+    return (OutputsFolder() / name).string();
+}
+
+class OutputsInTheWindows : public Windows {
+protected:
+    // Ctrl+O on `window`, the open dialog answered with `files`.
+    void ChooseWithCtrlO(QWidget* window, const std::vector<std::string>& files) {
+        const std::size_t asked = dialogs.Texts("open").size();
+        dialogs.openAnswers.push_back(files);
+        QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
+        // The results window's dialog opens once the key's event is done.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialogs.Texts("open").size() == asked + 1; }));
+    }
+
+    // A drag from a file manager carrying `files`, entering `target` and
+    // dropped on it. Returns whether the drag was taken.
+    static bool Drop(QWidget* target, const std::vector<std::string>& files) {
+        QList<QUrl> urls;
+        for (const std::string& file : files) {
+            urls.push_back(QUrl::fromLocalFile(QString::fromStdString(file)));
+        }
+        QMimeData data;
+        data.setUrls(urls);
+        return DropData(target, data);
+    }
+
+    static bool DropData(QWidget* target, const QMimeData& data) {
+        const QPoint centre = target->rect().center();
+        QDragEnterEvent enter(centre, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        if (!enter.isAccepted()) {
+            return false;
+        }
+        QDropEvent drop(QPointF(centre), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                        Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        return drop.isAccepted();
+    }
+
+    std::string File(const char* name, const std::string& text) const {
+        const std::string path = folder + "/" + name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+
+    static std::size_t Count(const std::string& text, const std::string& part) {
+        std::size_t count = 0;
+        for (std::size_t at = text.find(part); at != std::string::npos;
+             at = text.find(part, at + 1)) {
+            ++count;
+        }
+        return count;
+    }
+};
+
+TEST_F(OutputsInTheWindows, WorksheetCtrlOTwoOutputsShowsTheirComparisonWithTheNotes) {
+    // State: the worksheet, notes typed, no report. Action: Ctrl+O, two
+    // lavaan outputs chosen. Expected: the results window in the worksheet's
+    // place, the report read from the files with the notes and the title.
+    QTest::keyClicks(worksheet->memoComments, "Study 2, MLR");
+    ChooseWithCtrlO(worksheet.get(), {Output(kLess), Output(kMore)});
+    EXPECT_EQ(dialogs.Texts("open").size(), 1U);
+    ASSERT_TRUE(WaitUntilActive(results.get()));
+    EXPECT_FALSE(worksheet->isVisible());
+    const std::string memo = Memo();
+    EXPECT_EQ(memo.rfind("\r\n" + ProgramTitle + "\r\n", 0), 0U) << memo;
+    EXPECT_NE(memo.find(" User's Notes: Study 2, MLR\r\n"), std::string::npos) << memo;
+    EXPECT_NE(memo.find(kHeading), std::string::npos) << memo;
+    EXPECT_NE(
+        memo.find("'" + kMore + "' (more constrained) against '" + kLess + "' (less constrained):"),
+        std::string::npos)
+        << memo;
+    // lavaan's own test of the refits, 9.07937 on 3 df, within the range the
+    // printed digits allow.
+    EXPECT_NE(memo.find("9.079           3     0.02826"), std::string::npos) << memo;
+    EXPECT_NE(memo.find("a scaled difference from 9.07826 to 9.07975"), std::string::npos) << memo;
+    EXPECT_NE(memo.find("Read from '" + kMore + "' (lavaan 0.6.14): sb 95.628 (line 12)"),
+              std::string::npos)
+        << memo;
+    EXPECT_EQ(memo.find("refused"), std::string::npos) << memo;
+    EXPECT_EQ(memo.substr(memo.size() - 4), "\r\n\r\n") << "the report ends with a blank line";
+    EXPECT_TRUE(dialogs.Texts("error").empty());
+}
+
+TEST_F(OutputsInTheWindows, ReturnToWorksheetGivesTheFocusBackWhereCtrlOWasPressed) {
+    worksheet->txtInput3->setFocus();
+    ChooseWithCtrlO(QApplication::focusWidget(), {Output(kMore), Output(kLess)});
+    ASSERT_TRUE(WaitUntilActive(results.get()));
+    Click(results->cmdReturn);
+    ASSERT_TRUE(WaitUntilActive(worksheet.get()));
+    EXPECT_EQ(QApplication::focusWidget(), worksheet->txtInput3);
+}
+
+TEST_F(OutputsInTheWindows, WorksheetCtrlOCancelledLeavesTheWorksheetAsItWas) {
+    ChooseWithCtrlO(worksheet.get(), {});
+    EXPECT_EQ(dialogs.Texts("open").size(), 1U);
+    EXPECT_TRUE(worksheet->isVisible());
+    EXPECT_FALSE(results->isVisible());
+    EXPECT_FALSE(results->HasLines());
+}
+
+TEST_F(OutputsInTheWindows, ThreeOutputsDroppedOnTheResultsMemoJoinTheReportsAsAChain) {
+    // State: the results window after a computed report. Action: three
+    // outputs of one data set dropped on its memo. Expected: a chain of two
+    // comparisons below the rule, the computed report kept.
+    Compute(kWorked);
+    ASSERT_TRUE(WaitUntilActive(results.get()));
+    const std::string before = Memo();
+    const std::string configural = "school-configural-MLM.txt";
+    const std::string metric = "school-metric-MLM.txt";
+    const std::string scalar = File(
+        "school-scalar-MLM.txt", FileText(OutputsFolder() / "real/lavaan/school-scalar-MLM.txt"));
+    ASSERT_TRUE(
+        Drop(results->memoResults->viewport(), {Output(configural), scalar, Output(metric)}));
+    const std::string memo = Memo();
+    ASSERT_EQ(memo.rfind(before, 0), 0U) << "the computed report stays as it was";
+    EXPECT_EQ(memo.substr(before.size(), std::string(kSeparatorRule).size() + 2),
+              std::string(kSeparatorRule) + "\r\n");
+    EXPECT_NE(memo.find("'school-scalar-MLM.txt' (more constrained) against '" + metric + "'"),
+              std::string::npos)
+        << memo;
+    EXPECT_NE(memo.find("'" + metric + "' (more constrained) against '" + configural + "'"),
+              std::string::npos)
+        << memo;
+    EXPECT_EQ(Count(memo, "Pr(>Chisq) from"), 2U) << memo;
+    EXPECT_TRUE(results->isVisible());
+}
+
+TEST_F(OutputsInTheWindows, FilesDroppedOnAnEntryFieldAreComparedAndTheFieldKeepsItsText) {
+    QTest::keyClicks(worksheet->txtInput1, "40");
+    ASSERT_TRUE(Drop(worksheet->txtInput1, {Output(kMore), Output(kLess)}));
+    ASSERT_TRUE(WaitUntilActive(results.get()));
+    EXPECT_EQ(worksheet->txtInput1->text(), "40");
+    EXPECT_NE(Memo().find("(more constrained)"), std::string::npos);
+}
+
+TEST_F(OutputsInTheWindows, TextDraggedOnAnEntryFieldGoesIntoItAndLinksAreNotFiles) {
+    QMimeData text;
+    text.setText(QStringLiteral("12"));
+    EXPECT_TRUE(DropData(worksheet->txtInput1, text));
+    EXPECT_EQ(worksheet->txtInput1->text(), "12");
+    QMimeData link;
+    link.setUrls({QUrl(QStringLiteral("https://example.org/a.out"))});
+    EXPECT_FALSE(DropData(worksheet->txtInput1, link));
+    EXPECT_FALSE(results->isVisible());
+    EXPECT_FALSE(results->HasLines());
+}
+
+struct RefusedCase {
+    const char* says;
+    std::vector<std::string> files; // names under the test's folder, or whole paths
+    std::vector<const char*> said;  // in the report, each
+    friend void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.says; }
+};
+
+class RefusedOutputs : public OutputsInTheWindows,
+                       public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedOutputs, ChosenWithCtrlOTheReportSaysWhyAndNothingElseIsLost) {
+    // State: a computed report. Action: the case's files chosen from the
+    // results window. Expected: the computed report kept, the refusal said.
+    Compute(kWorked);
+    ASSERT_TRUE(WaitUntilActive(results.get()));
+    const std::string before = Memo();
+    File("notes.txt", "lavaan is a package for structural equation modelling\n");
+    std::filesystem::create_directory(folder + "/a folder.out");
+    std::vector<std::string> paths;
+    for (const std::string& file : GetParam().files) {
+        paths.push_back(file.find('/') == std::string::npos ? folder + "/" + file : file);
+    }
+    ChooseWithCtrlO(results.get(), paths);
+    const std::string memo = Memo();
+    ASSERT_EQ(memo.rfind(before, 0), 0U);
+    const std::string report = memo.substr(before.size());
+    EXPECT_NE(report.find(kHeading), std::string::npos) << report;
+    for (const char* said : GetParam().said) {
+        EXPECT_NE(report.find(said), std::string::npos) << said << "\n" << report;
+    }
+    EXPECT_EQ(report.find("Pr(>Chisq) from"), std::string::npos) << report;
+    EXPECT_TRUE(dialogs.Texts("error").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedOutputs,
+    ::testing::Values(
+        RefusedCase{"a WLSMV output is refused for its estimator",
+                    {Output("ex5.16-WLSMV.out"), Output("hs-MLM.out")},
+                    {"WLSMV", "refused"}},
+        RefusedCase{"a file that is not there cannot be read",
+                    {Output(kMore), "missing.out"},
+                    {"Not compared: cannot read 'missing.out'", "a chain needs two models"}},
+        RefusedCase{"a folder cannot be read as a file",
+                    {Output(kMore), "a folder.out"},
+                    {"Not compared: cannot read 'a folder.out'"}},
+        RefusedCase{"a file that holds no output says so",
+                    {"notes.txt", Output(kLess)},
+                    {"Not compared: 'notes.txt' holds no Mplus, lavaan or Stata output"}},
+        RefusedCase{
+            "one output alone is no comparison", {Output(kLess)}, {"a chain needs two models"}}),
+    CaseName());
+
+TEST_F(OutputsInTheWindows, ResultsMenuComparesOutputsAndTheSavedFileHoldsTheReportInCrLfLines) {
+    // State: the results window of a computed report. Action: Outputs >
+    // Compare outputs..., then Save Output. Expected: the file holds the
+    // memo's text, every line ended by CR LF.
+    Compute(kWorked);
+    ASSERT_TRUE(WaitUntilActive(results.get()));
+    EXPECT_EQ(results->mnuOutputs->title(), "&Outputs");
+    EXPECT_EQ(results->mnuCompareOutputs->text(), "&Compare outputs...");
+    EXPECT_EQ(results->mnuCompareOutputs->shortcut(), QKeySequence(QKeySequence::Open));
+    dialogs.openAnswers.push_back({Output(kMore), Output(kLess)});
+    results->mnuCompareOutputs->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return dialogs.Texts("open").size() == 1; }));
+    const std::string path = folder + "/saved.txt";
+    dialogs.saveAnswers.push_back(path);
+    Click(results->cmdSaveOutput);
+    const std::string saved = ReadFile(path);
+    EXPECT_EQ(saved, Memo());
+    EXPECT_EQ(saved.rfind(kWorkedReport, 0), 0U);
+    EXPECT_NE(saved.find(kHeading + "\r\n\r\n'" + kMore + "' (more constrained)"),
+              std::string::npos)
+        << saved;
+    EXPECT_EQ(Count(saved, "\n"), Count(saved, "\r\n")) << "no line ends in a bare LF";
+    EXPECT_EQ(Count(saved, "\r"), Count(saved, "\r\n")) << "no line ends in a bare CR";
+    // Clear Results takes it away with the rest.
+    Click(results->cmdClearResults);
+    EXPECT_FALSE(results->HasLines());
+}
+
+TEST_F(OutputsInTheWindows, DataFilesOfDifferentNamesAreComparedOnceTheSameDataIsChosen) {
+    // State: two Mplus runs naming different data files. Action: dropped,
+    // then the Outputs menu's same-data choice checked. Expected: first a
+    // refusal that names the choice, then the same files compared again.
+    const std::string text = FileText(OutputsFolder() / "hs-MLM.out");
+    std::string less = text;
+    for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+             {"HS.raw", "HS-copy.raw"},
+             {"81.908*", "70.100*"},
+             {"Degrees of Freedom                    24",
+              "Degrees of Freedom                    20"}}) {
+        const std::size_t at = less.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        less.replace(at, from.size(), to);
+    }
+    const std::vector<std::string> files = {File("more.out", text), File("less.out", less)};
+    ASSERT_TRUE(Drop(worksheet.get(), files));
+    const std::string refused = Memo();
+    EXPECT_NE(refused.find("ask for the comparison with '" +
+                           results->mnuSameData->text().toStdString() + "' chosen"),
+              std::string::npos)
+        << refused;
+    EXPECT_EQ(refused.find("Pr(>Chisq) from"), std::string::npos);
+    results->mnuSameData->trigger();
+    EXPECT_TRUE(results->SameDataChosen());
+    const std::string again = Memo().substr(refused.size());
+    EXPECT_NE(again.find("compared as one data set, as asked"), std::string::npos) << again;
+    EXPECT_NE(again.find("Pr(>Chisq) from"), std::string::npos) << again;
+}
+
+TEST_F(OutputsInTheWindows, KeyboardUsersAreToldOfCtrlOOnTheWorksheet) {
+    const QString description = worksheet->accessibleDescription();
+    EXPECT_TRUE(description.contains(QStringLiteral("Ctrl+O"))) << description.toStdString();
+    EXPECT_TRUE(description.contains(QStringLiteral("dropped"))) << description.toStdString();
+    // The results window's Ctrl+O also asks for files.
+    Compute(kWorked);
+    ASSERT_TRUE(WaitUntilActive(results.get()));
+    ChooseWithCtrlO(results.get(), {});
+    EXPECT_EQ(dialogs.Texts("open").size(), 1U);
+}
+
+} // namespace
+} // namespace torquel::test
