@@ -2,6 +2,7 @@
 // from the results window's Outputs menu) or dropped on a window, compared
 // from the files, the report appended to the results memo.
 #include "WindowFixture.h"
+#include "runtime/TextFile.h"
 #include "support/CaseName.h"
 #include "support/Golden.h"
 #include "support/SemOutputs.h"
@@ -62,8 +63,8 @@ protected:
     }
 
     std::string File(const char* name, const std::string& text) const {
-        const std::string path = folder + "/" + name;
-        std::ofstream(path, std::ios::binary) << text;
+        const std::string path = folder + "/" + name; // UTF-8, as the windows give it
+        std::ofstream(PathOfUtf8(path), std::ios::binary) << text;
         return path;
     }
 
@@ -156,6 +157,15 @@ TEST_F(OutputsInTheWindows, FilesDroppedOnAnEntryFieldAreComparedAndTheFieldKeep
     ASSERT_TRUE(WaitUntilActive(results.get()));
     EXPECT_EQ(worksheet->txtInput1->text(), "40");
     EXPECT_NE(Memo().find("(more constrained)"), std::string::npos);
+}
+
+TEST_F(OutputsInTheWindows, FilesWhoseNamesAreNotAsciiAreReadAndNamedAsTheyAre) {
+    const std::string more =
+        File("Beziehungsl\xC3\xA4nge gleich.txt", FileText(OutputsFolder() / kMore));
+    ASSERT_TRUE(Drop(worksheet.get(), {more, Output(kLess)}));
+    EXPECT_NE(Memo().find("'Beziehungsl\xC3\xA4nge gleich.txt' (more constrained)"),
+              std::string::npos)
+        << Memo();
 }
 
 TEST_F(OutputsInTheWindows, TextDraggedOnAnEntryFieldGoesIntoItAndLinksAreNotFiles) {

@@ -233,7 +233,11 @@ TEST_F(OutputFolder, TheStrictlyPositiveTestTakesC10FromTheM10RunsOutput) {
     EXPECT_EQ(run.status, 0) << run.errors;
     // cd10 = (24 x 1.02 - 20 x 1.05) / 4 = 0.87 (Python's fractions).
     EXPECT_NE(run.out.find("\"cd10\": 0.87,"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("'" + m10 + "' (Mplus 8.2): c10 1.0500 (line"), std::string::npos)
+    std::string m10InJson; // a Windows path's backslashes come doubled
+    for (const char c : m10) {
+        m10InJson += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    }
+    EXPECT_NE(run.out.find("'" + m10InJson + "' (Mplus 8.2): c10 1.0500 (line"), std::string::npos)
         << run.out;
     const CliRunResult refused =
         Cli({"compare", "out=" + more, "out=" + less, "--c10", "out=" + wrong});

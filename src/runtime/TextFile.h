@@ -5,10 +5,22 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
 namespace torquel {
+
+// A UTF-8 path as this system's path (on Windows, its UTF-16 name; the
+// narrow string of a std::filesystem::path would be read in the ANSI code
+// page there), and a path's name back in UTF-8.
+inline std::filesystem::path PathOfUtf8(std::string_view utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+inline std::string Utf8Of(const std::filesystem::path& path) {
+    const std::u8string name = path.u8string();
+    return std::string(name.begin(), name.end());
+}
 
 bool FileExists(const std::string& path);
 

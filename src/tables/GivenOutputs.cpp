@@ -2,6 +2,7 @@
 
 #include "outputs/OutputFiles.h"
 #include "outputs/OutputShow.h"
+#include "runtime/TextFile.h"
 #include "tables/ReadableReport.h"
 #include "text/Refusal.h"
 #include "text/ShownText.h"
@@ -32,10 +33,11 @@ std::string GivenOutputs::AddUnreadable(const std::string& name, const std::stri
 }
 
 void GivenOutputs::AddFile(const std::string& path) {
-    const std::string name = std::filesystem::path(path).filename().string();
+    const std::filesystem::path file = PathOfUtf8(path);
+    const std::string name = Utf8Of(file.filename());
     std::string bytes;
     try {
-        bytes = ReadOutputFile(path);
+        bytes = ReadOutputFile(file);
     } catch (const Refusal& unread) {
         AddUnreadable(name, unread.Why());
         return;

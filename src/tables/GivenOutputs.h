@@ -29,7 +29,7 @@ public:
     // sentence that says so (said in the report too).
     std::string AddUnreadable(const std::string& name, const std::string& why);
 
-    // Reads a file from disk, named by the file's own name.
+    // Reads a file from disk (its path in UTF-8), named by the file's own name.
     void AddFile(const std::string& path);
 
     void Clear();
