@@ -1,9 +1,10 @@
 // Timing of the SEM output readers (targets: a 1 MB output read and its test
 // reported within 5 ms; a chain of 50 outputs within 0.2 s).
 // Run: build/bench/output_benchmark
+#include "comparing/Chain.h"
+#include "comparing/Comparison.h"
 #include "outputs/ModelOutput.h"
 #include "tables/OutcomeWriter.h"
-#include "research/OutputComparison.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,12 +17,13 @@ namespace {
 // An Mplus MLR output of about `bytes` bytes: the summary and fit section,
 // then parameter lines as MODEL RESULTS and TECH output print them.
 std::string MplusOutput(std::size_t bytes, int df, const char* value, const char* factor) {
-    std::string text = "Mplus VERSION 8.2\nMUTHEN & MUTHEN\n\nSUMMARY OF ANALYSIS\n\n"
-                       "Number of groups                                                 1\n"
-                       "Number of observations                                         301\n\n"
-                       "Estimator                                                      MLR\n\n"
-                       "Input data file(s)\n  HS.raw\n\nTHE MODEL ESTIMATION TERMINATED NORMALLY\n\n"
-                       "MODEL FIT INFORMATION\n\nNumber of Free Parameters                       ";
+    std::string text =
+        "Mplus VERSION 8.2\nMUTHEN & MUTHEN\n\nSUMMARY OF ANALYSIS\n\n"
+        "Number of groups                                                 1\n"
+        "Number of observations                                         301\n\n"
+        "Estimator                                                      MLR\n\n"
+        "Input data file(s)\n  HS.raw\n\nTHE MODEL ESTIMATION TERMINATED NORMALLY\n\n"
+        "MODEL FIT INFORMATION\n\nNumber of Free Parameters                       ";
     text += std::to_string(54 - df) + "\n\nChi-Square Test of Model Fit\n\n"
                                       "          Value                             ";
     text += value;
@@ -45,8 +47,8 @@ void BM_ReadAndReportOneMegabyteOutputs(benchmark::State& state) {
         const std::vector<torquel::ModelOutput> b = torquel::ReadOutputs(less);
         std::ostringstream out;
         torquel::OutcomeWriter writer(torquel::OutputFormat::Text, out);
-        writer.Write(torquel::CompareSources({"more", &a.front(), {}, {}},
-                                             {"less", &b.front(), {}, {}}, "1"));
+        writer.Write(torquel::Compare({"more", "1", {}, &a.front()}, {"less", "1", {}, &b.front()},
+                                      "1", "more>less"));
         benchmark::DoNotOptimize(out.str());
     }
     state.SetLabel("two 1 MB outputs per iteration");
@@ -63,14 +65,15 @@ void BM_ChainOfFiftyOutputs(benchmark::State& state) {
     for (auto _ : state) {
         std::vector<std::vector<torquel::ModelOutput>> read;
         read.reserve(texts.size());
-        std::vector<torquel::ModelSource> chain;
+        std::vector<torquel::ChainEntry> chain;
         for (const std::string& text : texts) {
             read.push_back(torquel::ReadOutputs(text));
-            chain.push_back({"m", &read.back().front(), {}, {}});
+            chain.push_back(
+                {{"m", std::to_string(chain.size() + 1), {}, &read.back().front()}, std::nullopt});
         }
         std::ostringstream out;
         torquel::OutcomeWriter writer(torquel::OutputFormat::Csv, out);
-        for (const torquel::ComparisonOutcome& outcome : torquel::ChainSources(chain)) {
+        for (const torquel::ComparisonOutcome& outcome : torquel::CompareChain(chain)) {
             writer.Write(outcome);
         }
         benchmark::DoNotOptimize(out.str());

@@ -26,8 +26,9 @@ scripts/install-deps.sh
 scripts/setup-printer.sh
 export QT_QPA_PLATFORM=offscreen
 
-echo "== The test suite"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORQUEL_BUILD_TESTS=ON >/dev/null
+echo "== The test suite (the benchmarks built beside it, so that they keep compiling)"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORQUEL_BUILD_TESTS=ON \
+    -DTORQUEL_BUILD_BENCHMARKS=ON >/dev/null
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs")
 

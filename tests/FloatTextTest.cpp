@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <cstdio>
 #include <limits>
+#include <random>
 #include <string>
 
 namespace torquel {
@@ -49,6 +53,31 @@ TEST(FloatText, GeneralAndFixedTextRoundCorrectly) {
     EXPECT_EQ(FixedText(2.675, 2), "2.67"); // 2.67499999999999982236431605997495353221893310546875
     EXPECT_EQ(FixedText(17.93103448275862, 4), "17.9310");
     EXPECT_EQ(FixedText(0.1, 20), "0.10000000000000000555");
+}
+
+// printf's %g, digit for digit, over doubles of every size and digits from
+// 1 to 17 (the C library converts exactly): whichever way the build writes.
+TEST(FloatText, GeneralTextIsTheCLibrarysPercentG) {
+    std::mt19937_64 random(20261215);
+    std::uniform_int_distribution<int> exponent(-320, 320);
+    std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+    for (int i = 0; i < 20000; ++i) {
+        double value = mantissa(random) * std::pow(10.0, exponent(random));
+        if (i % 3 == 0) { // short decimals too, as the comparisons give them
+            value = std::round(value * 1000.0) / 1000.0;
+        }
+        value = i % 2 == 0 ? value : -value;
+        for (const int digits : {1, 4, 6, 13, 15, 16, 17}) {
+            std::array<char, 64> printed{};
+            std::snprintf(printed.data(), printed.size(), "%.*g", digits, value);
+            ASSERT_EQ(GeneralText(value, digits), printed.data()) << digits;
+        }
+    }
+    for (const double special : {0.0, -0.0, 1e-320, 123456789012345.0, 999999999999999.9}) {
+        std::array<char, 64> printed{};
+        std::snprintf(printed.data(), printed.size(), "%.*g", 15, special);
+        EXPECT_EQ(GeneralText(special, 15), printed.data());
+    }
 }
 
 TEST(FloatText, ParseDecimalReadsCorrectlyRoundedAndRefusesWhatIsOutOfRange) {

@@ -4,6 +4,7 @@
 #include "comparing/Comparison.h"
 #include "outputs/ModelOutput.h"
 #include "outputs/OutputFiles.h"
+#include "runtime/TextFile.h"
 #include "support/CaseName.h"
 #include "support/SemOutputs.h"
 
@@ -305,7 +306,12 @@ TEST(MplusOutput, WithADifftestResultGivesTheProgramsTest) {
     EXPECT_EQ(outcome.df, 3.0);
     // Q(3/2, 8.418/2), mpmath at 40 digits; the range from 8.4175 to 8.4185.
     EXPECT_NEAR(*outcome.p, 0.03811845896401552, 1e-15);
-    EXPECT_EQ(outcome.scaledDifferenceLow, 8.4175);
+    // The printed value's range, rounded outward to doubles: 8.4175 and 8.4185
+    // are no doubles.
+    EXPECT_LE(*outcome.scaledDifferenceLow, 8.4175);
+    EXPECT_NEAR(*outcome.scaledDifferenceLow, 8.4175, 1e-14);
+    EXPECT_GE(*outcome.scaledDifferenceHigh, 8.4185);
+    EXPECT_NEAR(*outcome.scaledDifferenceHigh, 8.4185, 1e-14);
     EXPECT_NE(outcome.Note().find("DIFFTEST"), std::string::npos);
 }
 
@@ -580,8 +586,8 @@ TEST_P(StataLog, IsReadWithTheNumbersItPrints) {
     const StataCase& c = GetParam();
     const std::string name = c.file;
     const std::size_t mark = name.rfind('#');
-    const std::vector<ModelOutput> outputs =
-        ReadOutputs(FileText(OutputsFolder() / "real" / "stata" / name.substr(0, mark)));
+    const std::vector<ModelOutput> outputs = ReadOutputs(
+        FileText(OutputsFolder() / "real" / "stata" / PathOfUtf8(name.substr(0, mark))));
     const std::size_t index = std::stoul(name.substr(mark + 1));
     ASSERT_GE(outputs.size(), index);
     const ModelOutput& out = outputs[index - 1];

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -264,6 +265,81 @@ TEST(UpperTail, AHugeStatisticGivesZeroATinyOneOneAndNonsenseGivesNothing) {
     EXPECT_FALSE(ChiSquareUpperTail(0.0, 2.0).has_value());
     EXPECT_FALSE(ChiSquareUpperTail(5.0, 0.0).has_value());
 }
+
+// The closed forms of small whole dfs agree with Boost's gamma_q (within
+// 3e-15 of mpmath here) over their whole reach, within their stated bound.
+TEST(UpperTail, ClosedFormsOfWholeDfsUpTo40AgreeWithGammaQ) {
+    constexpr double kBoostAccuracy = 3e-15;
+    for (int df = 1; df <= 40; ++df) {
+        const double largest = df % 2 == 0 ? 1400.0 : 100.0;
+        for (double x = 1e-3; x <= largest; x *= 1.37) {
+            const double reference = boost::math::gamma_q(df / 2.0, x / 2.0);
+            const double bound =
+                (4.0 * df + 8.0) * std::numeric_limits<double>::epsilon() + kBoostAccuracy;
+            const std::optional<double> p = ChiSquareUpperTail(x, df);
+            ASSERT_TRUE(p.has_value());
+            EXPECT_LE(std::fabs(*p - reference), bound * reference) << "df " << df << ", x " << x;
+        }
+    }
+}
+
+// p over a statistic's range: the exact p at each end (mpmath 1.3 at 40
+// digits) lies inside, the bounds within the routine's accuracy and as much
+// again (the tangent's gap) of it. The point's p comes from the routine, as
+// a comparison gives it.
+struct TailRangeCase {
+    const char* says;
+    double low, high, df, point;
+    double atHigh, atLow; // exact p at the range's ends
+};
+
+constexpr double kTailRangeSlack = 2 * kUpperTailAccuracy; // relative
+
+class UpperTailRange : public ::testing::TestWithParam<TailRangeCase> {};
+
+TEST_P(UpperTailRange, EnclosesTheExactPAtBothEnds) {
+    const TailRangeCase& c = GetParam();
+    const std::optional<double> p = ChiSquareUpperTail(c.point, c.df);
+    ASSERT_TRUE(p.has_value());
+    const std::optional<TailRange> range =
+        UpperTailOver(c.low, c.high, c.df, TailPoint{c.point, *p});
+    ASSERT_TRUE(range.has_value());
+    EXPECT_LE(range->low, c.atHigh);
+    EXPECT_GE(range->high, c.atLow);
+    EXPECT_NEAR(range->low, c.atHigh, kTailRangeSlack * c.atHigh);
+    EXPECT_NEAR(range->high, c.atLow, kTailRangeSlack * c.atLow);
+    // Without the point: the ends alone, as tight.
+    const std::optional<TailRange> ends = UpperTailOver(c.low, c.high, c.df);
+    ASSERT_TRUE(ends.has_value());
+    EXPECT_LE(ends->low, c.atHigh);
+    EXPECT_GE(ends->high, c.atLow);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, UpperTailRange,
+    ::testing::Values(TailRangeCase{"df 1 takes its closed form at each end", 3.841, 3.842, 1.0,
+                                    3.8415, 0.049983865076105177, 0.050013683763956699},
+                      TailRangeCase{"df 2 too", 5.99, 5.9915, 2.0, 5.9907, 0.049999113685555169,
+                                    0.050036627086586283},
+                      TailRangeCase{"lavaan's printed pair at df 3", 9.07826, 9.07975, 3.0,
+                                    9.07900295479748, 0.028249144689241878, 0.028268271148656102},
+                      TailRangeCase{"df 10", 18.3, 18.312, 10.0, 18.307, 0.049923239620879465,
+                                    0.050109061411462452},
+                      TailRangeCase{"df 60, narrow, from the point", 79.0815, 79.0825, 60.0, 79.082,
+                                    0.049995644323869747, 0.050003485385769174},
+                      TailRangeCase{"df 100, narrow, from the point", 124.3415, 124.3425, 100.0,
+                                    124.342, 0.049997559993761915, 0.050003871713324779},
+                      TailRangeCase{"df 200, too wide for the point, takes its ends", 233.9, 234.0,
+                                    200.0, 233.95, 0.049973377638439065, 0.050439588516285854},
+                      TailRangeCase{"a wide range takes its ends", 4.9, 7.9, 6.0, 6.0,
+                                    0.24552151601340249, 0.55670149990406396},
+                      TailRangeCase{"a point outside the range is not used", 10.0, 10.01, 4.0, 9.5,
+                                    0.040259569796114696, 0.040427681994512803},
+                      TailRangeCase{"a range from below 0 has p 1 at its low end", -0.01, 0.02, 3.0,
+                                    0.005, 0.9992522446606088, 1.0},
+                      TailRangeCase{"deep in the tail", 300.0, 300.01, 5.0, 300.005,
+                                    9.9658457383480943e-63, 1.0015302305957846e-62}),
+    test::CaseName());
 
 } // namespace
 } // namespace torquel

@@ -8,9 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
 
 namespace torquel {
@@ -94,6 +98,94 @@ INSTANTIATE_TEST_SUITE_P(
                             "0123456789012345678901234567890123456789overflow",
                             "0123456789012345678901234567890123456789\xE2\x80\xA6"}),
     test::CaseName());
+
+// A decimal's exact digits: its sign, its significant digits without
+// trailing zeros, and the power of ten of the first ("%.767e" writes any
+// double exactly).
+struct ExactDecimal {
+    bool negative = false;
+    std::string digits;
+    long exponent = 0;
+};
+
+ExactDecimal ExactOf(const std::string& text) {
+    ExactDecimal d;
+    std::size_t i = 0;
+    d.negative = text[0] == '-';
+    i += d.negative ? 1 : 0;
+    long pointAt = -1;
+    long count = 0;
+    for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
+        if (text[i] == '.') {
+            pointAt = count;
+        } else {
+            d.digits += text[i];
+            ++count;
+        }
+    }
+    const long exponent = i < text.size() ? std::stol(text.substr(i + 1)) : 0;
+    const std::size_t first = d.digits.find_first_not_of('0');
+    if (first == std::string::npos) {
+        return {false, "0", 0};
+    }
+    d.exponent = (pointAt < 0 ? count : pointAt) - 1 - static_cast<long>(first) + exponent;
+    d.digits = d.digits.substr(first);
+    d.digits.erase(d.digits.find_last_not_of('0') + 1);
+    return d;
+}
+
+// -1, 0 or 1 as a is below, equal to or above b.
+int Compare(const ExactDecimal& a, const ExactDecimal& b) {
+    const auto magnitude = [](const ExactDecimal& x, const ExactDecimal& y) {
+        if (x.digits == "0" || y.digits == "0") {
+            return (x.digits != "0") - (y.digits != "0");
+        }
+        if (x.exponent != y.exponent) {
+            return x.exponent < y.exponent ? -1 : 1;
+        }
+        const int c = x.digits.compare(y.digits);
+        return (c > 0) - (c < 0);
+    };
+    if (a.negative != b.negative) {
+        return a.negative ? -1 : 1;
+    }
+    return a.negative ? -magnitude(a, b) : magnitude(a, b);
+}
+
+// A lower bound is the nearest text of its digits at or below the value, an
+// upper one at or above: never inside the range, by at most one unit in its
+// last digit; or else the value's own text, which reads back as the value.
+TEST(Numbers, BoundsAreTheNearestTextsOnTheirSideOfTheValue) {
+    std::mt19937_64 random(20261215);
+    std::uniform_int_distribution<int> power(-300, 300);
+    std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+    for (int i = 0; i < 20000; ++i) {
+        double value = mantissa(random) * std::pow(10.0, power(random) / (i % 2 ? 1 : 30));
+        value = i % 5 == 0 ? -value : value;
+        std::array<char, 800> exact{};
+        std::snprintf(exact.data(), exact.size(), "%.767e", value);
+        const ExactDecimal v = ExactOf(exact.data());
+        for (const int digits : {1, 4, 6, 13, 15}) {
+            for (const BoundSide side : {BoundSide::Lower, BoundSide::Upper}) {
+                const std::string text = WriteBound(value, digits, side);
+                const ExactDecimal bound = ExactOf(text);
+                ASSERT_LE(bound.digits.size(), static_cast<std::size_t>(digits)) << text;
+                if (ReadNumber(text) == value) {
+                    continue; // the value's own shortest text
+                }
+                const int sign = side == BoundSide::Lower ? 1 : -1;
+                ASSERT_GE(sign * Compare(v, bound), 0) << text << " for " << exact.data();
+                // One unit in its last digit further toward the value passes it.
+                std::array<char, 64> nearer{};
+                const double unit = std::pow(10.0, bound.exponent - digits + 1);
+                std::snprintf(nearer.data(), nearer.size(), "%.*e", digits - 1,
+                              std::strtod(text.c_str(), nullptr) + sign * unit);
+                EXPECT_LT(sign * Compare(v, ExactOf(nearer.data())), 0)
+                    << text << " for " << exact.data();
+            }
+        }
+    }
+}
 
 } // namespace
 } // namespace torquel

@@ -39,24 +39,39 @@ struct Values {
     GivenModel given; // the two numbers given, with the precision of their digits
 };
 
-std::string Where(const std::string& row, const std::string& field) {
-    return "row " + row + ", " + field + ": ";
+// A field as messages name it: its name and the model's suffix ("sb0").
+struct Field {
+    const char* name;
+    std::string_view suffix = {};
+};
+
+std::string Where(const std::string& row, Field field) {
+    return "row " + row + ", " + field.name + std::string(field.suffix) + ": ";
 }
 
 std::string ModelWhere(const std::string& row, const std::string& suffix) {
     return "row " + row + (suffix.empty() ? "" : ", model " + suffix) + ": ";
 }
 
-double Positive(const std::string& text, const std::string& row, const std::string& field) {
-    const double value = NumberIn(text, Where(row, field));
+// The number a field holds; a Refusal says where and why it holds none (the
+// message is made only then).
+double Number(const std::string& text, const std::string& row, Field field) {
+    if (const std::optional<double> value = ReadNumber(text)) {
+        return *value;
+    }
+    return NumberIn(text, Where(row, field));
+}
+
+double Positive(const std::string& text, const std::string& row, Field field) {
+    const double value = Number(text, row, field);
     if (!(value > 0.0)) {
         throw Refusal(Where(row, field) + "must be positive");
     }
     return value;
 }
 
-double WholeNumber(const std::string& text, const std::string& row, const std::string& field) {
-    const double value = NumberIn(text, Where(row, field));
+double WholeNumber(const std::string& text, const std::string& row, Field field) {
+    const double value = Number(text, row, field);
     if (!(value >= 1.0 && value < kWholeNumberLimit && std::trunc(value) == value)) {
         throw Refusal(Where(row, field) + "must be a whole number from 1 to below 2^63");
     }
@@ -71,9 +86,9 @@ Values ReadLogLikelihood(const ModelNumbers& n, const std::string& row, const st
     }
     Values v;
     v.logLikelihood = true;
-    v.ll = NumberIn(*n.ll, Where(row, name("ll")));
-    v.c = Positive(*n.c, row, name("c"));
-    v.df = WholeNumber(*n.p, row, name("p"));
+    v.ll = Number(*n.ll, row, {"ll", suffix});
+    v.c = Positive(*n.c, row, {"c", suffix});
+    v.df = WholeNumber(*n.p, row, {"p", suffix});
     v.given = {GivenForm::LogLikelihood, GivenNumber(*n.ll), GivenNumber(*n.c, n.factorIsExact),
                v.df};
     return v;
@@ -82,10 +97,10 @@ Values ReadLogLikelihood(const ModelNumbers& n, const std::string& row, const st
 // A saturated model (0 df): its chi squares are 0 exactly (as printed,
 // 0.000), and its factor has no weight (any will do).
 Values Saturated(const ModelNumbers& n, const std::string& row, const std::string& suffix) {
-    for (const auto& [text, field] : {std::pair{n.sb, "sb"}, std::pair{n.chi, "chi"}}) {
-        const std::string where = Where(row, field + suffix);
-        if (text && NumberIn(*text, where) != 0.0) {
-            throw Refusal(where + "must be 0 in a saturated model (0 df)");
+    for (const auto& [text, name] : {std::pair{n.sb, "sb"}, std::pair{n.chi, "chi"}}) {
+        const Field field{name, suffix};
+        if (text && Number(*text, row, field) != 0.0) {
+            throw Refusal(Where(row, field) + "must be 0 in a saturated model (0 df)");
         }
     }
     Values v;
@@ -106,25 +121,25 @@ Values ReadValues(const ModelNumbers& n, const std::string& row, const std::stri
                       " and " + name("c") + " with " + name("df") + ", or " + name("ll") + ", " +
                       name("c") + " and " + name("p"));
     }
-    if (NumberIn(*n.df, Where(row, name("df"))) == 0.0) {
+    if (Number(*n.df, row, {"df", suffix}) == 0.0) {
         return Saturated(n, row, suffix);
     }
     Values v;
-    v.df = WholeNumber(*n.df, row, name("df"));
+    v.df = WholeNumber(*n.df, row, {"df", suffix});
     if (n.sb && n.chi) {
-        v.scaled = Positive(*n.sb, row, name("sb"));
-        v.normal = Positive(*n.chi, row, name("chi"));
+        v.scaled = Positive(*n.sb, row, {"sb", suffix});
+        v.normal = Positive(*n.chi, row, {"chi", suffix});
         v.c = Store(Divide(v.normal, v.scaled));
         v.given = {GivenForm::ScaledNormal, GivenNumber(*n.sb), GivenNumber(*n.chi), v.df};
     } else if (n.sb) {
-        v.scaled = Positive(*n.sb, row, name("sb"));
-        v.c = Positive(*n.c, row, name("c"));
+        v.scaled = Positive(*n.sb, row, {"sb", suffix});
+        v.c = Positive(*n.c, row, {"c", suffix});
         v.normal = Store(static_cast<Extended>(v.scaled) * v.c);
         v.given = {GivenForm::ScaledFactor, GivenNumber(*n.sb), GivenNumber(*n.c, n.factorIsExact),
                    v.df};
     } else {
-        v.normal = Positive(*n.chi, row, name("chi"));
-        v.c = Positive(*n.c, row, name("c"));
+        v.normal = Positive(*n.chi, row, {"chi", suffix});
+        v.c = Positive(*n.c, row, {"c", suffix});
         v.scaled = Store(Divide(v.normal, v.c));
         v.given = {GivenForm::NormalFactor, GivenNumber(*n.chi), GivenNumber(*n.c, n.factorIsExact),
                    v.df};
@@ -456,7 +471,11 @@ std::string RangeText(double low, double high) {
 // The range the printed digits leave to cd, the statistic and p, and words
 // where they do not decide the result.
 void AddDigitRange(ComparisonOutcome& out, const Values& more, const Values& less, double df) {
-    const std::optional<DigitRange> range = RangeOverDigits(more.given, less.given, df);
+    std::optional<TailPoint> atPoint;
+    if (out.scaledDifference && out.p) {
+        atPoint = TailPoint{*out.scaledDifference, *out.p};
+    }
+    const std::optional<DigitRange> range = RangeOverDigits(more.given, less.given, df, atPoint);
     if (!range) {
         AddNote(out, "the range the printed digits allow could not be computed");
         return;
@@ -545,11 +564,11 @@ ComparisonOutcome ProgramDifference(const Model& more, const std::string& row,
                       " df) could not be computed to double precision");
     }
     const Given given = GivenNumber(test.value.text);
-    const double low = std::max(0.0, static_cast<double>(given.value - given.half));
-    const double high = static_cast<double>(given.value + given.half);
+    const double low = std::max(0.0, LowestPrinted(given));
+    const double high = HighestPrinted(given);
     out.scaledDifferenceLow = low;
     out.scaledDifferenceHigh = high;
-    if (const auto range = RangeOfStatistic(low, high, *df)) {
+    if (const auto range = RangeOfStatistic(low, high, *df, TailPoint{*value, *out.p})) {
         out.pLow = range->pLow;
         out.pHigh = range->pHigh;
     }
@@ -667,7 +686,7 @@ double C10Of(const Model& m10, const Values& less, const std::string& row) {
                       ": the M10 run is the less constrained model at the more constrained "
                       "model's estimates");
     }
-    return Positive(o.scalingFactor->text, row, "c10");
+    return Positive(o.scalingFactor->text, row, {"c10"});
 }
 
 std::string ReadC10From(const Model& m10) {
@@ -714,7 +733,7 @@ ComparisonOutcome Compared(const Model& more, const Model& less, const std::stri
     out.less = Tested(less, b, "model 1");
     std::optional<double> c10;
     if (options.c10) {
-        c10 = Positive(*options.c10, row, "c10");
+        c10 = Positive(*options.c10, row, {"c10"});
     } else if (options.m10) {
         c10 = C10Of(*options.m10, b, row);
     }

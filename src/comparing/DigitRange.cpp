@@ -1,98 +1,152 @@
 #include "comparing/DigitRange.h"
 
-#include "stats/UpperTail.h"
+#include "stats/Enclosure.h"
 #include "text/Blanks.h"
-#include "text/Numbers.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
-#include <string>
 
 namespace torquel {
 
 namespace {
 
 using Wide = long double;
-constexpr Wide kInfinity = std::numeric_limits<Wide>::infinity();
 
-// A closed interval of long doubles that holds the exact value.
-struct Enclosure {
-    Wide low;
-    Wide high;
-};
+// A given number's two sides (the decimal - half, + half), each enclosed.
+template <class Real> using Sides = std::array<Enclosure<Real>, 2>;
 
-Enclosure Outward(Wide low, Wide high) {
-    return {std::nextafter(low, -kInfinity), std::nextafter(high, kInfinity)};
-}
-
-Enclosure operator+(Enclosure a, Enclosure b) {
-    return Outward(a.low + b.low, a.high + b.high);
-}
-
-Enclosure operator-(Enclosure a, Enclosure b) {
-    return Outward(a.low - b.high, a.high - b.low);
-}
-
-Enclosure operator*(Enclosure a, Enclosure b) {
-    const std::array<Wide, 4> p = {a.low * b.low, a.low * b.high, a.high * b.low, a.high * b.high};
-    return Outward(*std::min_element(p.begin(), p.end()), *std::max_element(p.begin(), p.end()));
-}
-
-bool HoldsZero(Enclosure a) {
-    return a.low <= 0.0L && a.high >= 0.0L;
-}
-
-// Only for a divisor that does not hold 0.
-Enclosure operator/(Enclosure a, Enclosure b) {
-    const std::array<Wide, 4> q = {a.low / b.low, a.low / b.high, a.high / b.low, a.high / b.high};
-    return Outward(*std::min_element(q.begin(), q.end()), *std::max_element(q.begin(), q.end()));
-}
-
-Enclosure Exact(Wide value) {
-    return {value, value};
-}
-
-// A long double rounded to nearest from a decimal, widened by a unit in its
-// last place each way: the decimal lies inside.
-Enclosure AroundDecimal(Wide value) {
+// A long double within half a unit in its last place of an exact value,
+// enclosed.
+Enclosure<Wide> Around(Wide value) {
     return Outward(value, value);
 }
 
-// The corner of a given number: value - half (side 0) or value + half (side 1).
-Enclosure Corner(const Given& given, int side) {
+Sides<Wide> SidesOf(const Given& given) {
+    const Enclosure<Wide> decimal = Around(given.value);
     if (given.half == 0.0L) {
-        return AroundDecimal(given.value);
+        return {decimal, decimal};
     }
-    const Enclosure half = AroundDecimal(given.half);
-    return side == 0 ? AroundDecimal(given.value) - half : AroundDecimal(given.value) + half;
+    const Enclosure<Wide> half = Around(given.half);
+    return {decimal - half, decimal + half};
 }
 
-struct ModelCorner {
-    Enclosure normal; // the normal chi square, or -2 ll
-    Enclosure c;
+// What a model gives the statistic: its normal chi square N (or -2 ll) and
+// W = w c, its weight times its factor; at a point or over a box.
+template <class Real> struct Pieces {
+    Enclosure<Real> normal;
+    Enclosure<Real> weighted;
 };
 
-ModelCorner ModelAt(const GivenModel& model, int firstSide, int secondSide) {
-    const Enclosure first = Corner(model.first, firstSide);
-    const Enclosure second = Corner(model.second, secondSide);
+template <class Real>
+Pieces<Real> PiecesAt(const GivenModel& model, Enclosure<Real> first, Enclosure<Real> second) {
+    const Enclosure<Real> weight = Exact(Real(model.weight));
     switch (model.form) {
     case GivenForm::ScaledNormal:
-        return {second, second / first};
+        return {second, weight * (second / first)};
     case GivenForm::ScaledFactor:
-        return {first * second, second};
+        return {first * second, weight * second};
     case GivenForm::NormalFactor:
-        return {first, second};
+        return {first, weight * second};
     case GivenForm::LogLikelihood:
-        return {Exact(-2.0L) * first, second};
+        return {Exact(Real(-2)) * first, weight * second};
     }
-    return {first, second};
+    return {first, weight * second};
 }
 
-Enclosure Hull(Enclosure a, Enclosure b) {
-    return {std::min(a.low, b.low), std::max(a.high, b.high)};
+template <class Real> Pieces<Real> operator-(const Pieces<Real>& pieces) {
+    return {-pieces.normal, -pieces.weighted};
+}
+
+// The partial derivatives of N and W in the model's first and second number,
+// over the box.
+std::array<Pieces<double>, 2> SlopesOver(const GivenModel& model, Enclosure<double> first,
+                                         Enclosure<double> second) {
+    const Enclosure<double> weight = Exact(model.weight);
+    const Enclosure<double> zero = Exact(0.0);
+    const Enclosure<double> one = Exact(1.0);
+    switch (model.form) {
+    case GivenForm::ScaledNormal: // W = w second / first
+        return {{{zero, -(weight * ((second / first) / first))}, {one, weight / first}}};
+    case GivenForm::ScaledFactor: // N = first second, W = w second
+        return {{{second, zero}, {first, weight}}};
+    case GivenForm::NormalFactor:
+        return {{{one, zero}, {zero, weight}}};
+    case GivenForm::LogLikelihood:
+        return {{{Exact(-2.0), zero}, {zero, weight}}};
+    }
+    return {{{one, zero}, {zero, weight}}};
+}
+
+// The statistic (N0 - N1) / cd with cd = (W0 - W1) / (w0 - w1).
+template <class Real>
+Enclosure<Real> CdOf(const Pieces<Real>& more, const Pieces<Real>& less, Enclosure<Real> weights) {
+    return (more.weighted - less.weighted) / weights;
+}
+
+struct ModelBox {
+    Sides<Wide> first, second;
+};
+
+// The statistic at the corner whose sides are given, one bit a number:
+// the more constrained model's first and second, then the other's.
+Enclosure<Wide> StatisticAt(const GivenModel& more, const ModelBox& a, const GivenModel& less,
+                            const ModelBox& b, unsigned corner, Enclosure<Wide> weights,
+                            std::optional<Enclosure<Wide>>& cdHull) {
+    const Pieces<Wide> m = PiecesAt(more, a.first[corner & 1U], a.second[(corner >> 1U) & 1U]);
+    const Pieces<Wide> l =
+        PiecesAt(less, b.first[(corner >> 2U) & 1U], b.second[(corner >> 3U) & 1U]);
+    const Enclosure<Wide> cd = CdOf(m, l, weights);
+    cdHull = cdHull ? Hull(*cdHull, cd) : cd;
+    if (HoldsZero(cd)) {
+        return {-std::numeric_limits<Wide>::infinity(), std::numeric_limits<Wide>::infinity()};
+    }
+    return (m.normal - l.normal) / cd;
+}
+
+// Where the statistic is monotone over the box: the corner where it is
+// largest (one bit a number as above), and cd over the box.
+struct Monotone {
+    unsigned highest = 0;
+    Enclosure<double> cd;
+};
+
+// Nothing where cd holds 0 over the box or the sign of a partial derivative
+// is not decided.
+std::optional<Monotone> MonotoneOver(const GivenModel& more, const ModelBox& a,
+                                     const GivenModel& less, const ModelBox& b) {
+    const std::array<Enclosure<double>, 4> box = {
+        AsDoubles(Hull(a.first[0], a.first[1])), AsDoubles(Hull(a.second[0], a.second[1])),
+        AsDoubles(Hull(b.first[0], b.first[1])), AsDoubles(Hull(b.second[0], b.second[1]))};
+    const Pieces<double> m = PiecesAt(more, box[0], box[1]);
+    const Pieces<double> l = PiecesAt(less, box[2], box[3]);
+    const Enclosure<double> weights = Exact(more.weight) - Exact(less.weight);
+    const Enclosure<double> scaling = m.weighted - l.weighted; // cd (w0 - w1)
+    if (HoldsZero(scaling)) {
+        return std::nullopt;
+    }
+    const Enclosure<double> difference = m.normal - l.normal;
+    const std::array<Pieces<double>, 2> slopesMore = SlopesOver(more, box[0], box[1]);
+    const std::array<Pieces<double>, 2> slopesLess = SlopesOver(less, box[2], box[3]);
+    const std::array<Pieces<double>, 4> slopes = {slopesMore[0], slopesMore[1], -slopesLess[0],
+                                                  -slopesLess[1]};
+    // The weights' difference is exact and never 0 (the dfs or the
+    // parameters differ); its sign turns the derivative's.
+    const bool turned = weights.low < 0.0;
+    unsigned corner = 0;
+    for (unsigned k = 0; k < slopes.size(); ++k) {
+        // d statistic / d x = (dN cd - T dW / (w0 - w1)) / cd^2, whose sign
+        // is that of dN cd (w0 - w1) - T dW, turned where w0 - w1 < 0.
+        const Enclosure<double> sign = slopes[k].normal * scaling - difference * slopes[k].weighted;
+        if (turned ? sign.high <= 0.0 : sign.low >= 0.0) {
+            corner |= 1U << k;
+        } else if (turned ? sign.low < 0.0 : sign.high > 0.0) {
+            return std::nullopt;
+        }
+    }
+    const Enclosure<double> cd = scaling / weights;
+    return Monotone{corner, cd};
 }
 
 double DownToDouble(Wide value) {
@@ -108,103 +162,159 @@ double UpToDouble(Wide value) {
                                         : d;
 }
 
-constexpr int kCorners = 16; // two sides of each of the four given numbers
-
 // Past any double's exponent, so that a long exponent cannot overflow.
 constexpr long long kLargestExponent = 100000;
 
-// Half a unit in the last digit of a number that ReadNumber accepts: every
-// value within it prints the same (87.132: 0.0005; 40: 0.5; 1.5e3: 50).
-long double HalfUnitOfLastDigit(std::string_view text) {
-    const std::string_view number = TrimBlanks(text);
-    const std::size_t point = number.find('.');
-    const std::size_t exponentMark = number.find_first_of("eE");
-    const std::size_t digitsEnd = std::min(exponentMark, number.size());
-    long long place = 0; // the power of ten of the last digit
-    if (point != std::string_view::npos && point < digitsEnd) {
-        place = -static_cast<long long>(digitsEnd - point - 1);
+// The most digits a 64-bit whole number holds, and the largest power of ten
+// a long double holds exactly (5^27 < 2^64).
+constexpr int kWholeDigits = 19;
+constexpr int kExactPowers = 27;
+
+// 10^k, exact for k from 0 to kExactPowers.
+Wide PowerOfTen(int k) {
+    Wide power = 1.0L;
+    for (int i = 0; i < k; ++i) {
+        power *= 10.0L;
     }
-    if (exponentMark != std::string_view::npos) {
-        long long exponent = 0;
-        std::size_t i = exponentMark + 1;
+    return power;
+}
+
+// A decimal as its digits' whole number and the power of ten of its last
+// digit, for a number that ReadNumber accepts (87.132: 87132 and -3).
+struct Decimal {
+    bool negative = false;
+    unsigned long long digits = 0;
+    int significant = 0; // digits after any leading zeros
+    long long place = 0;
+};
+
+Decimal DecimalOf(std::string_view number) {
+    Decimal d;
+    std::size_t i = 0;
+    if (i < number.size() && (number[i] == '-' || number[i] == '+')) {
+        d.negative = number[i] == '-';
+        ++i;
+    }
+    bool afterPoint = false;
+    for (; i < number.size() && number[i] != 'e' && number[i] != 'E'; ++i) {
+        if (number[i] == '.') {
+            afterPoint = true;
+            continue;
+        }
+        d.place -= afterPoint ? 1 : 0;
+        if (d.significant > 0 || number[i] != '0') {
+            ++d.significant;
+        }
+        if (d.significant <= kWholeDigits) {
+            d.digits = d.digits * 10 + static_cast<unsigned>(number[i] - '0');
+        }
+    }
+    if (i < number.size()) { // the exponent
+        ++i;
         const bool negative = i < number.size() && number[i] == '-';
         i += (i < number.size() && (number[i] == '-' || number[i] == '+')) ? 1 : 0;
+        long long exponent = 0;
         for (; i < number.size() && exponent < kLargestExponent; ++i) {
             exponent = exponent * 10 + (number[i] - '0');
         }
-        place += negative ? -exponent : exponent;
+        d.place += negative ? -exponent : exponent;
     }
-    return 0.5L * std::pow(10.0L, static_cast<long double>(place));
+    return d;
 }
 
-// p's range from the statistic's (its upper bound above 0): the probability
-// at each bound, widened by the routine's stated accuracy. False when one
-// could not be computed.
-bool AddProbabilityRange(DigitRange& range, double df) {
-    const std::optional<double> atHigh = ChiSquareUpperTail(*range.statisticHigh, df);
-    const std::optional<double> atLow =
-        *range.statisticLow > 0.0 ? ChiSquareUpperTail(*range.statisticLow, df) : 1.0;
-    if (!atHigh || !atLow) {
-        return false;
+// digits x 10^place in one rounding where the power is exact; nothing
+// otherwise.
+std::optional<Wide> Scaled(Wide digits, long long place) {
+    if (place >= 0 && place <= kExactPowers) {
+        return digits * PowerOfTen(static_cast<int>(place));
     }
-    range.pLow = std::max(0.0, *atHigh * (1.0 - kUpperTailAccuracy));
-    range.pHigh = std::min(1.0, *atLow * (1.0 + kUpperTailAccuracy));
-    return true;
+    if (place < 0 && -place <= kExactPowers) {
+        return digits / PowerOfTen(static_cast<int>(-place));
+    }
+    return std::nullopt;
 }
 
 } // namespace
 
 Given GivenNumber(std::string_view text, bool exact) {
     // The comparison reads each number as the double nearest to it; its
-    // digits' range needs the decimal itself, which the long double nearest
-    // to it holds within a unit in its (finer) last place.
-    const std::string number(TrimBlanks(text));
-    Given given{std::strtold(number.c_str(), nullptr), 0.0L};
+    // digits' range needs the decimal itself, which a long double holds to
+    // within half a unit in its (finer) last place.
+    const std::string_view number = TrimBlanks(text);
+    const Decimal d = DecimalOf(number);
+    const std::optional<Wide> value =
+        d.significant <= kWholeDigits ? Scaled(static_cast<Wide>(d.digits), d.place) : std::nullopt;
+    Given given;
+    given.value = value ? (d.negative ? -*value : *value)
+                        : std::strtold(std::string(number).c_str(), nullptr);
     if (!exact) {
-        given.half = HalfUnitOfLastDigit(number);
+        const std::optional<Wide> half = Scaled(0.5L, d.place);
+        given.half = half ? *half : 0.5L * std::pow(10.0L, static_cast<Wide>(d.place));
     }
     return given;
 }
 
-std::optional<DigitRange> RangeOverDigits(const GivenModel& more, const GivenModel& less,
-                                          double df) {
-    const Enclosure w0 = Exact(more.weight);
-    const Enclosure w1 = Exact(less.weight);
-    const Enclosure weights = w0 - w1;
-    std::optional<Enclosure> cd, statistic;
-    for (int corner = 0; corner < kCorners; ++corner) {
-        const ModelCorner m = ModelAt(more, corner & 1, (corner >> 1) & 1);
-        const ModelCorner l = ModelAt(less, (corner >> 2) & 1, (corner >> 3) & 1);
-        const Enclosure cdHere = (w0 * m.c - w1 * l.c) / weights;
-        cd = cd ? Hull(*cd, cdHere) : cdHere;
-        if (!HoldsZero(cdHere)) {
-            const Enclosure here = (m.normal - l.normal) / cdHere;
+double LowestPrinted(const Given& given) {
+    return DownToDouble(SidesOf(given)[0].low);
+}
+
+double HighestPrinted(const Given& given) {
+    return UpToDouble(SidesOf(given)[1].high);
+}
+
+std::optional<DigitRange> RangeOverDigits(const GivenModel& more, const GivenModel& less, double df,
+                                          const std::optional<TailPoint>& atPoint) {
+    const ModelBox a{SidesOf(more.first), SidesOf(more.second)};
+    const ModelBox b{SidesOf(less.first), SidesOf(less.second)};
+    const Enclosure<Wide> weights = Exact(Wide(more.weight)) - Exact(Wide(less.weight));
+    std::optional<Enclosure<Wide>> cd;
+    std::optional<Enclosure<Wide>> statistic;
+    DigitRange range;
+    if (const std::optional<Monotone> monotone = MonotoneOver(more, a, less, b)) {
+        constexpr unsigned kAllNumbers = 0xFU;
+        const unsigned highest = monotone->highest;
+        const Enclosure<Wide> low =
+            StatisticAt(more, a, less, b, ~highest & kAllNumbers, weights, cd);
+        const Enclosure<Wide> high = StatisticAt(more, a, less, b, highest, weights, cd);
+        statistic = Enclosure<Wide>{low.low, high.high};
+        range.cdLow = monotone->cd.low; // affine in W0 and W1, which share no number
+        range.cdHigh = monotone->cd.high;
+    } else {
+        constexpr unsigned kCorners = 16;
+        for (unsigned corner = 0; corner < kCorners; ++corner) {
+            const Enclosure<Wide> here = StatisticAt(more, a, less, b, corner, weights, cd);
             statistic = statistic ? Hull(*statistic, here) : here;
         }
+        range.cdLow = DownToDouble(cd->low);
+        range.cdHigh = UpToDouble(cd->high);
+        if (HoldsZero(*cd)) {
+            return range; // the statistic is unbounded: nothing more to say
+        }
     }
-    DigitRange range;
-    range.cdLow = DownToDouble(cd->low);
-    range.cdHigh = UpToDouble(cd->high);
-    if (HoldsZero(*cd)) {
-        return range; // the statistic is unbounded: nothing more to say
-    }
-    range.statisticLow = DownToDouble(statistic->low);
-    range.statisticHigh = UpToDouble(statistic->high);
-    if (!(*range.statisticHigh > 0.0)) {
-        return range;
-    }
-    if (!AddProbabilityRange(range, df)) {
+    const std::optional<DigitRange> withP =
+        RangeOfStatistic(DownToDouble(statistic->low), UpToDouble(statistic->high), df, atPoint);
+    if (!withP) {
         return std::nullopt;
     }
+    range.statisticLow = withP->statisticLow;
+    range.statisticHigh = withP->statisticHigh;
+    range.pLow = withP->pLow;
+    range.pHigh = withP->pHigh;
     return range;
 }
 
-std::optional<DigitRange> RangeOfStatistic(double low, double high, double df) {
+std::optional<DigitRange> RangeOfStatistic(double low, double high, double df,
+                                           const std::optional<TailPoint>& atPoint) {
     DigitRange range;
     range.statisticLow = low;
     range.statisticHigh = high;
-    if (high > 0.0 && !AddProbabilityRange(range, df)) {
-        return std::nullopt;
+    if (high > 0.0) {
+        const std::optional<TailRange> p = UpperTailOver(low, high, df, atPoint);
+        if (!p) {
+            return std::nullopt;
+        }
+        range.pLow = p->low;
+        range.pHigh = p->high;
     }
     return range;
 }

@@ -3,6 +3,8 @@
 // prints the same as each number given.
 #pragma once
 
+#include "stats/UpperTail.h"
+
 #include <optional>
 #include <string_view>
 
@@ -11,7 +13,7 @@ namespace torquel {
 // A number as given, with half a unit in its last digit: every value within
 // value +/- half prints the same (87.132 is 87.132 +/- 0.0005, 40 is
 // 40 +/- 0.5). An exact number has half 0. Both are held as long doubles
-// rounded to nearest from the decimal text (GivenNumber).
+// within half a unit in their last place of the decimal (GivenNumber).
 struct Given {
     long double value = 0.0L;
     long double half = 0.0L;
@@ -20,6 +22,11 @@ struct Given {
 // The number a text holds (one that ReadNumber accepts) and its half unit;
 // `exact` for a count or a known constant.
 Given GivenNumber(std::string_view text, bool exact = false);
+
+// The decimal +/- half, as doubles rounded outward: every value that prints
+// as the text lies between them.
+double LowestPrinted(const Given& given);
+double HighestPrinted(const Given& given);
 
 // The two numbers that give one model's statistic and scaling factor.
 enum class GivenForm {
@@ -47,34 +54,34 @@ struct DigitRange {
 // The range of cd = (w0 c0 - w1 c1) / (w0 - w1), of the statistic T / cd
 // (T = normal0 - normal1, or -2 (ll0 - ll1)) and of its chi-square
 // probability on `df` degrees of freedom, over the box of all values within
-// each given number's half unit.
+// each given number's half unit. `atPoint`: the comparison's own statistic
+// and p, from which p's range follows at little cost (UpperTailOver).
 //
-// Method: with every other number fixed, T / cd is a ratio of two affine
-// functions of each given number (of 1 / scaled for the scaled chi square),
-// so where cd keeps its sign over the box it is monotone in each number and
-// its extremes lie at the box's corners (at most 16). Each corner is
-// evaluated in interval arithmetic on long double with every operation's
-// result widened outward by one unit in its last place, and each decimal
-// corner enclosed by a unit in the last place of the long double that holds
-// it; the hull of the
-// corners' enclosures, rounded outward to doubles, encloses the exact range.
-// p's bounds are the probability at the statistic's bounds widened by the
-// upper-tail routine's stated relative accuracy (kUpperTailAccuracy).
+// Method: cd = (W0 - W1) / (w0 - w1), with W = w c, is affine in two terms of
+// independent numbers, so its range is their enclosures' difference. With
+// every other number fixed, T / cd is a ratio of two affine functions of
+// each given number (of 1 / scaled for the scaled chi square), so where cd
+// keeps its sign over the box it is monotone in each number, and its extremes
+// lie at two corners of the box: each number's side is the sign of the
+// statistic's partial derivative, (dN cd - T dW / (w0 - w1)) / cd^2 for the
+// more constrained model's numbers (N the normal chi square, W = w c) and its
+// negative for the other's, enclosed over the whole box in double interval
+// arithmetic (Enclosure.h). Where a sign is not decided (a wide box, a
+// derivative near 0), all 16 corners are taken. The corners are evaluated in
+// long double interval arithmetic, each decimal enclosed round the long
+// double that holds it; the result is rounded outward to doubles.
 // Accuracy: a proven enclosure, wider than the exact range by a few units in
-// the last place of a double (p: by the routine's accuracy). No iteration.
+// the last place of a double (p: by UpperTailOver's). No iteration.
 // Reference: interval arithmetic as in Moore, Kearfott & Cloud (2009),
-// Introduction to Interval Analysis, SIAM, ch. 2-3.
+// Introduction to Interval Analysis, SIAM, ch. 2-3 and 6 (monotonicity tests).
 // Returns nothing when a probability at a bound could not be computed.
-std::optional<DigitRange> RangeOverDigits(const GivenModel& more, const GivenModel& less,
-                                          double df);
+std::optional<DigitRange> RangeOverDigits(const GivenModel& more, const GivenModel& less, double df,
+                                          const std::optional<TailPoint>& atPoint = std::nullopt);
 
 // A statistic's range as given (a program's own difference test: its printed
 // value +/- half a unit) with p's range over it, as above. Nothing when a
 // probability at a bound could not be computed.
-std::optional<DigitRange> RangeOfStatistic(double low, double high, double df);
-
-// The relative accuracy allowed to the upper-tail probability (its stated
-// worst case up to df 1e7, with a margin).
-inline constexpr double kUpperTailAccuracy = 1e-12;
+std::optional<DigitRange> RangeOfStatistic(double low, double high, double df,
+                                           const std::optional<TailPoint>& atPoint = std::nullopt);
 
 } // namespace torquel

@@ -5,6 +5,7 @@
 // its C library, like glibc, converts exactly).
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,20 @@ std::string FixedText(double value, int decimals);
 // printf's "%.*g" with `digits` significant digits (1 to 17), trailing zeros
 // dropped.
 std::string GeneralText(double value, int digits);
+
+// The same into [first, last), without a string (kGeneralTextRoom characters
+// are always enough); returns the number of characters written, 0 where
+// they do not fit.
+std::size_t GeneralTextInto(char* first, char* last, double value, int digits);
+inline constexpr std::size_t kGeneralTextRoom = 32;
+
+// "%.*g" of the value rounded toward zero, or away from it, instead of to
+// nearest: the nearest text with `digits` significant digits on that side of
+// the value (the value's own text where it has no more digits); 0 where this
+// variant cannot say (more than 15 digits, a subnormal), and the caller finds
+// its own way.
+std::size_t DirectedGeneralTextInto(char* first, char* last, double value, int digits,
+                                    bool awayFromZero);
 
 // The shortest text that reads back as the same double, in fixed or in
 // scientific notation, whichever is shorter (fixed in a tie); `fixedOnly`

@@ -76,6 +76,16 @@ std::string GeneralText(double value, int digits) {
     return Printed("%.*g", digits, value);
 }
 
+std::size_t DirectedGeneralTextInto(char*, char*, double, int, bool) {
+    return 0; // the caller's own way: printf rounds to nearest only
+}
+
+std::size_t GeneralTextInto(char* first, char* last, double value, int digits) {
+    const int length =
+        std::snprintf(first, static_cast<std::size_t>(last - first), "%.*g", digits, value);
+    return length > 0 && length < last - first ? static_cast<std::size_t>(length) : 0;
+}
+
 std::string ShortestText(double value, bool fixedOnly) {
     if (!std::isfinite(value)) {
         return std::isnan(value) ? "nan" : (value < 0 ? "-inf" : "inf");

@@ -1,8 +1,12 @@
 #include "stats/UpperTail.h"
 
+#include "stats/Enclosure.h"
+
 #include <boost/math/special_functions/gamma.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace torquel {
@@ -16,8 +20,49 @@ constexpr double kLogNegligibleLowerTail = -60.0 * 0.6931471805599453;
 // P(a, x) <= x^a / Gamma(a + 1), since the integrand's e^-t is at most 1.
 // Where that bound is negligible, Q is exactly 1 in double precision.
 // (Boost's gamma_q overflows in tgamma there once a passes about 1755.)
+// Only below the shape can it be (x^a / Gamma(a + 1) >= 1/2 for x >= a
+// >= 1/2), so the bound's logarithms are taken there only.
 bool UpperTailIsOne(double a, double x) {
-    return a * std::log(x) - std::lgamma(a + 1.0) < kLogNegligibleLowerTail;
+    return x < a && a * std::log(x) - std::lgamma(a + 1.0) < kLogNegligibleLowerTail;
+}
+
+// The closed forms' reach: whole dfs up to kClosedFormDf; y = x / 2 up to
+// kLargestEvenHalf for an even df (e^-y stays a normal double) and up to
+// kLargestOddHalf for an odd one (erfc's relative error from the rounding of
+// sqrt(y) is about y eps).
+constexpr double kClosedFormDf = 40.0;
+constexpr double kLargestEvenHalf = 700.0;
+constexpr double kLargestOddHalf = 50.0;
+constexpr double kPi = 3.14159265358979323846;
+
+bool HasClosedForm(double y, double df) {
+    if (!(df <= kClosedFormDf) || std::trunc(df) != df) {
+        return false;
+    }
+    return std::fmod(df, 2.0) == 0.0 ? y <= kLargestEvenHalf : y <= kLargestOddHalf;
+}
+
+// Q(df/2, y) as a sum of positive terms (Abramowitz & Stegun 26.4.4-5):
+// df = 2m: e^-y (1 + y + y^2/2! + ... + y^(m-1)/(m-1)!);
+// df = 2m + 1: erfc(sqrt y) + e^-y (y^(1/2)/Gamma(3/2) + ... + y^(m-1/2)/Gamma(m+1/2)).
+// Each term from the one before in one multiplication and one division.
+double ClosedFormTail(double y, double df) {
+    const int m = static_cast<int>(df / 2.0);
+    double sum = 0.0;
+    if (std::fmod(df, 2.0) == 0.0) {
+        double term = 1.0;
+        for (int k = 0; k < m; ++k) {
+            sum += term;
+            term *= y / (k + 1.0);
+        }
+        return std::exp(-y) * sum;
+    }
+    double term = 2.0 * std::sqrt(y / kPi); // y^(1/2) / Gamma(3/2)
+    for (int k = 1; k <= m; ++k) {
+        sum += term;
+        term *= y / (k + 0.5);
+    }
+    return std::erfc(std::sqrt(y)) + std::exp(-y) * sum;
 }
 
 } // namespace
@@ -25,6 +70,9 @@ bool UpperTailIsOne(double a, double x) {
 std::optional<double> ChiSquareUpperTail(double statistic, double df) {
     if (!(statistic > 0.0) || !(df > 0.0) || !std::isfinite(statistic) || !std::isfinite(df)) {
         return std::nullopt;
+    }
+    if (HasClosedForm(statistic / 2.0, df)) {
+        return ClosedFormTail(statistic / 2.0, df);
     }
     if (UpperTailIsOne(df / 2.0, statistic / 2.0)) {
         return 1.0;
@@ -38,6 +86,90 @@ std::optional<double> ChiSquareUpperTail(double statistic, double df) {
     } catch (const std::exception&) {
         return std::nullopt; // domain, overflow or evaluation (no convergence) errors
     }
+}
+
+namespace {
+
+constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
+// ln 2, to double precision.
+constexpr double kLn2 = 0.69314718055994531;
+// The rounding of a few double operations, relative: the terms' margin.
+constexpr double kFewRoundings = 64.0 * kEpsilon;
+
+// p at each end by the routine (1 at a statistic of 0 or below).
+std::optional<TailRange> AtTheEnds(double low, double high, double df) {
+    const std::optional<double> atHigh = ChiSquareUpperTail(high, df);
+    const std::optional<double> atLow = low > 0.0 ? ChiSquareUpperTail(low, df) : 1.0;
+    if (!atHigh || !atLow) {
+        return std::nullopt;
+    }
+    return TailRange{*atHigh, *atLow};
+}
+
+// The integral of exp(g u) for u from 0 to d (d >= 0).
+double ExpIntegral(double g, double d) {
+    return g == 0.0 ? d : std::expm1(g * d) / g;
+}
+
+// The density at x0 and its log's slope there, with the relative error of
+// the density's terms; nothing where the tangent bound does not hold.
+struct Tangent {
+    double density;
+    double slope;
+    double error;
+};
+Tangent TangentAt(double x0, double df) {
+    const double a = df / 2.0;
+    const double terms[] = {(a - 1.0) * std::log(x0), -x0 / 2.0, -a * kLn2, -std::lgamma(a)};
+    double logDensity = 0.0;
+    double size = 0.0;
+    for (const double term : terms) {
+        logDensity += term;
+        size += std::fabs(term);
+    }
+    return {std::exp(logDensity), (a - 1.0) / x0 - 0.5, kFewRoundings * (1.0 + size)};
+}
+
+// The range from a point by the tangent bound, or nothing where the range
+// is too wide for it (its gap over the exact range would pass the
+// routine's accuracy) or the point is not inside it.
+std::optional<TailRange> FromThePoint(double low, double high, double df, const TailPoint& at) {
+    const double x0 = at.statistic;
+    if (!(df >= 2.0) || !(x0 > 0.0) || !(low <= x0 && x0 <= high) || !std::isfinite(at.p)) {
+        return std::nullopt;
+    }
+    const Tangent t = TangentAt(x0, df);
+    const double below = Up(x0 - std::max(low, 0.0));
+    const double above = Up(high - x0);
+    // The tangent's gap over each side: f |(ln f)''| d^3 / 6 at most, near x0.
+    const double curvature = std::fabs((df / 2.0 - 1.0) / (x0 * x0));
+    const double reach = low > 0.0 ? std::max(below, above) : above; // p(low) is 1 otherwise
+    if (!(t.density * curvature * reach * reach * reach / 6.0 <= kUpperTailAccuracy * at.p)) {
+        return std::nullopt;
+    }
+    const double widen = 1.0 + t.error + kFewRoundings;
+    const double upToLow = t.density * ExpIntegral(-t.slope, below) * widen;
+    const double downToHigh = t.density * ExpIntegral(t.slope, above) * widen;
+    return TailRange{std::max(0.0, Down(at.p * (1.0 - kUpperTailAccuracy) - downToHigh)),
+                     low > 0.0 ? std::min(1.0, Up(at.p * (1.0 + kUpperTailAccuracy) + upToLow))
+                               : 1.0};
+}
+
+} // namespace
+
+std::optional<TailRange> UpperTailOver(double low, double high, double df,
+                                       const std::optional<TailPoint>& atPoint) {
+    if (!HasClosedForm(high / 2.0, df) && atPoint) {
+        if (auto fromPoint = FromThePoint(low, high, df, *atPoint)) {
+            return fromPoint;
+        }
+    }
+    const std::optional<TailRange> ends = AtTheEnds(low, high, df);
+    if (!ends) {
+        return std::nullopt;
+    }
+    return TailRange{std::max(0.0, ends->low * (1.0 - kUpperTailAccuracy)),
+                     std::min(1.0, ends->high * (1.0 + kUpperTailAccuracy))};
 }
 
 } // namespace torquel

@@ -99,14 +99,14 @@ bool AppendNumber(std::string& line, const Column& column, const ComparisonOutco
         return false;
     }
     digits = std::min(digits, column.mostDigits);
-    if (column.rounding != Rounding::Nearest) {
-        line += WriteBound(*value, digits,
-                           column.rounding == Rounding::Down ? BoundSide::Lower : BoundSide::Upper);
-        return true;
-    }
     std::array<char, 64> buffer{};
-    line.append(buffer.data(),
-                WriteNumber(buffer.data(), buffer.data() + buffer.size(), *value, digits));
+    char* const first = buffer.data();
+    char* const last = first + buffer.size();
+    line.append(first, column.rounding == Rounding::Nearest
+                           ? WriteNumber(first, last, *value, digits)
+                           : WriteBound(first, last, *value, digits,
+                                        column.rounding == Rounding::Down ? BoundSide::Lower
+                                                                          : BoundSide::Upper));
     return true;
 }
 

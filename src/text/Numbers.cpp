@@ -7,6 +7,7 @@
 #include "text/ShownText.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace torquel {
@@ -16,6 +17,9 @@ namespace {
 constexpr double kLargestPlainWhole = 1e21;
 // Attempts at a bound's text before the exact, shortest one is written.
 constexpr int kBoundTries = 4;
+// Room for a bound's text: the shortest text of a whole number below 1e21
+// without an exponent, or any other within 32 characters.
+constexpr std::size_t kBoundRoom = 64;
 
 // Skips digits from `i`; returns how many there were.
 std::size_t Digits(std::string_view text, std::size_t& i) {
@@ -73,28 +77,50 @@ double NumberIn(std::string_view text, const std::string& where) {
 }
 
 std::size_t WriteNumber(char* first, char* last, double value, int digits) {
+    if (digits < kShortestDigits) {
+        return GeneralTextInto(first, last, value, digits);
+    }
     const std::string text = WriteNumber(value, digits);
     const std::size_t length = std::min(text.size(), static_cast<std::size_t>(last - first));
     std::copy_n(text.data(), length, first);
     return length;
 }
 
-std::string WriteBound(double value, int digits, BoundSide side) {
-    std::string text = WriteNumber(value, digits);
+std::size_t WriteBound(char* first, char* last, double value, int digits, BoundSide side) {
+    if (digits < kShortestDigits) {
+        // Away from zero: a lower bound below 0, an upper one above.
+        const bool away = (side == BoundSide::Lower) == (value < 0.0);
+        if (const std::size_t length = DirectedGeneralTextInto(first, last, value, digits, away)) {
+            return length;
+        }
+    }
+    std::size_t length = WriteNumber(first, last, value, digits);
     if (digits >= kShortestDigits || !std::isfinite(value) || value == 0.0) {
-        return text;
+        return length;
+    }
+    const auto readsInside = [&] {
+        const double back = ParseDecimal(std::string_view(first, length)).value_or(value);
+        return side == BoundSide::Lower ? back <= value : back >= value;
+    };
+    if (readsInside()) {
+        return length;
     }
     // One unit in the last digit written, and steps of it away from the range.
     const double unit = std::pow(10.0, std::floor(std::log10(std::fabs(value))) - digits + 1);
     const double step = side == BoundSide::Lower ? -unit : unit;
     for (int tries = 1; tries <= kBoundTries; ++tries) {
-        const double back = ReadNumber(text).value_or(value);
-        if (side == BoundSide::Lower ? back <= value : back >= value) {
-            return text;
+        length = WriteNumber(first, last, value + tries * step / 2, digits);
+        if (readsInside()) {
+            return length;
         }
-        text = WriteNumber(value + tries * step / 2, digits);
     }
-    return WriteNumber(value, kShortestDigits); // exact: reads back as the value
+    return WriteNumber(first, last, value, kShortestDigits); // exact: reads back as the value
+}
+
+std::string WriteBound(double value, int digits, BoundSide side) {
+    std::array<char, kBoundRoom> buffer{};
+    return std::string(buffer.data(), WriteBound(buffer.data(), buffer.data() + buffer.size(),
+                                                 value, digits, side));
 }
 
 std::string WriteNumber(double value, int digits) {

@@ -36,8 +36,9 @@ std::string WriteNumber(double value, int digits = kShortestDigits);
 enum class BoundSide { Lower, Upper };
 std::string WriteBound(double value, int digits, BoundSide side);
 
-// The same into [first, last) (32 characters are always enough); returns the
-// number of characters written.
+// The same two into [first, last), without a string (32 characters are
+// always enough); each returns the number of characters written.
 std::size_t WriteNumber(char* first, char* last, double value, int digits = kShortestDigits);
+std::size_t WriteBound(char* first, char* last, double value, int digits, BoundSide side);
 
 } // namespace torquel

@@ -1,0 +1,70 @@
+// Timing of one typed comparison (sb, chi, df for both models, as a batch row
+// gives them) with the range its printed digits allow, of that range alone,
+// and of the upper-tail probability it computes twice more: the range should
+// cost about one more probability, the whole at most 1.3 times the
+// comparison without it (whole / (whole - range)).
+// Run: build/bench/comparison_benchmark
+#include "comparing/Comparison.h"
+#include "comparing/DigitRange.h"
+#include "stats/UpperTail.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+torquel::Model Typed(const char* sb, const char* chi, const char* df) {
+    torquel::Model model;
+    model.numbers.sb = sb;
+    model.numbers.chi = chi;
+    model.numbers.df = df;
+    return model;
+}
+
+// lavaan's printed Holzinger-Swineford pair, MLR.
+const torquel::Model kMore = Typed("95.628", "97.546", "27");
+const torquel::Model kLess = Typed("87.132", "85.306", "24");
+
+torquel::GivenModel Given(const char* sb, const char* chi, double df) {
+    return {torquel::GivenForm::ScaledNormal, torquel::GivenNumber(sb), torquel::GivenNumber(chi),
+            df};
+}
+
+void BM_OneComparisonWithItsRange(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(torquel::Compare(kMore, kLess, "1", "hs"));
+    }
+}
+BENCHMARK(BM_OneComparisonWithItsRange);
+
+// What the comparison spends on the range: the box's corners and p at the
+// statistic's two ends (the numbers' texts are read once, outside).
+void BM_ItsRangeAlone(benchmark::State& state) {
+    const torquel::GivenModel more = Given("95.628", "97.546", 27);
+    const torquel::GivenModel less = Given("87.132", "85.306", 24);
+    const torquel::TailPoint point{9.07900295479748, 0.02825873258734};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(torquel::RangeOverDigits(more, less, 3, point));
+    }
+}
+BENCHMARK(BM_ItsRangeAlone);
+
+// The numbers' texts read for the range: the long double nearest to each and
+// its half unit.
+void BM_ItsGivenNumbers(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Given("95.628", "97.546", 27));
+        benchmark::DoNotOptimize(Given("87.132", "85.306", 24));
+    }
+}
+BENCHMARK(BM_ItsGivenNumbers);
+
+void BM_OneUpperTailProbability(benchmark::State& state) {
+    double statistic = 9.079;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(torquel::ChiSquareUpperTail(statistic, 3.0));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_OneUpperTailProbability);
+
+} // namespace

@@ -1,0 +1,117 @@
+// Closed intervals that hold an exact value, in the arithmetic of one
+// floating type (double or long double) rounded to nearest.
+//
+// What it computes: the sum, difference, product and quotient of two
+// enclosures, each an enclosure of every exact result of its operands.
+// Domain: finite bounds; a quotient only by an enclosure that does not hold 0.
+// Method: interval arithmetic (the bounds' products and quotients chosen by
+// their signs), each result bound carried outward past its rounding: a
+// result rounded to nearest lies within half a unit in the last place of the
+// exact one, and a step of two epsilons relative (at least two units in the
+// last place) plus the smallest subnormal (for results near 0) carries the
+// bound past it, even once the step itself is rounded to nearest, with no
+// call to the library per operation.
+// Accuracy: a proven enclosure, each operation wider than the exact interval
+// by at most a few units in the last place of each bound.
+// Reference: Moore, Kearfott & Cloud (2009), Introduction to Interval
+// Analysis, SIAM, ch. 2-3; Higham (2002), Accuracy and Stability of Numerical
+// Algorithms, 2nd ed., SIAM, sec. 2.2 (the error of rounding to nearest).
+// No iteration.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace torquel {
+
+// Each operation is a few instructions, always inline, so that long doubles
+// stay in the processor's registers.
+
+template <class Real> struct Enclosure {
+    Real low;
+    Real high;
+};
+
+template <class Real> constexpr Real kOutwardStep = 2 * std::numeric_limits<Real>::epsilon();
+
+template <class Real> [[gnu::always_inline]] inline Real Down(Real value) {
+    return value -
+           (std::fabs(value) * kOutwardStep<Real> + std::numeric_limits<Real>::denorm_min());
+}
+
+template <class Real> [[gnu::always_inline]] inline Real Up(Real value) {
+    return value +
+           (std::fabs(value) * kOutwardStep<Real> + std::numeric_limits<Real>::denorm_min());
+}
+
+// The bounds of a result rounded to nearest, carried outward.
+template <class Real> [[gnu::always_inline]] inline Enclosure<Real> Outward(Real low, Real high) {
+    return {Down(low), Up(high)};
+}
+
+// A value the type holds exactly (a count, a small power of two).
+template <class Real> [[gnu::always_inline]] inline Enclosure<Real> Exact(Real value) {
+    return {value, value};
+}
+
+template <class Real> [[gnu::always_inline]] inline bool HoldsZero(Enclosure<Real> a) {
+    return a.low <= 0 && a.high >= 0;
+}
+
+template <class Real>
+[[gnu::always_inline]] inline Enclosure<Real> Hull(Enclosure<Real> a, Enclosure<Real> b) {
+    return {std::min(a.low, b.low), std::max(a.high, b.high)};
+}
+
+template <class Real> [[gnu::always_inline]] inline Enclosure<Real> operator-(Enclosure<Real> a) {
+    return {-a.high, -a.low};
+}
+
+template <class Real>
+[[gnu::always_inline]] inline Enclosure<Real> operator+(Enclosure<Real> a, Enclosure<Real> b) {
+    return Outward(a.low + b.low, a.high + b.high);
+}
+
+template <class Real>
+[[gnu::always_inline]] inline Enclosure<Real> operator-(Enclosure<Real> a, Enclosure<Real> b) {
+    return Outward(a.low - b.high, a.high - b.low);
+}
+
+template <class Real>
+[[gnu::always_inline]] inline Enclosure<Real> operator*(Enclosure<Real> a, Enclosure<Real> b) {
+    if (a.low >= 0 && b.low >= 0) { // the common case: two positive numbers
+        return Outward(a.low * b.low, a.high * b.high);
+    }
+    const Real p = a.low * b.low;
+    const Real q = a.low * b.high;
+    const Real r = a.high * b.low;
+    const Real s = a.high * b.high;
+    return Outward(std::min(std::min(p, q), std::min(r, s)),
+                   std::max(std::max(p, q), std::max(r, s)));
+}
+
+// a / b for a divisor above 0.
+template <class Real>
+[[gnu::always_inline]] inline Enclosure<Real> OverPositive(Enclosure<Real> a, Enclosure<Real> b) {
+    if (a.low >= 0) {
+        return Outward(a.low / b.high, a.high / b.low);
+    }
+    if (a.high <= 0) {
+        return Outward(a.low / b.low, a.high / b.high);
+    }
+    return Outward(a.low / b.low, a.high / b.low);
+}
+
+// Only for a divisor that does not hold 0: a / b = -a / -b.
+template <class Real>
+[[gnu::always_inline]] inline Enclosure<Real> operator/(Enclosure<Real> a, Enclosure<Real> b) {
+    return b.low > 0 ? OverPositive(a, b) : OverPositive(-a, -b);
+}
+
+// A long double enclosure as a double one, still holding the exact value.
+[[gnu::always_inline]] inline Enclosure<double> AsDoubles(Enclosure<long double> a) {
+    return Outward(static_cast<double>(a.low), static_cast<double>(a.high));
+}
+
+} // namespace torquel
