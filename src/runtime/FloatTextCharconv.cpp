@@ -132,20 +132,15 @@ std::size_t GeneralLayout(char* first, char* last, const Digits& d, int precisio
     return n;
 }
 
-// The digits rounded to `precision` (fewer than they have). Rounding the
-// shortest text gives what rounding the value gives: a rounding boundary
-// strictly between them would be a text as short or shorter, closer to the
-// value, which the shortest text is not. Only where the shortest text lies
-// on a boundary (its last digit a 5 just past `precision`) is the value's own
-// side unknown: false.
-bool RoundDigits(Digits& d, int precision) {
+// The digits cut to `precision` (fewer than they have) and, away from zero,
+// one unit in the last digit kept added. Neither lands beyond the value's
+// side: a text of `precision` digits between the value and its shortest text
+// would be shorter than it and closer to the value. And the value itself has
+// more digits than `precision` (its shortest text has), so it is no such text.
+void CutDigits(Digits& d, int precision, bool awayFromZero) {
     const auto at = [&](int i) -> char& { return d.digit[static_cast<std::size_t>(i)]; };
-    if (at(precision) == '5' && d.count == precision + 1) {
-        return false;
-    }
-    const bool up = at(precision) >= '5';
     d.count = precision;
-    if (up) {
+    if (awayFromZero) {
         int i = precision - 1;
         while (i >= 0 && at(i) == '9') {
             at(i--) = '0';
@@ -160,32 +155,21 @@ bool RoundDigits(Digits& d, int precision) {
     while (d.count > 1 && at(d.count - 1) == '0') {
         --d.count;
     }
-    return true;
 }
 
-// The digits cut to `precision` (fewer than they have) and, away from zero,
-// one unit in the last digit kept added. Neither lands beyond the value's
-// side: a text of `precision` digits between the value and its shortest text
-// would be shorter than it and closer to the value. And the value itself has
-// more digits than `precision` (its shortest text has), so it is no such text.
-void CutDigits(Digits& d, int precision, bool awayFromZero) {
-    const auto at = [&](int i) -> char& { return d.digit[static_cast<std::size_t>(i)]; };
-    d.count = precision;
-    if (awayFromZero) {
-        int i = precision - 1;
-        while (i >= 0 && at(i) == '9') {
-            at(i--) = '0';
-        }
-        if (i < 0) {
-            at(0) = '1';
-            ++d.exponent;
-        } else {
-            ++at(i);
-        }
+// The digits rounded to `precision` (fewer than they have). Rounding the
+// shortest text gives what rounding the value gives: a rounding boundary
+// strictly between them would be a text as short or shorter, closer to the
+// value, which the shortest text is not. Only where the shortest text lies
+// on a boundary (its last digit a 5 just past `precision`) is the value's own
+// side unknown: false.
+bool RoundDigits(Digits& d, int precision) {
+    const char next = d.digit[static_cast<std::size_t>(precision)];
+    if (next == '5' && d.count == precision + 1) {
+        return false;
     }
-    while (d.count > 1 && at(d.count - 1) == '0') {
-        --d.count;
-    }
+    CutDigits(d, precision, next >= '5');
+    return true;
 }
 
 } // namespace
