@@ -15,7 +15,7 @@ namespace {
 using Wide = long double;
 
 // A given number's two sides (the decimal - half, + half), each enclosed.
-template <class Real> using Sides = std::array<Enclosure<Real>, 2>;
+using Sides = std::array<Enclosure<Wide>, 2>;
 
 // A long double within half a unit in its last place of an exact value,
 // enclosed.
@@ -23,7 +23,7 @@ Enclosure<Wide> Around(Wide value) {
     return Outward(value, value);
 }
 
-Sides<Wide> SidesOf(const Given& given) {
+Sides SidesOf(const Given& given) {
     const Enclosure<Wide> decimal = Around(given.value);
     if (given.half == 0.0L) {
         return {decimal, decimal};
@@ -86,7 +86,7 @@ Enclosure<Real> CdOf(const Pieces<Real>& more, const Pieces<Real>& less, Enclosu
 }
 
 struct ModelBox {
-    Sides<Wide> first, second;
+    Sides first, second;
 };
 
 // The statistic at the corner whose sides are given, one bit a number:
