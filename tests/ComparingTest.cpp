@@ -411,6 +411,14 @@ INSTANTIATE_TEST_SUITE_P(
                  Changed(Less(), &MplusParts::observations, "300"), ComparisonStatus::Error,
                  "not fitted to the same data: 'metric.out' has 301 observations, "
                  "'configural.out' 300"},
+        PairCase{"different numbers of groups are refused", More(),
+                 Changed(Less(), &MplusParts::groups, "2"), ComparisonStatus::Error,
+                 "the outputs have different numbers of groups: 1 in 'metric.out', 2 in "
+                 "'configural.out'"},
+        PairCase{"a number of groups that is no whole number cannot be checked", More(),
+                 Changed(Less(), &MplusParts::groups, "-3737.74"), ComparisonStatus::Error,
+                 "the number of groups in 'configural.out' cannot be read, so the pair cannot be "
+                 "checked for one data set"},
         PairCase{"the less constrained model first is refused", Less(), More(),
                  ComparisonStatus::Error, "give the more constrained model first"},
         PairCase{"models with the same df are not nested",

@@ -276,11 +276,18 @@ std::string FileName(const std::string& path) {
     return AsciiLower(slash == std::string::npos ? path : path.substr(slash + 1));
 }
 
-std::size_t GroupCountOf(const ModelOutput& output) {
-    if (output.groupCount) {
-        return static_cast<std::size_t>(ReadNumber(output.groupCount->text).value_or(0.0));
+// The number of groups an output states, else the groups it lists; none
+// where the stated number is not a whole number of at least one.
+std::optional<std::size_t> GroupCountOf(const ModelOutput& output) {
+    constexpr double kMostGroups = 1e6;
+    if (!output.groupCount) {
+        return std::max<std::size_t>(output.groups.size(), 1);
     }
-    return std::max<std::size_t>(output.groups.size(), 1);
+    const std::optional<double> count = ReadNumber(output.groupCount->text);
+    if (!count || *count < 1.0 || *count > kMostGroups || *count != std::floor(*count)) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(*count);
 }
 
 // The two outputs come from one program and estimator and the same data:
@@ -301,8 +308,11 @@ void CheckSameRun(const Model& more, const Model& less, const std::string& row,
                       Named(less) + "; both models need the same");
     }
     for (const Model* model : {&more, &less}) {
-        if (!model->output->observations) {
-            throw Refusal(where + "the number of observations in " + Named(*model) +
+        const char* unread = !model->output->observations    ? "observations"
+                             : !GroupCountOf(*model->output) ? "groups"
+                                                             : nullptr;
+        if (unread) {
+            throw Refusal(where + "the number of " + unread + " in " + Named(*model) +
                           " cannot be read, so the pair cannot be checked for one data set");
         }
     }
@@ -311,10 +321,10 @@ void CheckSameRun(const Model& more, const Model& less, const std::string& row,
                       " has " + ShownText(a.observations->text) + " observations, " + Named(less) +
                       " " + ShownText(b.observations->text));
     }
-    if (GroupCountOf(a) != GroupCountOf(b)) {
+    if (*GroupCountOf(a) != *GroupCountOf(b)) {
         throw Refusal(where + "the outputs have different numbers of groups: " +
-                      std::to_string(GroupCountOf(a)) + " in " + Named(more) + ", " +
-                      std::to_string(GroupCountOf(b)) + " in " + Named(less));
+                      std::to_string(*GroupCountOf(a)) + " in " + Named(more) + ", " +
+                      std::to_string(*GroupCountOf(b)) + " in " + Named(less));
     }
     for (std::size_t g = 0; g < a.groups.size() && g < b.groups.size(); ++g) {
         if (a.groups[g].size.text != b.groups[g].size.text) {

@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<torquel::ModelOutput> outputs = torquel::ReadOutputs(text);
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         const torquel::ModelOutput& output = outputs[i];
-        Require(output.program == "Mplus" || output.program == "lavaan");
+        Require(output.program == "Mplus" || output.program == "lavaan" ||
+                output.program == "Stata");
         Require(output.firstLine >= 1);
         const std::string shown = torquel::OutputText("fuzz.out", i + 1, outputs.size(), output);
         Require(!shown.empty() && shown.back() == '\n');

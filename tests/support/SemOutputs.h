@@ -40,6 +40,7 @@ inline std::string RefusalText(const ModelOutput& output) {
 struct MplusParts {
     std::string estimator = "MLR";
     std::string observations = "301";
+    std::string groups = "1";
     std::string dataFile = "HS.raw";
     std::string chiValue = "87.132*";
     std::string df = "24";
@@ -55,8 +56,8 @@ inline std::string MplusText(const MplusParts& p) {
     return "Mplus VERSION 8.2\nMUTHEN & MUTHEN\n\nINPUT INSTRUCTIONS\n\n  data: file is " +
            p.dataFile + ";\n  analysis: estimator=" + p.estimator +
            ";\n\nINPUT READING TERMINATED NORMALLY\n\nSUMMARY OF ANALYSIS\n\n"
-           "Number of groups                                                 1\n"
-           "Number of observations                                         " +
+           "Number of groups                                                 " +
+           p.groups + "\nNumber of observations                                         " +
            p.observations + "\n\nEstimator                                                      " +
            p.estimator + "\n\nInput data file(s)\n  " + p.dataFile + "\n\n" + p.status +
            "\n\n\n\nMODEL FIT INFORMATION\n\nNumber of Free Parameters                       " +
