@@ -387,6 +387,15 @@ TEST(LavaanOutput, GroupsNumberedOneToThreeGiveTheirSizesAndTheirTotal) {
     }
 }
 
+TEST(LavaanOutput, GroupSizesPastAnyDataSetLeaveTheObservationsUnread) {
+    for (const char* size : {"5571329149991125037", "-300"}) {
+        std::string text = NumberedGroups(false);
+        text.replace(text.find("300\n"), 3, size);
+        const ModelOutput out = OnlyOutput(text);
+        EXPECT_FALSE(out.observations.has_value()) << size << ": " << Text(out.observations);
+    }
+}
+
 TEST(LavaanOutput, ASaturatedModelNamesItsStandardErrors) {
     // As lavaan 0.6.14 prints MLM for a model with 0 df: both columns, no factor.
     const ModelOutput out =

@@ -76,9 +76,14 @@ std::string CorrectionName(std::string_view label) {
     return text;
 }
 
+// A count as lavaan prints one: a whole number from 0 to kMostCounted, so
+// that sums and differences of counts stay far inside long long.
+constexpr long long kMostCounted = 1'000'000'000'000;
+
 bool ReadCount(std::string_view text, long long& value) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size();
+    return error == std::errc() && end == text.data() + text.size() && value >= 0 &&
+           value <= kMostCounted;
 }
 
 // Free parameters from lavaan's "Number of model parameters" less its
@@ -134,7 +139,7 @@ public:
             long long total = 0;
             for (const GroupSize& group : out_.groups) {
                 long long size = 0;
-                if (!ReadCount(group.size.text, size)) {
+                if (!ReadCount(group.size.text, size) || size > kMostCounted - total) {
                     return;
                 }
                 total += size;
