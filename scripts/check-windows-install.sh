@@ -88,8 +88,9 @@ $text"
 }
 print_check() {
     local device before pdf text pages
+    # No default printer at all is no printer to try, not a failure.
     device=$(wine reg query 'HKCU\Software\Microsoft\Windows NT\CurrentVersion\Windows' /v Device \
-        2>/dev/null </dev/null | tr -d '\r')
+        2>/dev/null </dev/null | tr -d '\r' || true)
     if ! grep -q 'Device *REG_SZ *TorquelPDF,' <<<"$device" || [ ! -d "$pdf_dir" ]; then
         echo "Printing not tried: wine's default printer is not the TorquelPDF test queue"
         return 0
