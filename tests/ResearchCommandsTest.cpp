@@ -333,7 +333,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "--c10 is given 2 times; give it once"}),
     test::CaseName());
 
-TEST(CompareCommand, ModelSpecsAndFormats) {
+TEST(CompareCommand, TypedModelsAndFormats) {
     std::istringstream in;
     std::ostringstream out;
     std::ostringstream err;

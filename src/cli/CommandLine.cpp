@@ -26,19 +26,19 @@ std::string TakeValue(const std::vector<std::string>& args, std::size_t& i, std:
     throw Refusal(std::string(name) + " needs a value");
 }
 
-OutputFormat FormatOf(const std::string& value, const CommandSpec& spec) {
-    std::string choices = spec.textAllowed ? "text" : "";
-    if (spec.csvAllowed) {
+OutputFormat FormatOf(const std::string& value, const CommandRules& rules) {
+    std::string choices = rules.textAllowed ? "text" : "";
+    if (rules.csvAllowed) {
         choices += choices.empty() ? "csv" : ", csv";
     }
-    choices += spec.reportAllowed ? ", json or report" : " or json";
-    if (value == "text" && spec.textAllowed) {
+    choices += rules.reportAllowed ? ", json or report" : " or json";
+    if (value == "text" && rules.textAllowed) {
         return OutputFormat::Text;
     }
-    if (value == "report" && spec.reportAllowed) {
+    if (value == "report" && rules.reportAllowed) {
         return OutputFormat::Report;
     }
-    if (value == "csv" && spec.csvAllowed) {
+    if (value == "csv" && rules.csvAllowed) {
         return OutputFormat::Csv;
     }
     if (value == "json") {
@@ -63,20 +63,20 @@ bool CommandLine::Has(std::string_view flag) const {
     return std::find(flags.begin(), flags.end(), flag) != flags.end();
 }
 
-CommandLine ReadCommandLine(const std::vector<std::string>& args, const CommandSpec& spec) {
+CommandLine ReadCommandLine(const std::vector<std::string>& args, const CommandRules& rules) {
     CommandLine line;
-    line.format = spec.format;
+    line.format = rules.format;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        const auto flag = std::find(spec.flags.begin(), spec.flags.end(), arg);
+        const auto flag = std::find(rules.flags.begin(), rules.flags.end(), arg);
         if (arg == "--help" || arg == "-h") {
             line.help = true;
-        } else if (flag != spec.flags.end()) {
+        } else if (flag != rules.flags.end()) {
             line.flags.push_back(*flag);
-        } else if (spec.takesC10 && arg == "--c10" && i + 1 < args.size()) {
+        } else if (rules.takesC10 && arg == "--c10" && i + 1 < args.size()) {
             line.c10.push_back(args[++i]);
         } else if (IsValueOption(arg, "--format")) {
-            line.format = FormatOf(TakeValue(args, i, "--format"), spec);
+            line.format = FormatOf(TakeValue(args, i, "--format"), rules);
         } else if (IsValueOption(arg, "--digits")) {
             line.digits = DigitsOf(TakeValue(args, i, "--digits"));
         } else if (arg.starts_with("--")) {

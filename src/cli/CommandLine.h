@@ -11,7 +11,7 @@
 namespace torquel {
 
 // What a command takes.
-struct CommandSpec {
+struct CommandRules {
     const char* name;  // "compare"
     const char* usage; // its usage line
     const char* help;  // its own part of the help
@@ -35,6 +35,6 @@ struct CommandLine {
 };
 
 // Reads the arguments; a Refusal says which one cannot be taken and why.
-CommandLine ReadCommandLine(const std::vector<std::string>& args, const CommandSpec& spec);
+CommandLine ReadCommandLine(const std::vector<std::string>& args, const CommandRules& rules);
 
 } // namespace torquel

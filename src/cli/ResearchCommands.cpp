@@ -25,37 +25,37 @@ constexpr std::string_view kLogLikelihood = "--loglikelihood";
 // Says that outputs whose data files differ in name hold one data set.
 constexpr std::string_view kSameData = "--same-data";
 
-const CommandSpec kCompare{"compare", kCompareUsage, kCompareHelp, OutputFormat::Text,
-                           true,      true,          true,         {kLogLikelihood, kSameData},
-                           true};
-const CommandSpec kChain{"chain", kChainUsage, kChainHelp, OutputFormat::Text,
-                         true,    true,        true,       {kLogLikelihood, kSameData}};
-const CommandSpec kShow{"show", kShowUsage, kShowHelp, OutputFormat::Text, true, false, false, {}};
-const CommandSpec kBatch{"batch", kBatchUsage, kBatchHelp, OutputFormat::Csv,
-                         false,   true,        false,      {"--chain", kSameData}};
+const CommandRules kCompare{"compare", kCompareUsage, kCompareHelp, OutputFormat::Text,
+                            true,      true,          true,         {kLogLikelihood, kSameData},
+                            true};
+const CommandRules kChain{"chain", kChainUsage, kChainHelp, OutputFormat::Text,
+                          true,    true,        true,       {kLogLikelihood, kSameData}};
+const CommandRules kShow{"show", kShowUsage, kShowHelp, OutputFormat::Text, true, false, false, {}};
+const CommandRules kBatch{"batch", kBatchUsage, kBatchHelp, OutputFormat::Csv,
+                          false,   true,        false,      {"--chain", kSameData}};
 
 // Runs a command: its arguments read and checked against its usage (a
 // refusal there shows the usage, exit status 2), then its body (a refusal of
 // an input, such as a file that cannot be read: exit status 2).
 template <class Usage, class Body>
-int RunCommand(const CommandSpec& spec, const std::vector<std::string>& args, std::ostream& out,
+int RunCommand(const CommandRules& rules, const std::vector<std::string>& args, std::ostream& out,
                std::ostream& err, Usage checkUsage, Body body) {
     CommandLine line;
     try {
-        line = ReadCommandLine(args, spec);
+        line = ReadCommandLine(args, rules);
         if (line.help) {
-            out << spec.usage << '\n' << spec.help << kOutputHelp << kResearchHelp;
+            out << rules.usage << '\n' << rules.help << kOutputHelp << kResearchHelp;
             return kExitOk;
         }
         checkUsage(line);
     } catch (const Refusal& refusal) {
-        err << "torquel-cli " << spec.name << ": " << refusal.Why() << '\n' << spec.usage;
+        err << "torquel-cli " << rules.name << ": " << refusal.Why() << '\n' << rules.usage;
         return kExitRejected;
     }
     try {
         return body(line);
     } catch (const Refusal& refusal) {
-        err << "torquel-cli " << spec.name << ": " << refusal.Why() << '\n';
+        err << "torquel-cli " << rules.name << ": " << refusal.Why() << '\n';
         return kExitRejected;
     }
 }
