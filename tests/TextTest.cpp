@@ -20,6 +20,30 @@
 namespace torquel {
 namespace {
 
+struct CountText {
+    const char* says;
+    const char* text;
+    std::optional<long long> value; // empty: no count
+};
+
+TEST(Counts, AreDigitsAloneUpToATrillion) {
+    const std::array cases = {
+        CountText{"a count as printed", "301", 301},
+        CountText{"zero, as a saturated model's parameters", "0", 0},
+        CountText{"a trillion", "1000000000000", kMostCounted},
+        CountText{"past a trillion", "1000000000001", std::nullopt},
+        CountText{"past long long", "5571329149991125037000", std::nullopt},
+        CountText{"a sign", "-3", std::nullopt},
+        CountText{"a plus", "+3", std::nullopt},
+        CountText{"a decimal point", "2.0", std::nullopt},
+        CountText{"a thousands comma", "1,255", std::nullopt},
+        CountText{"nothing", "", std::nullopt},
+    };
+    for (const CountText& c : cases) {
+        EXPECT_EQ(ReadCount(c.text), c.value) << c.says;
+    }
+}
+
 struct NumberText {
     const char* says;
     const char* text;

@@ -277,17 +277,13 @@ std::string FileName(const std::string& path) {
 }
 
 // The number of groups an output states, else the groups it lists; none
-// where the stated number is not a whole number of at least one.
-std::optional<std::size_t> GroupCountOf(const ModelOutput& output) {
-    constexpr double kMostGroups = 1e6;
+// where the stated number is no count of at least one.
+std::optional<long long> GroupCountOf(const ModelOutput& output) {
     if (!output.groupCount) {
-        return std::max<std::size_t>(output.groups.size(), 1);
+        return std::max<long long>(static_cast<long long>(output.groups.size()), 1);
     }
-    const std::optional<double> count = ReadNumber(output.groupCount->text);
-    if (!count || *count < 1.0 || *count > kMostGroups || *count != std::floor(*count)) {
-        return std::nullopt;
-    }
-    return static_cast<std::size_t>(*count);
+    const std::optional<long long> count = ReadCount(output.groupCount->text);
+    return count && *count >= 1 ? count : std::nullopt;
 }
 
 // The two outputs come from one program and estimator and the same data:

@@ -5,7 +5,6 @@
 #include "text/Numbers.h"
 
 #include <array>
-#include <charconv>
 
 namespace torquel {
 
@@ -76,16 +75,6 @@ std::string CorrectionName(std::string_view label) {
     return text;
 }
 
-// A count as lavaan prints one: a whole number from 0 to kMostCounted, so
-// that sums and differences of counts stay far inside long long.
-constexpr long long kMostCounted = 1'000'000'000'000;
-
-bool ReadCount(std::string_view text, long long& value) {
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size() && value >= 0 &&
-           value <= kMostCounted;
-}
-
 // Free parameters from lavaan's "Number of model parameters" less its
 // "Number of equality constraints".
 std::optional<PrintedNumber> FreeParameters(const ModelOutput& out) {
@@ -95,12 +84,12 @@ std::optional<PrintedNumber> FreeParameters(const ModelOutput& out) {
     if (!out.equalityConstraints) {
         return out.modelParameters;
     }
-    long long parameters = 0, constraints = 0;
-    if (!ReadCount(out.modelParameters->text, parameters) ||
-        !ReadCount(out.equalityConstraints->text, constraints) || constraints > parameters) {
+    const std::optional<long long> parameters = ReadCount(out.modelParameters->text);
+    const std::optional<long long> constraints = ReadCount(out.equalityConstraints->text);
+    if (!parameters || !constraints || *constraints > *parameters) {
         return std::nullopt;
     }
-    return PrintedNumber{std::to_string(parameters - constraints), out.modelParameters->line};
+    return PrintedNumber{std::to_string(*parameters - *constraints), out.modelParameters->line};
 }
 
 class LavaanReader {
@@ -138,11 +127,11 @@ public:
         if (out_.groups.size() > 1 && !out_.observations) {
             long long total = 0;
             for (const GroupSize& group : out_.groups) {
-                long long size = 0;
-                if (!ReadCount(group.size.text, size) || size > kMostCounted - total) {
+                const std::optional<long long> size = ReadCount(group.size.text);
+                if (!size || *size > kMostCounted - total) {
                     return;
                 }
-                total += size;
+                total += *size;
             }
             out_.observations = PrintedNumber{std::to_string(total), out_.groups.front().size.line};
             out_.groupCount =

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 
 namespace torquel {
@@ -66,6 +67,17 @@ std::optional<double> ReadNumber(std::string_view text) {
         number.remove_prefix(1); // the readers take no plus sign
     }
     return ParseDecimal(number);
+}
+
+std::optional<long long> ReadCount(std::string_view text) {
+    long long value = 0;
+    const char* const end = text.data() + text.size();
+    const bool digitFirst = !text.empty() && IsAsciiDigit(text.front());
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (!digitFirst || error != std::errc() || stop != end || value > kMostCounted) {
+        return std::nullopt;
+    }
+    return value;
 }
 
 double NumberIn(std::string_view text, const std::string& where) {

@@ -18,6 +18,12 @@ std::optional<double> ReadNumber(std::string_view text);
 // as "row 3, sb0: ") and why: "not a number" or "out of range", and the text.
 double NumberIn(std::string_view text, const std::string& where);
 
+// A count as the programs print one (observations, groups, parameters): a
+// whole number of digits alone, from 0 to kMostCounted, so that sums and
+// differences of counts stay far inside long long. Empty for any other text.
+inline constexpr long long kMostCounted = 1'000'000'000'000;
+std::optional<long long> ReadCount(std::string_view text);
+
 // Significant digits of written numbers: 17 asks for the shortest text that
 // reads back as the same double; the default is 15, the digits a double
 // always holds (R's write.csv convention: 12.24, not 12.240000000000009).
