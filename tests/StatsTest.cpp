@@ -267,18 +267,20 @@ TEST(UpperTail, AHugeStatisticGivesZeroATinyOneOneAndNonsenseGivesNothing) {
 }
 
 // The closed forms of small whole dfs agree with Boost's gamma_q (within
-// 3e-15 of mpmath here) over their whole reach, within their stated bound.
+// 3e-15 of mpmath here) over their whole reach, within their stated bound,
+// and never exceed 1 (near 0, e^-y times the sum rounds a unit above it).
 TEST(UpperTail, ClosedFormsOfWholeDfsUpTo40AgreeWithGammaQ) {
     constexpr double kBoostAccuracy = 3e-15;
     for (int df = 1; df <= 40; ++df) {
         const double largest = df % 2 == 0 ? 1400.0 : 100.0;
-        for (double x = 1e-3; x <= largest; x *= 1.37) {
+        for (double x = 1e-7; x <= largest; x *= 1.37) {
             const double reference = boost::math::gamma_q(df / 2.0, x / 2.0);
             const double bound =
                 (4.0 * df + 8.0) * std::numeric_limits<double>::epsilon() + kBoostAccuracy;
             const std::optional<double> p = ChiSquareUpperTail(x, df);
             ASSERT_TRUE(p.has_value());
             EXPECT_LE(std::fabs(*p - reference), bound * reference) << "df " << df << ", x " << x;
+            EXPECT_LE(*p, 1.0) << "df " << df << ", x " << x;
         }
     }
 }

@@ -46,7 +46,7 @@ bool HasClosedForm(double y, double df) {
 // df = 2m: e^-y (1 + y + y^2/2! + ... + y^(m-1)/(m-1)!);
 // df = 2m + 1: erfc(sqrt y) + e^-y (y^(1/2)/Gamma(3/2) + ... + y^(m-1/2)/Gamma(m+1/2)).
 // Each term from the one before in one multiplication and one division.
-double ClosedFormTail(double y, double df) {
+double ClosedFormSum(double y, double df) {
     const int m = static_cast<int>(df / 2.0);
     double sum = 0.0;
     if (std::fmod(df, 2.0) == 0.0) {
@@ -63,6 +63,12 @@ double ClosedFormTail(double y, double df) {
         term *= y / (k + 0.5);
     }
     return std::erfc(std::sqrt(y)) + std::exp(-y) * sum;
+}
+
+// The tail is a probability: near 0 the rounded sum lands a unit above 1,
+// which the exact tail never reaches, so it is held at 1.
+double ClosedFormTail(double y, double df) {
+    return std::min(1.0, ClosedFormSum(y, df));
 }
 
 } // namespace
