@@ -2,6 +2,7 @@
 // library's snprintf and strtod): this file is built once with each.
 // References: Python 3's repr, "%.*g" and "%.*f" (correctly rounded).
 #include "runtime/FloatText.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,47 @@ TEST(FloatText, GeneralTextIsTheCLibrarysPercentG) {
         EXPECT_EQ(GeneralText(special, 15), printed.data());
     }
 }
+
+// Rounded toward zero or away from it, whichever way the build writes:
+// doubles whose shortest text has few digits lie just below or above it, and
+// the text on that side is not the shortest text.
+struct BoundCase {
+    const char* says;
+    double value;
+    int digits;
+    const char* lower;
+    const char* upper;
+};
+
+class WrittenBound : public ::testing::TestWithParam<BoundCase> {};
+
+std::string Directed(double value, int digits, bool awayFromZero) {
+    std::array<char, kGeneralTextRoom> text{};
+    return std::string(text.data(), DirectedGeneralTextInto(text.data(), text.data() + text.size(),
+                                                            value, digits, awayFromZero));
+}
+
+TEST_P(WrittenBound, LiesOnItsSideOfTheExactValue) {
+    const BoundCase& c = GetParam();
+    const bool negative = c.value < 0.0;
+    EXPECT_EQ(Directed(c.value, c.digits, negative), c.lower);
+    EXPECT_EQ(Directed(c.value, c.digits, !negative), c.upper);
+}
+
+// References: the doubles' exact decimals (Python's decimal.Decimal(0.3) is
+// 0.299999999999999988897769753748434595763683319091796875).
+INSTANTIATE_TEST_SUITE_P(
+    Directed, WrittenBound,
+    ::testing::Values(BoundCase{"0.3 is a double below 0.3", 0.3, 15, "0.299999999999999", "0.3"},
+                      BoundCase{"0.1 is a double above 0.1", 0.1, 15, "0.1", "0.100000000000001"},
+                      BoundCase{"-0.3 mirrors it", -0.3, 15, "-0.3", "-0.299999999999999"},
+                      BoundCase{"0.5 is exact", 0.5, 15, "0.5", "0.5"},
+                      BoundCase{"a tiny probability takes the exact decimal's way", 1e-300, 13,
+                                "1e-300", "1.000000000001e-300"},
+                      BoundCase{"16 digits are exact too", 0.3, 16, "0.2999999999999999", "0.3"},
+                      BoundCase{"a carry past 9s moves the exponent", 0.99999999999999994, 13,
+                                "0.9999999999999", "1"}),
+    test::CaseName());
 
 TEST(FloatText, ParseDecimalReadsCorrectlyRoundedAndRefusesWhatIsOutOfRange) {
     EXPECT_EQ(ParseDecimal("0.1"), 0.1);

@@ -176,9 +176,19 @@ int Compare(const ExactDecimal& a, const ExactDecimal& b) {
     return a.negative ? -magnitude(a, b) : magnitude(a, b);
 }
 
+// The decimal one unit in the last of `digits` digits from `bound`, up
+// (toward +1) or down (-1); exact, in whole numbers of up to 16 digits.
+ExactDecimal Stepped(const ExactDecimal& bound, int digits, int toward) {
+    std::string padded = bound.digits;
+    padded.resize(static_cast<std::size_t>(digits), '0');
+    const long long whole = std::stoll(padded) * (bound.negative ? -1 : 1) + toward;
+    return ExactOf(std::to_string(whole) + "e" + std::to_string(bound.exponent - digits + 1));
+}
+
 // A lower bound is the nearest text of its digits at or below the value, an
-// upper one at or above: never inside the range, by at most one unit in its
-// last digit; or else the value's own text, which reads back as the value.
+// upper one at or above, as exact decimals: never inside the range, by less
+// than one unit in its last digit. (Not the value's shortest text where that
+// reads back as the value but lies inside the range as a decimal.)
 TEST(Numbers, BoundsAreTheNearestTextsOnTheirSideOfTheValue) {
     std::mt19937_64 random(20261215);
     std::uniform_int_distribution<int> power(-300, 300);
@@ -189,22 +199,15 @@ TEST(Numbers, BoundsAreTheNearestTextsOnTheirSideOfTheValue) {
         std::array<char, 800> exact{};
         std::snprintf(exact.data(), exact.size(), "%.767e", value);
         const ExactDecimal v = ExactOf(exact.data());
-        for (const int digits : {1, 4, 6, 13, 15}) {
+        for (const int digits : {1, 4, 6, 13, 15, 16}) {
             for (const BoundSide side : {BoundSide::Lower, BoundSide::Upper}) {
                 const std::string text = WriteBound(value, digits, side);
                 const ExactDecimal bound = ExactOf(text);
                 ASSERT_LE(bound.digits.size(), static_cast<std::size_t>(digits)) << text;
-                if (ReadNumber(text) == value) {
-                    continue; // the value's own shortest text
-                }
                 const int sign = side == BoundSide::Lower ? 1 : -1;
                 ASSERT_GE(sign * Compare(v, bound), 0) << text << " for " << exact.data();
                 // One unit in its last digit further toward the value passes it.
-                std::array<char, 64> nearer{};
-                const double unit = std::pow(10.0, bound.exponent - digits + 1);
-                std::snprintf(nearer.data(), nearer.size(), "%.*e", digits - 1,
-                              std::strtod(text.c_str(), nullptr) + sign * unit);
-                EXPECT_LT(sign * Compare(v, ExactOf(nearer.data())), 0)
+                EXPECT_LT(sign * Compare(v, Stepped(bound, digits, sign)), 0)
                     << text << " for " << exact.data();
             }
         }

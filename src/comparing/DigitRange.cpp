@@ -1,7 +1,9 @@
 #include "comparing/DigitRange.h"
 
+#include "comparing/WholeCorners.h"
 #include "stats/Enclosure.h"
 #include "text/Blanks.h"
+#include "text/Numbers.h"
 
 #include <algorithm>
 #include <array>
@@ -149,109 +151,53 @@ std::optional<Monotone> MonotoneOver(const GivenModel& more, const ModelBox& a,
     return Monotone{corner, cd};
 }
 
-double DownToDouble(Wide value) {
-    const double d = static_cast<double>(value);
-    return static_cast<Wide>(d) > value
-               ? std::nextafter(d, -std::numeric_limits<double>::infinity())
-               : d;
-}
-
-double UpToDouble(Wide value) {
-    const double d = static_cast<double>(value);
-    return static_cast<Wide>(d) < value ? std::nextafter(d, std::numeric_limits<double>::infinity())
-                                        : d;
-}
-
-// Past any double's exponent, so that a long exponent cannot overflow.
-constexpr long long kLargestExponent = 100000;
-
-// The most digits a 64-bit whole number holds, and the largest power of ten
-// a long double holds exactly (5^27 < 2^64).
-constexpr int kWholeDigits = 19;
-constexpr int kExactPowers = 27;
-
-// 10^k, exact for k from 0 to kExactPowers.
-Wide PowerOfTen(int k) {
-    Wide power = 1.0L;
-    for (int i = 0; i < k; ++i) {
-        power *= 10.0L;
-    }
-    return power;
-}
-
-// A decimal as its digits' whole number and the power of ten of its last
-// digit, for a number that ReadNumber accepts (87.132: 87132 and -3).
-struct Decimal {
-    bool negative = false;
-    unsigned long long digits = 0;
-    int significant = 0; // digits after any leading zeros
-    long long place = 0;
-};
-
-Decimal DecimalOf(std::string_view number) {
-    Decimal d;
-    std::size_t i = 0;
-    if (i < number.size() && (number[i] == '-' || number[i] == '+')) {
-        d.negative = number[i] == '-';
-        ++i;
-    }
-    bool afterPoint = false;
-    for (; i < number.size() && number[i] != 'e' && number[i] != 'E'; ++i) {
-        if (number[i] == '.') {
-            afterPoint = true;
-            continue;
-        }
-        d.place -= afterPoint ? 1 : 0;
-        if (d.significant > 0 || number[i] != '0') {
-            ++d.significant;
-        }
-        if (d.significant <= kWholeDigits) {
-            d.digits = d.digits * 10 + static_cast<unsigned>(number[i] - '0');
-        }
-    }
-    if (i < number.size()) { // the exponent
-        ++i;
-        const bool negative = i < number.size() && number[i] == '-';
-        i += (i < number.size() && (number[i] == '-' || number[i] == '+')) ? 1 : 0;
-        long long exponent = 0;
-        for (; i < number.size() && exponent < kLargestExponent; ++i) {
-            exponent = exponent * 10 + (number[i] - '0');
-        }
-        d.place += negative ? -exponent : exponent;
-    }
-    return d;
-}
-
-// digits x 10^place in one rounding where the power is exact; nothing
-// otherwise.
-std::optional<Wide> Scaled(Wide digits, long long place) {
-    if (place >= 0 && place <= kExactPowers) {
-        return digits * PowerOfTen(static_cast<int>(place));
-    }
-    if (place < 0 && -place <= kExactPowers) {
-        return digits / PowerOfTen(static_cast<int>(-place));
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 Given GivenNumber(std::string_view text, bool exact) {
     // The comparison reads each number as the double nearest to it; its
     // digits' range needs the decimal itself, which a long double holds to
     // within half a unit in its (finer) last place.
-    const std::string_view number = TrimBlanks(text);
-    const Decimal d = DecimalOf(number);
-    const std::optional<Wide> value =
-        d.significant <= kWholeDigits ? Scaled(static_cast<Wide>(d.digits), d.place) : std::nullopt;
+    const DecimalNumber d = ReadDecimal(text).value_or(DecimalNumber{});
+    const std::optional<Wide> value = d.significant <= kMostDecimalDigits
+                                          ? TimesTenTo(static_cast<Wide>(d.digits), d.place)
+                                          : std::nullopt;
     Given given;
+    if (value) {
+        given.decimal = d;
+    }
     given.value = value ? (d.negative ? -*value : *value)
-                        : std::strtold(std::string(number).c_str(), nullptr);
+                        : std::strtold(std::string(TrimBlanks(text)).c_str(), nullptr);
     if (!exact) {
-        const std::optional<Wide> half = Scaled(0.5L, d.place);
+        const std::optional<Wide> half = TimesTenTo(0.5L, d.place);
         given.half = half ? *half : 0.5L * std::pow(10.0L, static_cast<Wide>(d.place));
     }
     return given;
+}
+
+namespace {
+
+// The largest power of ten a long double holds exactly (5^27 < 2^64).
+constexpr int kExactPowers = 27;
+
+constexpr std::array<Wide, kExactPowers + 1> kPowersOfTen = [] {
+    std::array<Wide, kExactPowers + 1> powers{};
+    powers[0] = 1.0L;
+    for (std::size_t i = 1; i < powers.size(); ++i) {
+        powers[i] = powers[i - 1] * 10.0L;
+    }
+    return powers;
+}();
+
+} // namespace
+
+std::optional<long double> TimesTenTo(long double value, long long place) {
+    if (place >= 0 && place <= kExactPowers) {
+        return value * kPowersOfTen[static_cast<std::size_t>(place)];
+    }
+    if (place < 0 && -place <= kExactPowers) {
+        return value / kPowersOfTen[static_cast<std::size_t>(-place)];
+    }
+    return std::nullopt;
 }
 
 double LowestPrinted(const Given& given) {
@@ -262,14 +208,22 @@ double HighestPrinted(const Given& given) {
     return UpToDouble(SidesOf(given)[1].high);
 }
 
-std::optional<DigitRange> RangeOverDigits(const GivenModel& more, const GivenModel& less, double df,
-                                          const std::optional<TailPoint>& atPoint) {
+namespace {
+
+// cd's range and the statistic's, in interval arithmetic over the box; the
+// statistic's absent where cd's range holds 0.
+struct BoxRange {
+    double cdLow = 0.0, cdHigh = 0.0;
+    std::optional<Enclosure<double>> statistic;
+};
+
+BoxRange RangeInIntervals(const GivenModel& more, const GivenModel& less) {
     const ModelBox a{SidesOf(more.first), SidesOf(more.second)};
     const ModelBox b{SidesOf(less.first), SidesOf(less.second)};
     const Enclosure<Wide> weights = Exact(Wide(more.weight)) - Exact(Wide(less.weight));
     std::optional<Enclosure<Wide>> cd;
     std::optional<Enclosure<Wide>> statistic;
-    DigitRange range;
+    BoxRange range;
     if (const std::optional<Monotone> monotone = MonotoneOver(more, a, less, b)) {
         constexpr unsigned kAllNumbers = 0xFU;
         const unsigned highest = monotone->highest;
@@ -288,11 +242,34 @@ std::optional<DigitRange> RangeOverDigits(const GivenModel& more, const GivenMod
         range.cdLow = DownToDouble(cd->low);
         range.cdHigh = UpToDouble(cd->high);
         if (HoldsZero(*cd)) {
-            return range; // the statistic is unbounded: nothing more to say
+            return range; // the statistic is unbounded
         }
     }
+    range.statistic = Enclosure<double>{DownToDouble(statistic->low), UpToDouble(statistic->high)};
+    return range;
+}
+
+BoxRange RangeOverBox(const GivenModel& more, const GivenModel& less) {
+    if (const std::optional<CornerRange> whole = RangeInWholeNumbers(more, less)) {
+        return {whole->cdLow, whole->cdHigh,
+                Enclosure<double>{whole->statisticLow, whole->statisticHigh}};
+    }
+    return RangeInIntervals(more, less);
+}
+
+} // namespace
+
+std::optional<DigitRange> RangeOverDigits(const GivenModel& more, const GivenModel& less, double df,
+                                          const std::optional<TailPoint>& atPoint) {
+    const BoxRange box = RangeOverBox(more, less);
+    DigitRange range;
+    range.cdLow = box.cdLow;
+    range.cdHigh = box.cdHigh;
+    if (!box.statistic) {
+        return range; // the statistic is unbounded: nothing more to say
+    }
     const std::optional<DigitRange> withP =
-        RangeOfStatistic(DownToDouble(statistic->low), UpToDouble(statistic->high), df, atPoint);
+        RangeOfStatistic(box.statistic->low, box.statistic->high, df, atPoint);
     if (!withP) {
         return std::nullopt;
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "stats/UpperTail.h"
+#include "text/Numbers.h"
 
 #include <optional>
 #include <string_view>
@@ -13,15 +14,22 @@ namespace torquel {
 // A number as given, with half a unit in its last digit: every value within
 // value +/- half prints the same (87.132 is 87.132 +/- 0.0005, 40 is
 // 40 +/- 0.5). An exact number has half 0. Both are held as long doubles
-// within half a unit in their last place of the decimal (GivenNumber).
+// within half a unit in their last place of the decimal (GivenNumber), and
+// the decimal's digits where it has at most kMostDecimalDigits significant
+// ones.
 struct Given {
     long double value = 0.0L;
     long double half = 0.0L;
+    std::optional<DecimalNumber> decimal;
 };
 
 // The number a text holds (one that ReadNumber accepts) and its half unit;
 // `exact` for a count or a known constant.
 Given GivenNumber(std::string_view text, bool exact = false);
+
+// value x 10^place in one rounding, where the power of ten is exact in a
+// long double (|place| up to 27); nothing otherwise.
+std::optional<long double> TimesTenTo(long double value, long long place);
 
 // The decimal +/- half, as doubles rounded outward: every value that prints
 // as the text lies between them.

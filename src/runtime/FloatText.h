@@ -27,12 +27,16 @@ std::size_t GeneralTextInto(char* first, char* last, double value, int digits);
 inline constexpr std::size_t kGeneralTextRoom = 32;
 
 // "%.*g" of the value rounded toward zero, or away from it, instead of to
-// nearest: the nearest text with `digits` significant digits on that side of
-// the value (the value's own text where it has no more digits); 0 where this
-// variant cannot say (more than 15 digits, a subnormal), and the caller finds
-// its own way.
+// nearest: the nearest decimal with `digits` significant digits (1 to 17) on
+// that side of the value as an exact number (the value's own digits where it
+// has no more); 0 for an infinity or a NaN.
 std::size_t DirectedGeneralTextInto(char* first, char* last, double value, int digits,
                                     bool awayFromZero);
+
+// printf's "%.*e": the value in scientific notation with `decimals` digits
+// after the point, correctly rounded (exact with enough decimals: 770 hold
+// any double's); '.' as point.
+std::string ScientificText(double value, int decimals);
 
 // The shortest text that reads back as the same double, in fixed or in
 // scientific notation, whichever is shorter (fixed in a tie); `fixedOnly`

@@ -1,10 +1,15 @@
 #include "runtime/FloatText.h"
 
+#include "runtime/DecimalDigits.h"
+
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 namespace torquel {
@@ -13,8 +18,6 @@ namespace {
 
 // Enough for the exact value of any double in fixed notation.
 constexpr std::size_t kLongestFixed = 1100;
-// Significant digits that always read back as the same double.
-constexpr int kRoundTripDigits = 17;
 
 std::string Written(std::to_chars_result result, const char* first) {
     return result.ec == std::errc()
@@ -46,17 +49,9 @@ namespace {
 // in the last digit asked for); with more, it may not be.
 constexpr int kShortestIsRoundedDigits = 15;
 
-// A number's significant digits and the power of ten of the first.
-struct Digits {
-    bool negative = false;
-    std::array<char, kRoundTripDigits> digit{};
-    int count = 0;
-    int exponent = 0;
-};
-
 // The shortest text's digits, from to_chars's scientific form
 // ([-]d[.ddd]e[+-]xx).
-bool ShortestDigits(double value, Digits& d) {
+bool ShortestDigits(double value, DecimalDigits& d) {
     std::array<char, kGeneralTextRoom> text{};
     const std::to_chars_result result =
         std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::scientific);
@@ -67,7 +62,7 @@ bool ShortestDigits(double value, Digits& d) {
     d.negative = *p == '-';
     p += d.negative ? 1 : 0;
     for (; p < result.ptr && *p != 'e'; ++p) {
-        if (*p != '.' && d.count < kRoundTripDigits) {
+        if (*p != '.' && d.count < kMostDecimalDigits) {
             d.digit[static_cast<std::size_t>(d.count++)] = *p;
         }
     }
@@ -81,89 +76,13 @@ bool ShortestDigits(double value, Digits& d) {
     return true;
 }
 
-// printf's %g layout of digits already rounded to at most `precision`.
-std::size_t GeneralLayout(char* first, char* last, const Digits& d, int precision) {
-    std::array<char, kGeneralTextRoom> text{};
-    std::size_t n = 0;
-    const auto put = [&](char c) { text[n++] = c; };
-    if (d.negative) {
-        put('-');
-    }
-    if (d.exponent < -4 || d.exponent >= precision) { // scientific
-        put(d.digit[0]);
-        if (d.count > 1) {
-            put('.');
-            for (int i = 1; i < d.count; ++i) {
-                put(d.digit[static_cast<std::size_t>(i)]);
-            }
-        }
-        put('e');
-        put(d.exponent < 0 ? '-' : '+');
-        const int magnitude = std::abs(d.exponent);
-        if (magnitude >= 100) {
-            put(static_cast<char>('0' + magnitude / 100));
-        }
-        put(static_cast<char>('0' + magnitude / 10 % 10));
-        put(static_cast<char>('0' + magnitude % 10));
-    } else if (d.exponent < 0) { // 0.000ddd
-        put('0');
-        put('.');
-        for (int i = -1; i > d.exponent; --i) {
-            put('0');
-        }
-        for (int i = 0; i < d.count; ++i) {
-            put(d.digit[static_cast<std::size_t>(i)]);
-        }
-    } else { // ddd[.ddd], zeros up to the point
-        for (int i = 0; i <= d.exponent; ++i) {
-            put(i < d.count ? d.digit[static_cast<std::size_t>(i)] : '0');
-        }
-        if (d.count > d.exponent + 1) {
-            put('.');
-            for (int i = d.exponent + 1; i < d.count; ++i) {
-                put(d.digit[static_cast<std::size_t>(i)]);
-            }
-        }
-    }
-    if (n > static_cast<std::size_t>(last - first)) {
-        return 0;
-    }
-    std::copy_n(text.data(), n, first);
-    return n;
-}
-
-// The digits cut to `precision` (fewer than they have) and, away from zero,
-// one unit in the last digit kept added. Neither lands beyond the value's
-// side: a text of `precision` digits between the value and its shortest text
-// would be shorter than it and closer to the value. And the value itself has
-// more digits than `precision` (its shortest text has), so it is no such text.
-void CutDigits(Digits& d, int precision, bool awayFromZero) {
-    const auto at = [&](int i) -> char& { return d.digit[static_cast<std::size_t>(i)]; };
-    d.count = precision;
-    if (awayFromZero) {
-        int i = precision - 1;
-        while (i >= 0 && at(i) == '9') {
-            at(i--) = '0';
-        }
-        if (i < 0) { // 9.99 to 10.0
-            at(0) = '1';
-            ++d.exponent;
-        } else {
-            ++at(i);
-        }
-    }
-    while (d.count > 1 && at(d.count - 1) == '0') {
-        --d.count;
-    }
-}
-
 // The digits rounded to `precision` (fewer than they have). Rounding the
 // shortest text gives what rounding the value gives: a rounding boundary
 // strictly between them would be a text as short or shorter, closer to the
 // value, which the shortest text is not. Only where the shortest text lies
 // on a boundary (its last digit a 5 just past `precision`) is the value's own
 // side unknown: false.
-bool RoundDigits(Digits& d, int precision) {
+bool RoundDigits(DecimalDigits& d, int precision) {
     const char next = d.digit[static_cast<std::size_t>(precision)];
     if (next == '5' && d.count == precision + 1) {
         return false;
@@ -172,27 +91,232 @@ bool RoundDigits(Digits& d, int precision) {
     return true;
 }
 
+// ---------------------------------------------------------------------------
+// Digits from exact whole-number arithmetic, for up to 15 significant digits.
+//
+// What it computes: |v| x 10^k cut to a whole number W with `precision`
+// digits, and on which side of W + 1/2 the rest lies, for a normal double v.
+// Domain: k from 0 to kMostFivePower (|v| from about 1e-13 up to
+// 10^precision); elsewhere nothing, and the caller takes the general way.
+// Method: v = m 2^e with m < 2^53 whole, so v 10^k = m 5^k 2^(e + k): the
+// product m 5^k (below 2^116) is exact in 128 bits and the power of two a
+// shift, so W and its rest are exact. No rounding, no iteration: the first
+// guess of k from v's binary exponent is at most one too large, and taken
+// once more one smaller.
+// Accuracy: exact. Reference: the decimal scaling of Steele & White (1990),
+// How to print floating-point numbers accurately, PLDI, in whole numbers.
+
+__extension__ using Wide = unsigned __int128;
+
+constexpr int kMostFivePower = 27; // 5^27 < 2^63
+constexpr int kMostFastDigits = kShortestIsRoundedDigits;
+constexpr int kSignificandBits = 52;
+constexpr int kExponentBias = 1075; // v = m 2^(biased exponent - 1075)
+
+constexpr std::array<std::uint64_t, kMostFivePower + 1> kFivePowers = [] {
+    std::array<std::uint64_t, kMostFivePower + 1> powers{};
+    powers[0] = 1;
+    for (std::size_t i = 1; i < powers.size(); ++i) {
+        powers[i] = powers[i - 1] * 5;
+    }
+    return powers;
+}();
+
+constexpr std::array<std::uint64_t, kMostFastDigits + 1> kTenPowers = [] {
+    std::array<std::uint64_t, kMostFastDigits + 1> powers{};
+    powers[0] = 1;
+    for (std::size_t i = 1; i < powers.size(); ++i) {
+        powers[i] = powers[i - 1] * 10;
+    }
+    return powers;
+}();
+
+// Where the rest of |v| 10^k past W lies against one half.
+enum class Rest { None, BelowHalf, Half, AboveHalf };
+
+struct Scaled {
+    std::uint64_t whole = 0;
+    Rest rest = Rest::None;
+    int power = 0; // k
+};
+
+// |v| 10^k as W and its rest, for a normal magnitude and 0 <= k <=
+// kMostFivePower; nothing where W would not fit in 64 bits.
+std::optional<Scaled> ScaledBy(double magnitude, int k) {
+    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const int exponent = static_cast<int>(bits >> kSignificandBits) - kExponentBias;
+    const std::uint64_t significand = (bits & ((std::uint64_t{1} << kSignificandBits) - 1)) |
+                                      (std::uint64_t{1} << kSignificandBits);
+    const Wide product = Wide{significand} * kFivePowers[static_cast<std::size_t>(k)];
+    const int shift = -(exponent + k);
+    if (shift <= 0) { // a whole number of at least 2^52, past 15 digits
+        return std::nullopt;
+    }
+    if (shift >= 128) {
+        return Scaled{0, Rest::BelowHalf, k};
+    }
+    const Wide whole = product >> shift;
+    const Wide rest = product & ((Wide{1} << shift) - 1);
+    const Wide half = Wide{1} << (shift - 1);
+    const Rest side = rest == 0      ? Rest::None
+                      : rest < half  ? Rest::BelowHalf
+                      : rest == half ? Rest::Half
+                                     : Rest::AboveHalf;
+    if (whole >> 64 != 0) {
+        return std::nullopt;
+    }
+    return Scaled{static_cast<std::uint64_t>(whole), side, k};
+}
+
+// |v| 10^(k - 1) from |v| 10^k: floor(floor(x) / 10) is floor(x / 10), and
+// the rest is (W mod 10 + the old rest) / 10.
+Scaled TenthOf(const Scaled& scaled) {
+    constexpr std::uint64_t kTen = 10;
+    constexpr std::uint64_t kFive = 5;
+    const std::uint64_t last = scaled.whole % kTen;
+    Rest side = Rest::AboveHalf;
+    if (last < kFive) {
+        side = last == 0 && scaled.rest == Rest::None ? Rest::None : Rest::BelowHalf;
+    } else if (last == kFive && scaled.rest == Rest::None) {
+        side = Rest::Half;
+    }
+    return Scaled{scaled.whole / kTen, side, scaled.power - 1};
+}
+
+// floor(log10 2^e), for |e| up to 1650 (Ryu's log10Pow2).
+constexpr int kLog10Of2Times2To18 = 78913;
+constexpr int kLog10Of2Shift = 18;
+
+// |v| 10^k with 10^(precision - 1) <= W < 10^precision.
+std::optional<Scaled> ScaledToDigits(double magnitude, int precision) {
+    const int binary =
+        static_cast<int>(std::bit_cast<std::uint64_t>(magnitude) >> kSignificandBits) -
+        (kExponentBias - kSignificandBits);
+    // floor(log10 |v|) is this or one more.
+    const int decimal = (binary * kLog10Of2Times2To18) >> kLog10Of2Shift;
+    const int k = precision - 1 - decimal;
+    if (k < 1 || k > kMostFivePower) {
+        return std::nullopt;
+    }
+    const std::optional<Scaled> scaled = ScaledBy(magnitude, k);
+    if (!scaled || scaled->whole < kTenPowers[static_cast<std::size_t>(precision - 1)]) {
+        return std::nullopt;
+    }
+    if (scaled->whole < kTenPowers[static_cast<std::size_t>(precision)]) {
+        return scaled;
+    }
+    const Scaled tenth = TenthOf(*scaled);
+    if (tenth.whole >= kTenPowers[static_cast<std::size_t>(precision)]) {
+        return std::nullopt;
+    }
+    return tenth;
+}
+
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233"
+    "34353637383940414243444546474849505152535455565758596061626364656667"
+    "6869707172737475767778798081828384858687888990919293949596979899";
+constexpr std::uint32_t kHundred = 100;
+constexpr std::uint64_t kTenToTheEight = 100'000'000;
+
+// The eight decimal digits of n < 10^8, leading zeros included.
+void PutEightDigits(char* out, std::uint32_t n) {
+    for (int pair = 3; pair >= 0; --pair) {
+        const std::uint32_t two = n % kHundred;
+        n /= kHundred;
+        out[2 * pair] = kDigitPairs[2 * two];
+        out[2 * pair + 1] = kDigitPairs[2 * two + 1];
+    }
+}
+
+// W's digits as a number's digits, trailing zeros dropped; one more digit
+// (10^precision) is 10^(precision - 1) a decade up.
+DecimalDigits DigitsOf(bool negative, std::uint64_t whole, int precision, int power) {
+    DecimalDigits d;
+    d.negative = negative;
+    d.exponent = precision - 1 - power;
+    if (whole == kTenPowers[static_cast<std::size_t>(precision)]) {
+        whole /= 10;
+        ++d.exponent;
+    }
+    std::array<char, 2 * 8> sixteen{}; // W < 10^15: its digits with leading zeros
+    PutEightDigits(sixteen.data(), static_cast<std::uint32_t>(whole / kTenToTheEight));
+    PutEightDigits(sixteen.data() + 8, static_cast<std::uint32_t>(whole % kTenToTheEight));
+    std::copy_n(sixteen.end() - precision, precision, d.digit.begin());
+    d.count = precision;
+    while (d.count > 1 && d.digit[static_cast<std::size_t>(d.count - 1)] == '0') {
+        --d.count;
+    }
+    return d;
+}
+
+// W rounded to nearest; nothing on an exact tie (left to the general way).
+std::optional<std::uint64_t> Nearest(const Scaled& scaled) {
+    if (scaled.rest == Rest::Half) {
+        return std::nullopt;
+    }
+    return scaled.whole + (scaled.rest == Rest::AboveHalf ? 1 : 0);
+}
+
+// The digits `precision` (1 to 15) gives the value, rounded to nearest, or
+// nothing where the general way must say.
+std::optional<DecimalDigits> RoundedDigits(double value, int precision) {
+    if (!std::isnormal(value) || precision > kMostFastDigits) {
+        return std::nullopt;
+    }
+    const std::optional<Scaled> scaled = ScaledToDigits(std::fabs(value), precision);
+    const std::optional<std::uint64_t> nearest = scaled ? Nearest(*scaled) : std::nullopt;
+    if (!nearest) {
+        return std::nullopt;
+    }
+    return DigitsOf(value < 0.0, *nearest, precision, scaled->power);
+}
+
+// The digits `precision` (1 to 15) gives the value cut toward zero or away
+// from it (exactly: one unit more only where a rest is left), or nothing
+// where the exact decimal must say.
+std::optional<DecimalDigits> DirectedDigits(double value, int precision, bool awayFromZero) {
+    if (!std::isnormal(value) || precision > kMostFastDigits) {
+        return std::nullopt;
+    }
+    const std::optional<Scaled> scaled = ScaledToDigits(std::fabs(value), precision);
+    if (!scaled) {
+        return std::nullopt;
+    }
+    const bool up = awayFromZero && scaled->rest != Rest::None;
+    return DigitsOf(value < 0.0, scaled->whole + (up ? 1 : 0), precision, scaled->power);
+}
+
 } // namespace
 
 std::size_t DirectedGeneralTextInto(char* first, char* last, double value, int digits,
                                     bool awayFromZero) {
-    const int precision = std::max(digits, 1);
-    Digits d;
-    if (!std::isnormal(value) || precision > kShortestIsRoundedDigits ||
-        !ShortestDigits(value, d)) {
+    if (!std::isfinite(value)) {
         return 0;
     }
-    if (d.count > precision) {
-        CutDigits(d, precision, awayFromZero);
-    }
-    return GeneralLayout(first, last, d, precision);
+    const int precision = std::clamp(digits, 1, kMostDecimalDigits);
+    const std::optional<DecimalDigits> quick = DirectedDigits(value, precision, awayFromZero);
+    return GeneralLayout(first, last,
+                         quick ? *quick : DirectedExactDigits(value, precision, awayFromZero),
+                         precision);
+}
+
+std::string ScientificText(double value, int decimals) {
+    std::vector<char> buffer(kLongestFixed + static_cast<std::size_t>(decimals));
+    const char* first = buffer.data();
+    return Written(std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                 std::chars_format::scientific, decimals),
+                   first);
 }
 
 std::size_t GeneralTextInto(char* first, char* last, double value, int digits) {
     // From the shortest text, which is quick, where it gives printf's digits.
     // (Not for a subnormal: its shortest text is short for its few bits.)
     const int precision = std::max(digits, 1);
-    Digits d;
+    if (const std::optional<DecimalDigits> exact = RoundedDigits(value, precision)) {
+        return GeneralLayout(first, last, *exact, precision);
+    }
+    DecimalDigits d;
     if ((std::isnormal(value) || value == 0.0) && ShortestDigits(value, d) &&
         (d.count > precision ? RoundDigits(d, precision) : precision <= kShortestIsRoundedDigits)) {
         return GeneralLayout(first, last, d, precision);

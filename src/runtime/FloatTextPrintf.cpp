@@ -1,5 +1,8 @@
 #include "runtime/FloatText.h"
 
+#include "runtime/DecimalDigits.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -12,8 +15,6 @@ namespace {
 
 // Enough for the exact value of any double in fixed notation.
 constexpr std::size_t kLongestFixed = 1100;
-// Significant digits that always read back as the same double.
-constexpr int kRoundTripDigits = 17;
 
 std::string Printed(const char* format, int precision, double value) {
     std::vector<char> buffer(kLongestFixed + static_cast<std::size_t>(precision));
@@ -25,9 +26,9 @@ std::string Printed(const char* format, int precision, double value) {
 // The shortest significant digits that read back as the value, and the power
 // of ten of the first: value = 0.d1d2... x 10^(exponent + 1).
 void ShortestDigits(double value, std::string& digits, int& exponent) {
-    for (int precision = 1; precision <= kRoundTripDigits; ++precision) {
+    for (int precision = 1; precision <= kMostDecimalDigits; ++precision) {
         const std::string text = Printed("%.*e", precision - 1, value);
-        if (std::strtod(text.c_str(), nullptr) == value || precision == kRoundTripDigits) {
+        if (std::strtod(text.c_str(), nullptr) == value || precision == kMostDecimalDigits) {
             const std::size_t mark = text.find('e');
             digits.clear();
             for (std::size_t i = 0; i < mark; ++i) {
@@ -76,8 +77,18 @@ std::string GeneralText(double value, int digits) {
     return Printed("%.*g", digits, value);
 }
 
-std::size_t DirectedGeneralTextInto(char*, char*, double, int, bool) {
-    return 0; // the caller's own way: printf rounds to nearest only
+std::size_t DirectedGeneralTextInto(char* first, char* last, double value, int digits,
+                                    bool awayFromZero) {
+    if (!std::isfinite(value)) {
+        return 0;
+    }
+    const int precision = std::clamp(digits, 1, kMostDecimalDigits);
+    return GeneralLayout(first, last, DirectedExactDigits(value, precision, awayFromZero),
+                         precision);
+}
+
+std::string ScientificText(double value, int decimals) {
+    return Printed("%.*e", decimals, value);
 }
 
 std::size_t GeneralTextInto(char* first, char* last, double value, int digits) {

@@ -114,4 +114,20 @@ template <class Real>
     return Outward(static_cast<double>(a.low), static_cast<double>(a.high));
 }
 
+// A long double rounded down, or up, to a double: the nearest double on that
+// side of it.
+[[gnu::always_inline]] inline double DownToDouble(long double value) {
+    const double d = static_cast<double>(value);
+    return static_cast<long double>(d) > value
+               ? std::nextafter(d, -std::numeric_limits<double>::infinity())
+               : d;
+}
+
+[[gnu::always_inline]] inline double UpToDouble(long double value) {
+    const double d = static_cast<double>(value);
+    return static_cast<long double>(d) < value
+               ? std::nextafter(d, std::numeric_limits<double>::infinity())
+               : d;
+}
+
 } // namespace torquel

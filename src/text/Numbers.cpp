@@ -16,52 +16,110 @@ namespace torquel {
 namespace {
 
 constexpr double kLargestPlainWhole = 1e21;
-// Attempts at a bound's text before the exact, shortest one is written.
-constexpr int kBoundTries = 4;
 // Room for a bound's text: the shortest text of a whole number below 1e21
 // without an exponent, or any other within 32 characters.
 constexpr std::size_t kBoundRoom = 64;
 
-// Skips digits from `i`; returns how many there were.
-std::size_t Digits(std::string_view text, std::size_t& i) {
+// 10^k as a double, exact for k up to kMostExactTen (5^22 < 2^53).
+constexpr int kMostExactTen = 22;
+constexpr std::array<double, kMostExactTen + 1> kExactTens = [] {
+    std::array<double, kMostExactTen + 1> powers{};
+    powers[0] = 1.0;
+    for (std::size_t i = 1; i < powers.size(); ++i) {
+        powers[i] = powers[i - 1] * 10.0;
+    }
+    return powers;
+}();
+// Whole numbers up to 2^53 are exact doubles.
+constexpr unsigned long long kMostExactWhole = 1ULL << 53;
+
+// Digits from `i` into the decimal; returns how many there were.
+std::size_t TakeDigits(std::string_view text, std::size_t& i, DecimalNumber& d, bool afterPoint) {
     const std::size_t start = i;
-    while (i < text.size() && IsAsciiDigit(text[i])) {
-        ++i;
+    for (; i < text.size() && IsAsciiDigit(text[i]); ++i) {
+        d.place -= afterPoint ? 1 : 0;
+        if (d.significant > 0 || text[i] != '0') {
+            ++d.significant;
+        }
+        if (d.significant <= kMostDecimalDigits) {
+            d.digits = d.digits * 10 + static_cast<unsigned>(text[i] - '0');
+        }
     }
     return i - start;
 }
 
-bool FollowsGrammar(std::string_view text) {
+// An exponent's digits from `i`, held at kLargestPlace; false for none.
+bool TakeExponent(std::string_view text, std::size_t& i, long long& exponent) {
+    const std::size_t start = i;
+    for (; i < text.size() && IsAsciiDigit(text[i]); ++i) {
+        exponent = std::min(exponent * 10 + (text[i] - '0'), kLargestPlace);
+    }
+    return i > start;
+}
+
+// The decimal of a text without blanks around it.
+std::optional<DecimalNumber> DecimalIn(std::string_view text) {
+    DecimalNumber d;
     std::size_t i = 0;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        d.negative = text[i] == '-';
         ++i;
     }
-    std::size_t digits = Digits(text, i);
+    std::size_t digits = TakeDigits(text, i, d, false);
     if (i < text.size() && text[i] == '.') {
         ++i;
-        digits += Digits(text, i);
+        digits += TakeDigits(text, i, d, true);
     }
     if (digits == 0) {
-        return false;
+        return std::nullopt;
     }
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         ++i;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-            ++i;
+        const bool negative = i < text.size() && text[i] == '-';
+        i += i < text.size() && (text[i] == '+' || text[i] == '-') ? 1 : 0;
+        long long exponent = 0;
+        if (!TakeExponent(text, i, exponent)) {
+            return std::nullopt;
         }
-        if (Digits(text, i) == 0) {
-            return false;
-        }
+        d.place =
+            std::clamp(d.place + (negative ? -exponent : exponent), -kLargestPlace, kLargestPlace);
     }
-    return i == text.size();
+    if (i != text.size()) {
+        return std::nullopt;
+    }
+    return d;
+}
+
+// The double nearest to a decimal in one correctly rounded operation, where
+// its digits and the power of ten are exact doubles (Clinger's fast path).
+std::optional<double> ExactlyRounded(const DecimalNumber& d) {
+    if (d.significant > kMostDecimalDigits || d.digits > kMostExactWhole ||
+        d.place < -kMostExactTen || d.place > kMostExactTen) {
+        return std::nullopt;
+    }
+    const double digits = static_cast<double>(d.digits);
+    const double value = d.place >= 0 ? digits * kExactTens[static_cast<std::size_t>(d.place)]
+                                      : digits / kExactTens[static_cast<std::size_t>(-d.place)];
+    if (!std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return d.negative ? -value : value;
 }
 
 } // namespace
 
+std::optional<DecimalNumber> ReadDecimal(std::string_view text) {
+    return DecimalIn(TrimBlanks(text));
+}
+
 std::optional<double> ReadNumber(std::string_view text) {
     std::string_view number = TrimBlanks(text);
-    if (!FollowsGrammar(number)) {
+    const std::optional<DecimalNumber> decimal = DecimalIn(number);
+    if (!decimal) {
         return std::nullopt;
+    }
+    if (const std::optional<double> value = ExactlyRounded(*decimal)) {
+        return value;
     }
     if (number.front() == '+') {
         number.remove_prefix(1); // the readers take no plus sign
@@ -84,7 +142,7 @@ double NumberIn(std::string_view text, const std::string& where) {
     if (const std::optional<double> value = ReadNumber(text)) {
         return *value;
     }
-    const char* why = FollowsGrammar(TrimBlanks(text)) ? "out of range" : "not a number";
+    const char* why = ReadDecimal(text) ? "out of range" : "not a number";
     throw Refusal(where + why + ": " + Quoted(text));
 }
 
@@ -106,27 +164,7 @@ std::size_t WriteBound(char* first, char* last, double value, int digits, BoundS
             return length;
         }
     }
-    std::size_t length = WriteNumber(first, last, value, digits);
-    if (digits >= kShortestDigits || !std::isfinite(value) || value == 0.0) {
-        return length;
-    }
-    const auto readsInside = [&] {
-        const double back = ParseDecimal(std::string_view(first, length)).value_or(value);
-        return side == BoundSide::Lower ? back <= value : back >= value;
-    };
-    if (readsInside()) {
-        return length;
-    }
-    // One unit in the last digit written, and steps of it away from the range.
-    const double unit = std::pow(10.0, std::floor(std::log10(std::fabs(value))) - digits + 1);
-    const double step = side == BoundSide::Lower ? -unit : unit;
-    for (int tries = 1; tries <= kBoundTries; ++tries) {
-        length = WriteNumber(first, last, value + tries * step / 2, digits);
-        if (readsInside()) {
-            return length;
-        }
-    }
-    return WriteNumber(first, last, value, kShortestDigits); // exact: reads back as the value
+    return WriteNumber(first, last, value, digits); // an infinity, or the shortest text
 }
 
 std::string WriteBound(double value, int digits, BoundSide side) {

@@ -14,6 +14,22 @@ namespace torquel {
 // that a number reads back as it was typed. Empty for any other text.
 std::optional<double> ReadNumber(std::string_view text);
 
+// A number in that grammar as its decimal digits: (-)digits x 10^place, with
+// `place` the power of ten of its last digit and `significant` its digits
+// from the first that is not 0 (87.132: 87132, -3, 5; 0.050: 50, -3, 2).
+// `digits` is whole only up to kMostDecimalDigits significant digits.
+// Places past any double's are held at +/- kLargestPlace. Empty for any
+// other text.
+inline constexpr int kMostDecimalDigits = 19;
+inline constexpr long long kLargestPlace = 100000;
+struct DecimalNumber {
+    bool negative = false;
+    unsigned long long digits = 0;
+    int significant = 0;
+    long long place = 0;
+};
+std::optional<DecimalNumber> ReadDecimal(std::string_view text);
+
 // The number ReadNumber reads, or a Refusal that says where (`where`, such
 // as "row 3, sb0: ") and why: "not a number" or "out of range", and the text.
 double NumberIn(std::string_view text, const std::string& where);
@@ -37,8 +53,10 @@ inline constexpr int kDefaultDigits = 15;
 std::string WriteNumber(double value, int digits = kShortestDigits);
 
 // A bound of a range, written so that the text does not cut into the range:
-// with fewer than kShortestDigits digits a lower bound is rounded down and
-// an upper bound up (by at most one unit in the last digit written).
+// with fewer than kShortestDigits digits a lower bound is the nearest
+// decimal of those digits at or below the value as an exact number, an
+// upper bound the nearest at or above (by less than one unit in the last
+// digit written).
 enum class BoundSide { Lower, Upper };
 std::string WriteBound(double value, int digits, BoundSide side);
 

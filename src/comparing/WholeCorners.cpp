@@ -1,0 +1,189 @@
+#include "comparing/WholeCorners.h"
+
+#include "stats/Enclosure.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace torquel {
+
+namespace {
+
+__extension__ using Whole = __int128;
+
+// digits x 10^place, exactly.
+struct Decimal {
+    Whole digits = 0;
+    long long place = 0;
+};
+
+// 10^k in 128 bits, for k up to kMostWholePower (10^38 < 2^127).
+constexpr long long kMostWholePower = 38;
+constexpr std::array<Whole, kMostWholePower + 1> kWholePowers = [] {
+    std::array<Whole, kMostWholePower + 1> powers{};
+    powers[0] = 1;
+    for (std::size_t i = 1; i < powers.size(); ++i) {
+        powers[i] = powers[i - 1] * 10;
+    }
+    return powers;
+}();
+
+constexpr Whole kShort = Whole{1} << 63;
+
+// Products and differences of decimals that note an overflow: once one has
+// happened, every later result is meaningless and Ok() is false.
+class Checked {
+public:
+    Decimal Times(Decimal a, Decimal b) {
+        Decimal product{0, a.place + b.place};
+        if (Short(a.digits) && Short(b.digits)) { // the common case: no overflow can happen
+            product.digits = a.digits * b.digits;
+        } else {
+            ok_ = ok_ && !__builtin_mul_overflow(a.digits, b.digits, &product.digits);
+        }
+        return product;
+    }
+
+    Decimal Minus(Decimal a, Decimal b) {
+        const long long place = std::min(a.place, b.place);
+        Decimal difference{0, place};
+        ok_ = ok_ && !__builtin_sub_overflow(At(a, place), At(b, place), &difference.digits);
+        return difference;
+    }
+
+    bool Ok() const { return ok_; }
+
+private:
+    // Within 2^63 either way: the product of two such is within 2^126.
+    static bool Short(Whole digits) { return digits > -kShort && digits < kShort; }
+
+    // The digits of `a` at a place no coarser than its own.
+    Whole At(Decimal a, long long place) {
+        const long long shift = a.place - place;
+        if (shift == 0) {
+            return a.digits;
+        }
+        Whole digits = 0;
+        ok_ = ok_ && shift <= kMostWholePower &&
+              !__builtin_mul_overflow(a.digits, kWholePowers[static_cast<std::size_t>(shift)],
+                                      &digits);
+        return digits;
+    }
+
+    bool ok_ = true;
+};
+
+// A given number's two sides, doubled: (2 digits - 1) and (2 digits + 1) at
+// its place. Nothing for an exact number, a long one, or one below a unit in
+// its last digit (its lower side would not be positive).
+struct Sides {
+    Decimal low, high;
+};
+
+std::optional<Sides> SidesOf(const Given& given) {
+    if (!given.decimal || given.half == 0.0L || given.decimal->negative ||
+        given.decimal->digits == 0) {
+        return std::nullopt;
+    }
+    const Whole twice = 2 * static_cast<Whole>(given.decimal->digits);
+    return Sides{{twice - 1, given.decimal->place}, {twice + 1, given.decimal->place}};
+}
+
+// A weight as a whole number; nothing where it is none below 2^62.
+constexpr double kLargestWeight = 0x1p62;
+std::optional<Decimal> WeightOf(double weight) {
+    if (!(weight >= 1.0 && weight < kLargestWeight && std::trunc(weight) == weight)) {
+        return std::nullopt;
+    }
+    return Decimal{static_cast<Whole>(weight), 0};
+}
+
+// The sign of an expression over the box from its least and greatest values:
+// +1, -1, or 0 where the box holds both signs or 0.
+int SignOver(Decimal least, Decimal greatest) {
+    return least.digits > 0 ? 1 : greatest.digits < 0 ? -1 : 0;
+}
+
+// Past four roundings to long double (each within 2^-63 relative, the
+// conversions included), and still far inside a double's last place.
+constexpr long double kCornerMargin = 0x1p-58L;
+
+// The quotient of two exact decimals (the divisor not 0), enclosed.
+std::optional<Enclosure<long double>> QuotientOf(Decimal dividend, Decimal divisor) {
+    const std::optional<long double> quotient = TimesTenTo(
+        static_cast<long double>(dividend.digits) / static_cast<long double>(divisor.digits),
+        dividend.place - divisor.place);
+    if (!quotient) {
+        return std::nullopt;
+    }
+    const long double margin = std::fabs(*quotient) * kCornerMargin;
+    return Enclosure<long double>{*quotient - margin, *quotient + margin};
+}
+
+// The numbers at one corner of the box, doubled.
+struct Corner {
+    Decimal s0, c0, s1, c1;
+};
+
+// The statistic dw (C0 - C1) S0 S1 / (2 E) at a corner.
+std::optional<Enclosure<long double>> StatisticAt(const Corner& at, Decimal w0, Decimal w1,
+                                                  Decimal dw) {
+    Checked x;
+    const Decimal numerator = x.Times(x.Times(dw, x.Minus(at.c0, at.c1)), x.Times(at.s0, at.s1));
+    const Decimal e =
+        x.Minus(x.Times(x.Times(w0, at.c0), at.s1), x.Times(x.Times(w1, at.c1), at.s0));
+    const Decimal denominator = x.Times(Decimal{2, 0}, e);
+    if (!x.Ok() || denominator.digits == 0) {
+        return std::nullopt;
+    }
+    return QuotientOf(numerator, denominator);
+}
+
+} // namespace
+
+std::optional<CornerRange> RangeInWholeNumbers(const GivenModel& more, const GivenModel& less) {
+    if (more.form != GivenForm::ScaledNormal || less.form != GivenForm::ScaledNormal) {
+        return std::nullopt;
+    }
+    const std::optional<Sides> s0 = SidesOf(more.first), c0 = SidesOf(more.second);
+    const std::optional<Sides> s1 = SidesOf(less.first), c1 = SidesOf(less.second);
+    const std::optional<Decimal> w0 = WeightOf(more.weight), w1 = WeightOf(less.weight);
+    if (!s0 || !c0 || !s1 || !c1 || !w0 || !w1) {
+        return std::nullopt;
+    }
+    Checked x;
+    const Decimal dw = x.Minus(*w0, *w1);
+    // T = chi0 - chi1, K ~ w0 sb1 - w1 sb0 and E over the box.
+    const int t = SignOver(x.Minus(c0->low, c1->high), x.Minus(c0->high, c1->low));
+    const int k = SignOver(x.Minus(x.Times(*w0, s1->low), x.Times(*w1, s0->high)),
+                           x.Minus(x.Times(*w0, s1->high), x.Times(*w1, s0->low)));
+    const Decimal leastE =
+        x.Minus(x.Times(x.Times(*w0, c0->low), s1->low), x.Times(x.Times(*w1, c1->high), s0->high));
+    const Decimal greatestE =
+        x.Minus(x.Times(x.Times(*w0, c0->high), s1->high), x.Times(x.Times(*w1, c1->low), s0->low));
+    const int sw = dw.digits > 0 ? 1 : -1;
+    if (!x.Ok() || dw.digits == 0 || t == 0 || k == 0 || SignOver(leastE, greatestE) == 0) {
+        return std::nullopt;
+    }
+    // cd: E's least and greatest, each over the S0 S1 dw of its corner.
+    const auto cdA = QuotientOf(leastE, x.Times(x.Times(s0->high, s1->low), dw));
+    const auto cdB = QuotientOf(greatestE, x.Times(x.Times(s0->low, s1->high), dw));
+    // The statistic's corners: each number on the side its derivative's sign
+    // names, for the greatest; on the other for the least.
+    const auto side = [](const Sides& sides, bool high) { return high ? sides.high : sides.low; };
+    const auto corner = [&](bool greatest) {
+        return Corner{side(*s0, (sw * t > 0) == greatest), side(*c0, (sw * k > 0) == greatest),
+                      side(*s1, (sw * t < 0) == greatest), side(*c1, (sw * k < 0) == greatest)};
+    };
+    const auto least = StatisticAt(corner(false), *w0, *w1, dw);
+    const auto greatest = StatisticAt(corner(true), *w0, *w1, dw);
+    if (!x.Ok() || !cdA || !cdB || !least || !greatest || least->low > greatest->high) {
+        return std::nullopt;
+    }
+    return CornerRange{DownToDouble(std::min(cdA->low, cdB->low)),
+                       UpToDouble(std::max(cdA->high, cdB->high)), DownToDouble(least->low),
+                       UpToDouble(greatest->high)};
+}
+
+} // namespace torquel

@@ -1,0 +1,124 @@
+#include "runtime/DecimalDigits.h"
+
+#include "runtime/FloatText.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <string>
+
+namespace torquel {
+
+namespace {
+
+// The %g layout into `text`, which has room for kGeneralTextRoom characters.
+std::size_t GeneralLayoutInRoom(char* text, const DecimalDigits& d, int precision) {
+    std::size_t n = 0;
+    const auto put = [&](char c) { text[n++] = c; };
+    const auto putDigits = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            put(d.digit[static_cast<std::size_t>(i)]);
+        }
+    };
+    if (d.negative) {
+        put('-');
+    }
+    if (d.exponent < -4 || d.exponent >= precision) { // scientific
+        put(d.digit[0]);
+        if (d.count > 1) {
+            put('.');
+            putDigits(1, d.count);
+        }
+        put('e');
+        put(d.exponent < 0 ? '-' : '+');
+        const int magnitude = std::abs(d.exponent);
+        if (magnitude >= 100) {
+            put(static_cast<char>('0' + magnitude / 100));
+        }
+        put(static_cast<char>('0' + magnitude / 10 % 10));
+        put(static_cast<char>('0' + magnitude % 10));
+    } else if (d.exponent < 0) { // 0.000ddd
+        put('0');
+        put('.');
+        for (int i = -1; i > d.exponent; --i) {
+            put('0');
+        }
+        putDigits(0, d.count);
+    } else { // ddd[.ddd], zeros up to the point
+        for (int i = 0; i <= d.exponent; ++i) {
+            put(i < d.count ? d.digit[static_cast<std::size_t>(i)] : '0');
+        }
+        if (d.count > d.exponent + 1) {
+            put('.');
+            putDigits(d.exponent + 1, d.count);
+        }
+    }
+    return n;
+}
+
+} // namespace
+
+std::size_t GeneralLayout(char* first, char* last, const DecimalDigits& d, int precision) {
+    if (static_cast<std::size_t>(last - first) >= kGeneralTextRoom) {
+        return GeneralLayoutInRoom(first, d, precision);
+    }
+    std::array<char, kGeneralTextRoom> text{};
+    const std::size_t n = GeneralLayoutInRoom(text.data(), d, precision);
+    if (n > static_cast<std::size_t>(last - first)) {
+        return 0;
+    }
+    std::copy_n(text.data(), n, first);
+    return n;
+}
+
+void CutDigits(DecimalDigits& d, int precision, bool awayFromZero) {
+    const auto at = [&](int i) -> char& { return d.digit[static_cast<std::size_t>(i)]; };
+    d.count = precision;
+    if (awayFromZero) {
+        int i = precision - 1;
+        while (i >= 0 && at(i) == '9') {
+            at(i--) = '0';
+        }
+        if (i < 0) { // 9.99 to 10.0
+            at(0) = '1';
+            ++d.exponent;
+        } else {
+            ++at(i);
+        }
+    }
+    while (d.count > 1 && at(d.count - 1) == '0') {
+        --d.count;
+    }
+}
+
+namespace {
+
+// Enough decimals in scientific notation for any double's exact value (at
+// most 767 significant digits).
+constexpr int kExactDecimals = 770;
+
+} // namespace
+
+DecimalDigits DirectedExactDigits(double value, int precision, bool awayFromZero) {
+    const std::string exact = ScientificText(value, kExactDecimals); // [-]d.ddd...e[+-]xx
+    const std::size_t mark = exact.find('e');
+    DecimalDigits d;
+    d.negative = exact.front() == '-';
+    bool rest = false; // a digit other than 0 past those kept
+    for (std::size_t i = d.negative ? 1 : 0; i < mark; ++i) {
+        if (exact[i] == '.') {
+            continue;
+        }
+        if (d.count < precision) {
+            d.digit[static_cast<std::size_t>(d.count++)] = exact[i];
+        } else {
+            rest = rest || exact[i] != '0';
+        }
+    }
+    const char* const sign = exact.data() + mark + 1;
+    std::from_chars(sign + (*sign == '+' ? 1 : 0), exact.data() + exact.size(), d.exponent);
+    CutDigits(d, d.count, rest && awayFromZero);
+    return d;
+}
+
+} // namespace torquel

@@ -1,0 +1,38 @@
+// A double's significant digits as text and printf's %g layout of them,
+// whichever way the build converts doubles (FloatText.h).
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+namespace torquel {
+
+// Significant digits that always read back as the same double.
+inline constexpr int kMostDecimalDigits = 17;
+
+// A number's significant digits ('0' to '9') and the power of ten of the
+// first: 87.132 is 8, 7, 1, 3, 2 with exponent 1.
+struct DecimalDigits {
+    bool negative = false;
+    std::array<char, kMostDecimalDigits> digit{};
+    int count = 0;
+    int exponent = 0;
+};
+
+// printf's %g layout of digits already rounded to at most `precision`, into
+// [first, last) (kGeneralTextRoom characters are always enough); 0 where it
+// does not fit.
+std::size_t GeneralLayout(char* first, char* last, const DecimalDigits& d, int precision);
+
+// The digits cut to `precision` (no more than they have) and, away from zero,
+// one unit in the last digit kept added; trailing zeros dropped.
+void CutDigits(DecimalDigits& d, int precision, bool awayFromZero);
+
+// A finite value's digits cut to `precision` (1 to kMostDecimalDigits)
+// toward zero or away from it, from its exact decimal: the nearest decimal of
+// that many digits on that side of the value, or the value itself where it
+// has no more digits. Slow (the exact decimal has up to 767 digits): for the
+// values that quicker ways leave.
+DecimalDigits DirectedExactDigits(double value, int precision, bool awayFromZero);
+
+} // namespace torquel
