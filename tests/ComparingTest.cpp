@@ -4,6 +4,7 @@
 // ranges of its printed summaries; and one chain of models.
 #include "comparing/Chain.h"
 #include "comparing/Comparison.h"
+#include "comparing/DigitRange.h"
 #include "stats/ScaledDifference.h"
 #include "support/CaseName.h"
 #include "support/SemOutputs.h"
@@ -11,10 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -345,6 +348,79 @@ INSTANTIATE_TEST_SUITE_P(
                   Sb("12.0", "12.0", "2"), Sb("5.01", "10.0", "1"), std::nullopt, std::nullopt,
                   std::nullopt, std::nullopt, "do not decide the sign of cd"}),
     test::CaseName());
+
+// Two models as scaled and normal chi squares take their range from two
+// corners chosen by the derivatives' signs: every one of the box's sixteen
+// corners must lie inside it, and the range's ends must be corners. Pairs of
+// every kind: either model fitting worse, 0 to 4 decimals, cd of either sign,
+// the dfs either way. Reference: the statistic at each corner in quadruple
+// precision (113 bits), from the decimals' exact halves.
+__extension__ using Quad = __float128;
+
+std::string Decimals(double value, int decimals) {
+    std::array<char, 64> text{};
+    std::snprintf(text.data(), text.size(), "%.*f", decimals, value);
+    return text.data();
+}
+
+// The decimal's side, (2 digits -/+ 1) / (2 10^decimals).
+Quad SideOf(const std::string& decimal, int decimals, bool high) {
+    std::string digits = decimal;
+    digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
+    Quad scale = 2;
+    for (int i = 0; i < decimals; ++i) {
+        scale *= 10;
+    }
+    return (2 * static_cast<Quad>(std::stoll(digits)) + (high ? 1 : -1)) / scale;
+}
+
+TEST(PrintedDigits, OfTheCommonFormEncloseEveryCornerOfTheBox) {
+    std::mt19937_64 random(20261215);
+    std::uniform_real_distribution<double> size(1.0, 400.0), factor(0.8, 1.8);
+    std::uniform_int_distribution<int> decimals(0, 4), df(1, 60);
+    int ranged = 0;
+    for (int i = 0; i < 4000; ++i) {
+        const int d = decimals(random);
+        const std::array<std::string, 4> numbers = [&] {
+            const std::string sb0 = Decimals(size(random), d);
+            const std::string chi0 = Decimals(std::stod(sb0) * factor(random), d);
+            const std::string sb1 = Decimals(size(random), d);
+            return std::array<std::string, 4>{sb0, chi0, sb1,
+                                              Decimals(std::stod(sb1) * factor(random), d)};
+        }();
+        const double w0 = df(random), w1 = df(random);
+        if (w0 == w1 || std::any_of(numbers.begin(), numbers.end(),
+                                    [](const std::string& n) { return std::stod(n) == 0.0; })) {
+            continue;
+        }
+        const GivenModel more{GivenForm::ScaledNormal, GivenNumber(numbers[0]),
+                              GivenNumber(numbers[1]), w0};
+        const GivenModel less{GivenForm::ScaledNormal, GivenNumber(numbers[2]),
+                              GivenNumber(numbers[3]), w1};
+        const std::optional<DigitRange> range = RangeOverDigits(more, less, std::fabs(w0 - w1));
+        ASSERT_TRUE(range);
+        if (!range->statisticLow) {
+            continue; // cd's sign is not decided: nothing to compare
+        }
+        Quad least = 0, greatest = 0;
+        for (unsigned corner = 0; corner < 16; ++corner) {
+            const auto at = [&](unsigned k) { return SideOf(numbers[k], d, (corner >> k) & 1U); };
+            const Quad cd = (w0 * at(1) / at(0) - w1 * at(3) / at(2)) / (w0 - w1);
+            const Quad statistic = (at(1) - at(3)) / cd;
+            least = corner == 0 ? statistic : std::min(least, statistic);
+            greatest = corner == 0 ? statistic : std::max(greatest, statistic);
+        }
+        const std::string pair = numbers[0] + " " + numbers[1] + " " + std::to_string(w0) + " " +
+                                 numbers[2] + " " + numbers[3] + " " + std::to_string(w1);
+        const auto slack = [](Quad x) { return 1e-14 * std::max(1.0, std::fabs(double(x))); };
+        ASSERT_LE(*range->statisticLow, least) << pair;
+        ASSERT_GE(*range->statisticHigh, greatest) << pair;
+        ASSERT_NEAR(*range->statisticLow, double(least), slack(least)) << pair;
+        ASSERT_NEAR(*range->statisticHigh, double(greatest), slack(greatest)) << pair;
+        ++ranged;
+    }
+    EXPECT_GT(ranged, 3000);
+}
 
 // ---------------------------------------------------------------------------
 // Checks across two outputs.
