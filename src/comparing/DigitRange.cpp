@@ -174,32 +174,6 @@ Given GivenNumber(std::string_view text, bool exact) {
     return given;
 }
 
-namespace {
-
-// The largest power of ten a long double holds exactly (5^27 < 2^64).
-constexpr int kExactPowers = 27;
-
-constexpr std::array<Wide, kExactPowers + 1> kPowersOfTen = [] {
-    std::array<Wide, kExactPowers + 1> powers{};
-    powers[0] = 1.0L;
-    for (std::size_t i = 1; i < powers.size(); ++i) {
-        powers[i] = powers[i - 1] * 10.0L;
-    }
-    return powers;
-}();
-
-} // namespace
-
-std::optional<long double> TimesTenTo(long double value, long long place) {
-    if (place >= 0 && place <= kExactPowers) {
-        return value * kPowersOfTen[static_cast<std::size_t>(place)];
-    }
-    if (place < 0 && -place <= kExactPowers) {
-        return value / kPowersOfTen[static_cast<std::size_t>(-place)];
-    }
-    return std::nullopt;
-}
-
 double LowestPrinted(const Given& given) {
     return DownToDouble(SidesOf(given)[0].low);
 }

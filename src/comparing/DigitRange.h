@@ -6,6 +6,8 @@
 #include "stats/UpperTail.h"
 #include "text/Numbers.h"
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -28,8 +30,27 @@ struct Given {
 Given GivenNumber(std::string_view text, bool exact = false);
 
 // value x 10^place in one rounding, where the power of ten is exact in a
-// long double (|place| up to 27); nothing otherwise.
-std::optional<long double> TimesTenTo(long double value, long long place);
+// long double (|place| up to kExactPowersOfTen: 5^27 < 2^64); nothing
+// otherwise.
+inline constexpr int kExactPowersOfTen = 27;
+inline constexpr std::array<long double, kExactPowersOfTen + 1> kPowersOfTen = [] {
+    std::array<long double, kExactPowersOfTen + 1> powers{};
+    powers[0] = 1.0L;
+    for (std::size_t i = 1; i < powers.size(); ++i) {
+        powers[i] = powers[i - 1] * 10.0L;
+    }
+    return powers;
+}();
+
+inline std::optional<long double> TimesTenTo(long double value, long long place) {
+    if (place >= 0 && place <= kExactPowersOfTen) {
+        return value * kPowersOfTen[static_cast<std::size_t>(place)];
+    }
+    if (place < 0 && -place <= kExactPowersOfTen) {
+        return value / kPowersOfTen[static_cast<std::size_t>(-place)];
+    }
+    return std::nullopt;
+}
 
 // The decimal +/- half, as doubles rounded outward: every value that prints
 // as the text lies between them.

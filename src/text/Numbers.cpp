@@ -20,106 +20,89 @@ constexpr double kLargestPlainWhole = 1e21;
 // without an exponent, or any other within 32 characters.
 constexpr std::size_t kBoundRoom = 64;
 
-// 10^k as a double, exact for k up to kMostExactTen (5^22 < 2^53).
-constexpr int kMostExactTen = 22;
-constexpr std::array<double, kMostExactTen + 1> kExactTens = [] {
-    std::array<double, kMostExactTen + 1> powers{};
-    powers[0] = 1.0;
-    for (std::size_t i = 1; i < powers.size(); ++i) {
-        powers[i] = powers[i - 1] * 10.0;
-    }
-    return powers;
-}();
-// Whole numbers up to 2^53 are exact doubles.
-constexpr unsigned long long kMostExactWhole = 1ULL << 53;
+constexpr unsigned kNine = 9;
 
-// Digits from `i` into the decimal; returns how many there were.
-std::size_t TakeDigits(std::string_view text, std::size_t& i, DecimalNumber& d, bool afterPoint) {
-    const std::size_t start = i;
-    for (; i < text.size() && IsAsciiDigit(text[i]); ++i) {
-        d.place -= afterPoint ? 1 : 0;
-        if (d.significant > 0 || text[i] != '0') {
-            ++d.significant;
-        }
-        if (d.significant <= kMostDecimalDigits) {
-            d.digits = d.digits * 10 + static_cast<unsigned>(text[i] - '0');
-        }
-    }
-    return i - start;
+// The digit at `p`, or more than kNine for any other character.
+unsigned DigitAt(const char* p) {
+    return static_cast<unsigned>(static_cast<unsigned char>(*p)) - unsigned{'0'};
 }
 
-// An exponent's digits from `i`, held at kLargestPlace; false for none.
-bool TakeExponent(std::string_view text, std::size_t& i, long long& exponent) {
-    const std::size_t start = i;
-    for (; i < text.size() && IsAsciiDigit(text[i]); ++i) {
-        exponent = std::min(exponent * 10 + (text[i] - '0'), kLargestPlace);
+// A run of digits from `p` into the decimal's whole number (up to
+// kMostDecimalDigits significant ones); returns how many there were. Locals
+// throughout: a store through `d` could change a char for all the compiler
+// knows.
+std::size_t TakeDigits(const char*& p, const char* end, DecimalNumber& d) {
+    const char* const start = p;
+    int significant = d.significant;
+    unsigned long long digits = d.digits;
+    for (; p != end && significant == 0 && *p == '0'; ++p) {
     }
-    return i > start;
+    for (unsigned digit = 0; p != end && (digit = DigitAt(p)) <= kNine; ++p) {
+        if (++significant <= kMostDecimalDigits) {
+            digits = digits * 10 + digit;
+        }
+    }
+    d.significant = significant;
+    d.digits = digits;
+    return static_cast<std::size_t>(p - start);
 }
 
-// The decimal of a text without blanks around it.
-std::optional<DecimalNumber> DecimalIn(std::string_view text) {
-    DecimalNumber d;
-    std::size_t i = 0;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        d.negative = text[i] == '-';
-        ++i;
+// An exponent's digits from `p`, held at kLargestPlace; false for none.
+bool TakeExponent(const char*& p, const char* end, long long& exponent) {
+    const char* const start = p;
+    for (unsigned digit = 0; p != end && (digit = DigitAt(p)) <= kNine; ++p) {
+        exponent = std::min(exponent * 10 + digit, kLargestPlace);
     }
-    std::size_t digits = TakeDigits(text, i, d, false);
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        digits += TakeDigits(text, i, d, true);
+    return p != start;
+}
+
+// The decimal of a text without blanks around it, into `d`; false for a
+// text outside the grammar.
+bool DecimalIn(std::string_view text, DecimalNumber& d) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    if (p != end && (*p == '+' || *p == '-')) {
+        d.negative = *p++ == '-';
+    }
+    std::size_t digits = TakeDigits(p, end, d);
+    if (p != end && *p == '.') {
+        ++p;
+        const std::size_t decimals = TakeDigits(p, end, d);
+        d.place = -static_cast<long long>(decimals);
+        digits += decimals;
     }
     if (digits == 0) {
-        return std::nullopt;
+        return false;
     }
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        ++i;
-        const bool negative = i < text.size() && text[i] == '-';
-        i += i < text.size() && (text[i] == '+' || text[i] == '-') ? 1 : 0;
+    if (p != end && (*p == 'e' || *p == 'E')) {
+        ++p;
+        const bool negative = p != end && *p == '-';
+        p += p != end && (*p == '+' || *p == '-') ? 1 : 0;
         long long exponent = 0;
-        if (!TakeExponent(text, i, exponent)) {
-            return std::nullopt;
+        if (!TakeExponent(p, end, exponent)) {
+            return false;
         }
         d.place =
             std::clamp(d.place + (negative ? -exponent : exponent), -kLargestPlace, kLargestPlace);
     }
-    if (i != text.size()) {
-        return std::nullopt;
-    }
-    return d;
-}
-
-// The double nearest to a decimal in one correctly rounded operation, where
-// its digits and the power of ten are exact doubles (Clinger's fast path).
-std::optional<double> ExactlyRounded(const DecimalNumber& d) {
-    if (d.significant > kMostDecimalDigits || d.digits > kMostExactWhole ||
-        d.place < -kMostExactTen || d.place > kMostExactTen) {
-        return std::nullopt;
-    }
-    const double digits = static_cast<double>(d.digits);
-    const double value = d.place >= 0 ? digits * kExactTens[static_cast<std::size_t>(d.place)]
-                                      : digits / kExactTens[static_cast<std::size_t>(-d.place)];
-    if (!std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return d.negative ? -value : value;
+    return p == end;
 }
 
 } // namespace
 
 std::optional<DecimalNumber> ReadDecimal(std::string_view text) {
-    return DecimalIn(TrimBlanks(text));
+    DecimalNumber d;
+    if (!DecimalIn(TrimBlanks(text), d)) {
+        return std::nullopt;
+    }
+    return d;
 }
 
 std::optional<double> ReadNumber(std::string_view text) {
     std::string_view number = TrimBlanks(text);
-    const std::optional<DecimalNumber> decimal = DecimalIn(number);
-    if (!decimal) {
+    DecimalNumber d;
+    if (!DecimalIn(number, d)) {
         return std::nullopt;
-    }
-    if (const std::optional<double> value = ExactlyRounded(*decimal)) {
-        return value;
     }
     if (number.front() == '+') {
         number.remove_prefix(1); // the readers take no plus sign
