@@ -352,7 +352,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Two models as scaled and normal chi squares take their range from two
 // corners chosen by the derivatives' signs: every one of the box's sixteen
 // corners must lie inside it, and the range's ends must be corners. Pairs of
-// every kind: either model fitting worse, 0 to 4 decimals, cd of either sign,
+// every kind: either model fitting worse, 0 to 4 decimals (or 12, whose
+// products pass 128 bits and take interval arithmetic), cd of either sign,
 // the dfs either way. Reference: the statistic at each corner in quadruple
 // precision (113 bits), from the decimals' exact halves.
 __extension__ using Quad = __float128;
@@ -377,10 +378,11 @@ Quad SideOf(const std::string& decimal, int decimals, bool high) {
 TEST(PrintedDigits, OfTheCommonFormEncloseEveryCornerOfTheBox) {
     std::mt19937_64 random(20261215);
     std::uniform_real_distribution<double> size(1.0, 400.0), factor(0.8, 1.8);
-    std::uniform_int_distribution<int> decimals(0, 4), df(1, 60);
+    std::uniform_int_distribution<int> decimals(0, 5), df(1, 60);
     int ranged = 0;
     for (int i = 0; i < 4000; ++i) {
-        const int d = decimals(random);
+        const int drawn = decimals(random);
+        const int d = drawn == 5 ? 12 : drawn; // 12 decimals: past 128 bits
         const std::array<std::string, 4> numbers = [&] {
             const std::string sb0 = Decimals(size(random), d);
             const std::string chi0 = Decimals(std::stod(sb0) * factor(random), d);

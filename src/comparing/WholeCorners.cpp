@@ -29,7 +29,42 @@ constexpr std::array<Whole, kMostWholePower + 1> kWholePowers = [] {
     return powers;
 }();
 
+// Magnitudes below 2^63: the product of two is below 2^126. Below 2^126:
+// the difference of two is below 2^127.
 constexpr Whole kShort = Whole{1} << 63;
+constexpr Whole kHalfRange = Whole{1} << 126;
+__extension__ using Unsigned = unsigned __int128;
+constexpr Unsigned kLargest = (Unsigned{1} << 127) - 1;
+
+Unsigned Magnitude(Whole value) {
+    return value < 0 ? Unsigned{0} - static_cast<Unsigned>(value) : static_cast<Unsigned>(value);
+}
+
+// a b, or false where it would pass 2^127 - 1 in magnitude. (Not
+// __builtin_mul_overflow: on 128 bits clang calls a routine that only its own
+// run-time library has.)
+bool Product(Whole a, Whole b, Whole& product) {
+    if (a > -kShort && a < kShort && b > -kShort && b < kShort) {
+        product = a * b;
+        return true;
+    }
+    const Unsigned x = Magnitude(a), y = Magnitude(b);
+    if (x != 0 && y > kLargest / x) {
+        return false;
+    }
+    const auto magnitude = static_cast<Whole>(x * y);
+    product = (a < 0) != (b < 0) ? -magnitude : magnitude;
+    return true;
+}
+
+// a - b, or false where either is 2^126 or more in magnitude.
+bool Difference(Whole a, Whole b, Whole& difference) {
+    if (!(a > -kHalfRange && a < kHalfRange && b > -kHalfRange && b < kHalfRange)) {
+        return false;
+    }
+    difference = a - b;
+    return true;
+}
 
 // Products and differences of decimals that note an overflow: once one has
 // happened, every later result is meaningless and Ok() is false.
@@ -37,27 +72,22 @@ class Checked {
 public:
     Decimal Times(Decimal a, Decimal b) {
         Decimal product{0, a.place + b.place};
-        if (Short(a.digits) && Short(b.digits)) { // the common case: no overflow can happen
-            product.digits = a.digits * b.digits;
-        } else {
-            ok_ = ok_ && !__builtin_mul_overflow(a.digits, b.digits, &product.digits);
-        }
+        ok_ = ok_ && Product(a.digits, b.digits, product.digits);
         return product;
     }
 
     Decimal Minus(Decimal a, Decimal b) {
         const long long place = std::min(a.place, b.place);
         Decimal difference{0, place};
-        ok_ = ok_ && !__builtin_sub_overflow(At(a, place), At(b, place), &difference.digits);
+        const Whole x = At(a, place);
+        const Whole y = At(b, place);
+        ok_ = ok_ && Difference(x, y, difference.digits);
         return difference;
     }
 
     bool Ok() const { return ok_; }
 
 private:
-    // Within 2^63 either way: the product of two such is within 2^126.
-    static bool Short(Whole digits) { return digits > -kShort && digits < kShort; }
-
     // The digits of `a` at a place no coarser than its own.
     Whole At(Decimal a, long long place) {
         const long long shift = a.place - place;
@@ -66,8 +96,7 @@ private:
         }
         Whole digits = 0;
         ok_ = ok_ && shift <= kMostWholePower &&
-              !__builtin_mul_overflow(a.digits, kWholePowers[static_cast<std::size_t>(shift)],
-                                      &digits);
+              Product(a.digits, kWholePowers[static_cast<std::size_t>(shift)], digits);
         return digits;
     }
 
