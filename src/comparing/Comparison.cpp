@@ -53,29 +53,35 @@ std::string ModelWhere(const std::string& row, const std::string& suffix) {
     return "row " + row + (suffix.empty() ? "" : ", model " + suffix) + ": ";
 }
 
-// The number a field holds; a Refusal says where and why it holds none (the
-// message is made only then).
-double Number(const std::string& text, const std::string& row, Field field) {
-    if (const std::optional<double> value = ReadNumber(text)) {
-        return *value;
+// The number a field holds, and the number as given for its digits' range
+// (`exact`: a count or a known constant), from one reading; a Refusal says
+// where and why it holds none (the message is made only then).
+struct Reading {
+    double value = 0.0;
+    Given given;
+};
+
+Reading Number(const std::string& text, const std::string& row, Field field, bool exact = false) {
+    if (const std::optional<NumberAndDigits> read = ReadNumberAndDigits(text)) {
+        return {read->value, GivenNumber(read->decimal, text, exact)};
     }
-    return NumberIn(text, Where(row, field));
+    return {NumberIn(text, Where(row, field)), {}}; // NumberIn refuses the text
 }
 
-double Positive(const std::string& text, const std::string& row, Field field) {
-    const double value = Number(text, row, field);
-    if (!(value > 0.0)) {
+Reading Positive(const std::string& text, const std::string& row, Field field, bool exact = false) {
+    Reading read = Number(text, row, field, exact);
+    if (!(read.value > 0.0)) {
         throw Refusal(Where(row, field) + "must be positive");
     }
-    return value;
+    return read;
 }
 
-double WholeNumber(const std::string& text, const std::string& row, Field field) {
-    const double value = Number(text, row, field);
-    if (!(value >= 1.0 && value < kWholeNumberLimit && std::trunc(value) == value)) {
+double WholeNumber(const Reading& read, const std::string& row, Field field) {
+    if (!(read.value >= 1.0 && read.value < kWholeNumberLimit &&
+          std::trunc(read.value) == read.value)) {
         throw Refusal(Where(row, field) + "must be a whole number from 1 to below 2^63");
     }
-    return value;
+    return read.value;
 }
 
 Values ReadLogLikelihood(const ModelNumbers& n, const std::string& row, const std::string& suffix) {
@@ -86,11 +92,12 @@ Values ReadLogLikelihood(const ModelNumbers& n, const std::string& row, const st
     }
     Values v;
     v.logLikelihood = true;
-    v.ll = Number(*n.ll, row, {"ll", suffix});
-    v.c = Positive(*n.c, row, {"c", suffix});
-    v.df = WholeNumber(*n.p, row, {"p", suffix});
-    v.given = {GivenForm::LogLikelihood, GivenNumber(*n.ll), GivenNumber(*n.c, n.factorIsExact),
-               v.df};
+    const Reading ll = Number(*n.ll, row, {"ll", suffix});
+    const Reading c = Positive(*n.c, row, {"c", suffix}, n.factorIsExact);
+    v.ll = ll.value;
+    v.c = c.value;
+    v.df = WholeNumber(Number(*n.p, row, {"p", suffix}), row, {"p", suffix});
+    v.given = {GivenForm::LogLikelihood, ll.given, c.given, v.df};
     return v;
 }
 
@@ -99,7 +106,7 @@ Values ReadLogLikelihood(const ModelNumbers& n, const std::string& row, const st
 Values Saturated(const ModelNumbers& n, const std::string& row, const std::string& suffix) {
     for (const auto& [text, name] : {std::pair{n.sb, "sb"}, std::pair{n.chi, "chi"}}) {
         const Field field{name, suffix};
-        if (text && Number(*text, row, field) != 0.0) {
+        if (text && Number(*text, row, field).value != 0.0) {
             throw Refusal(Where(row, field) + "must be 0 in a saturated model (0 df)");
         }
     }
@@ -107,6 +114,32 @@ Values Saturated(const ModelNumbers& n, const std::string& row, const std::strin
     v.c = 1.0;
     v.given = {GivenForm::NormalFactor, GivenNumber("0", true), GivenNumber("1", true), 0.0};
     return v;
+}
+
+// The model's two numbers in the form they give, read and checked one by one.
+void ReadForm(Values& v, const ModelNumbers& n, const std::string& row, const std::string& suffix) {
+    if (n.sb && n.chi) {
+        const Reading sb = Positive(*n.sb, row, {"sb", suffix});
+        const Reading chi = Positive(*n.chi, row, {"chi", suffix});
+        v.scaled = sb.value;
+        v.normal = chi.value;
+        v.c = Store(Divide(v.normal, v.scaled));
+        v.given = {GivenForm::ScaledNormal, sb.given, chi.given, v.df};
+    } else if (n.sb) {
+        const Reading sb = Positive(*n.sb, row, {"sb", suffix});
+        const Reading c = Positive(*n.c, row, {"c", suffix}, n.factorIsExact);
+        v.scaled = sb.value;
+        v.c = c.value;
+        v.normal = Store(static_cast<Extended>(v.scaled) * v.c);
+        v.given = {GivenForm::ScaledFactor, sb.given, c.given, v.df};
+    } else {
+        const Reading chi = Positive(*n.chi, row, {"chi", suffix});
+        const Reading c = Positive(*n.c, row, {"c", suffix}, n.factorIsExact);
+        v.normal = chi.value;
+        v.c = c.value;
+        v.scaled = Store(Divide(v.normal, v.c));
+        v.given = {GivenForm::NormalFactor, chi.given, c.given, v.df};
+    }
 }
 
 // The model's numbers in the form they give, read and checked one by one.
@@ -121,29 +154,13 @@ Values ReadValues(const ModelNumbers& n, const std::string& row, const std::stri
                       " and " + name("c") + " with " + name("df") + ", or " + name("ll") + ", " +
                       name("c") + " and " + name("p"));
     }
-    if (Number(*n.df, row, {"df", suffix}) == 0.0) {
+    const Reading df = Number(*n.df, row, {"df", suffix});
+    if (df.value == 0.0) {
         return Saturated(n, row, suffix);
     }
     Values v;
-    v.df = WholeNumber(*n.df, row, {"df", suffix});
-    if (n.sb && n.chi) {
-        v.scaled = Positive(*n.sb, row, {"sb", suffix});
-        v.normal = Positive(*n.chi, row, {"chi", suffix});
-        v.c = Store(Divide(v.normal, v.scaled));
-        v.given = {GivenForm::ScaledNormal, GivenNumber(*n.sb), GivenNumber(*n.chi), v.df};
-    } else if (n.sb) {
-        v.scaled = Positive(*n.sb, row, {"sb", suffix});
-        v.c = Positive(*n.c, row, {"c", suffix});
-        v.normal = Store(static_cast<Extended>(v.scaled) * v.c);
-        v.given = {GivenForm::ScaledFactor, GivenNumber(*n.sb), GivenNumber(*n.c, n.factorIsExact),
-                   v.df};
-    } else {
-        v.normal = Positive(*n.chi, row, {"chi", suffix});
-        v.c = Positive(*n.c, row, {"c", suffix});
-        v.scaled = Store(Divide(v.normal, v.c));
-        v.given = {GivenForm::NormalFactor, GivenNumber(*n.chi), GivenNumber(*n.c, n.factorIsExact),
-                   v.df};
-    }
+    v.df = WholeNumber(df, row, {"df", suffix});
+    ReadForm(v, n, row, suffix);
     return v;
 }
 
@@ -692,7 +709,7 @@ double C10Of(const Model& m10, const Values& less, const std::string& row) {
                       ": the M10 run is the less constrained model at the more constrained "
                       "model's estimates");
     }
-    return Positive(o.scalingFactor->text, row, {"c10"});
+    return Positive(o.scalingFactor->text, row, {"c10"}).value;
 }
 
 std::string ReadC10From(const Model& m10) {
@@ -739,7 +756,7 @@ ComparisonOutcome Compared(const Model& more, const Model& less, const std::stri
     out.less = Tested(less, b, "model 1");
     std::optional<double> c10;
     if (options.c10) {
-        c10 = Positive(*options.c10, row, {"c10"});
+        c10 = Positive(*options.c10, row, {"c10"}).value;
     } else if (options.m10) {
         c10 = C10Of(*options.m10, b, row);
     }

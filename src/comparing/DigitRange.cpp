@@ -26,11 +26,12 @@ Enclosure<Wide> Around(Wide value) {
 }
 
 Sides SidesOf(const Given& given) {
-    const Enclosure<Wide> decimal = Around(given.value);
-    if (given.half == 0.0L) {
+    const LongDoubles number = LongDoublesOf(given);
+    const Enclosure<Wide> decimal = Around(number.value);
+    if (given.exact) {
         return {decimal, decimal};
     }
-    const Enclosure<Wide> half = Around(given.half);
+    const Enclosure<Wide> half = Around(number.half);
     return {decimal - half, decimal + half};
 }
 
@@ -154,24 +155,36 @@ std::optional<Monotone> MonotoneOver(const GivenModel& more, const ModelBox& a,
 } // namespace
 
 Given GivenNumber(std::string_view text, bool exact) {
+    return GivenNumber(ReadDecimal(text).value_or(DecimalNumber{}), text, exact);
+}
+
+Given GivenNumber(const DecimalNumber& d, std::string_view text, bool exact) {
     // The comparison reads each number as the double nearest to it; its
-    // digits' range needs the decimal itself, which a long double holds to
+    // digits' range needs the decimal itself: its digits, or a long double
     // within half a unit in its (finer) last place.
-    const DecimalNumber d = ReadDecimal(text).value_or(DecimalNumber{});
-    const std::optional<Wide> value = d.significant <= kMostDecimalDigits
-                                          ? TimesTenTo(static_cast<Wide>(d.digits), d.place)
-                                          : std::nullopt;
     Given given;
-    if (value) {
+    given.exact = exact;
+    if (d.significant <= kMostDecimalDigits && d.place >= -kExactPowersOfTen &&
+        d.place <= kExactPowersOfTen) {
         given.decimal = d;
+        return given;
     }
-    given.value = value ? (d.negative ? -*value : *value)
-                        : std::strtold(std::string(TrimBlanks(text)).c_str(), nullptr);
+    given.value = std::strtold(std::string(TrimBlanks(text)).c_str(), nullptr);
     if (!exact) {
         const std::optional<Wide> half = TimesTenTo(0.5L, d.place);
         given.half = half ? *half : 0.5L * std::pow(10.0L, static_cast<Wide>(d.place));
     }
     return given;
+}
+
+LongDoubles LongDoublesOf(const Given& given) {
+    if (!given.decimal) {
+        return {given.value, given.exact ? 0.0L : given.half};
+    }
+    const DecimalNumber& d = *given.decimal;
+    const Wide value = TimesTenTo(static_cast<Wide>(d.digits), d.place).value_or(0.0L);
+    return {d.negative ? -value : value,
+            given.exact ? 0.0L : TimesTenTo(0.5L, d.place).value_or(0.0L)};
 }
 
 double LowestPrinted(const Given& given) {

@@ -15,19 +15,30 @@ namespace torquel {
 
 // A number as given, with half a unit in its last digit: every value within
 // value +/- half prints the same (87.132 is 87.132 +/- 0.0005, 40 is
-// 40 +/- 0.5). An exact number has half 0. Both are held as long doubles
-// within half a unit in their last place of the decimal (GivenNumber), and
-// the decimal's digits where it has at most kMostDecimalDigits significant
-// ones.
+// 40 +/- 0.5); an exact number has no half unit. Its decimal digits where it
+// has at most kMostDecimalDigits significant ones and a place within
+// kExactPowersOfTen; otherwise the value and the half unit as long doubles,
+// within half a unit in their last place (LongDoublesOf gives them for both).
 struct Given {
-    long double value = 0.0L;
-    long double half = 0.0L;
     std::optional<DecimalNumber> decimal;
+    long double value = 0.0L; // without `decimal` only
+    long double half = 0.0L;  // without `decimal` only
+    bool exact = false;
 };
 
 // The number a text holds (one that ReadNumber accepts) and its half unit;
 // `exact` for a count or a known constant.
 Given GivenNumber(std::string_view text, bool exact = false);
+// The same from the text's decimal, already read (ReadDecimal).
+Given GivenNumber(const DecimalNumber& decimal, std::string_view text, bool exact = false);
+
+// The value and the half unit (0 for an exact number) as long doubles, each
+// within half a unit in its last place of the decimal.
+struct LongDoubles {
+    long double value = 0.0L;
+    long double half = 0.0L;
+};
+LongDoubles LongDoublesOf(const Given& given);
 
 // value x 10^place in one rounding, where the power of ten is exact in a
 // long double (|place| up to kExactPowersOfTen: 5^27 < 2^64); nothing

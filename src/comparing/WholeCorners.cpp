@@ -111,8 +111,7 @@ struct Sides {
 };
 
 std::optional<Sides> SidesOf(const Given& given) {
-    if (!given.decimal || given.half == 0.0L || given.decimal->negative ||
-        given.decimal->digits == 0) {
+    if (!given.decimal || given.exact || given.decimal->negative || given.decimal->digits == 0) {
         return std::nullopt;
     }
     const Whole twice = 2 * static_cast<Whole>(given.decimal->digits);

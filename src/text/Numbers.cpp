@@ -98,16 +98,26 @@ std::optional<DecimalNumber> ReadDecimal(std::string_view text) {
     return d;
 }
 
-std::optional<double> ReadNumber(std::string_view text) {
+std::optional<NumberAndDigits> ReadNumberAndDigits(std::string_view text) {
     std::string_view number = TrimBlanks(text);
-    DecimalNumber d;
-    if (!DecimalIn(number, d)) {
+    NumberAndDigits read;
+    if (!DecimalIn(number, read.decimal)) {
         return std::nullopt;
     }
     if (number.front() == '+') {
         number.remove_prefix(1); // the readers take no plus sign
     }
-    return ParseDecimal(number);
+    const std::optional<double> value = ParseDecimal(number);
+    if (!value) {
+        return std::nullopt;
+    }
+    read.value = *value;
+    return read;
+}
+
+std::optional<double> ReadNumber(std::string_view text) {
+    const std::optional<NumberAndDigits> read = ReadNumberAndDigits(text);
+    return read ? std::optional<double>(read->value) : std::nullopt;
 }
 
 std::optional<long long> ReadCount(std::string_view text) {

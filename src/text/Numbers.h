@@ -30,6 +30,13 @@ struct DecimalNumber {
 };
 std::optional<DecimalNumber> ReadDecimal(std::string_view text);
 
+// ReadNumber's number with ReadDecimal's digits, from one reading.
+struct NumberAndDigits {
+    double value = 0.0;
+    DecimalNumber decimal;
+};
+std::optional<NumberAndDigits> ReadNumberAndDigits(std::string_view text);
+
 // The number ReadNumber reads, or a Refusal that says where (`where`, such
 // as "row 3, sb0: ") and why: "not a number" or "out of range", and the text.
 double NumberIn(std::string_view text, const std::string& where);
