@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -229,12 +230,21 @@ void PutEightDigits(char* out, std::uint32_t n) {
     }
 }
 
+// A value's digits as a whole number W of `precision` digits (10^precision
+// after a carry) and the power of ten k it was scaled by: W / 10^k.
+struct Rounded {
+    bool negative = false;
+    std::uint64_t whole = 0;
+    int power = 0;
+};
+
 // W's digits as a number's digits, trailing zeros dropped; one more digit
 // (10^precision) is 10^(precision - 1) a decade up.
-DecimalDigits DigitsOf(bool negative, std::uint64_t whole, int precision, int power) {
+DecimalDigits DigitsOf(const Rounded& r, int precision) {
     DecimalDigits d;
-    d.negative = negative;
-    d.exponent = precision - 1 - power;
+    d.negative = r.negative;
+    d.exponent = precision - 1 - r.power;
+    std::uint64_t whole = r.whole;
     if (whole == kTenPowers[static_cast<std::size_t>(precision)]) {
         whole /= 10;
         ++d.exponent;
@@ -250,32 +260,60 @@ DecimalDigits DigitsOf(bool negative, std::uint64_t whole, int precision, int po
     return d;
 }
 
-// W rounded to nearest; nothing on an exact tie (left to the general way).
-std::optional<std::uint64_t> Nearest(const Scaled& scaled) {
-    if (scaled.rest == Rest::Half) {
-        return std::nullopt;
+// printf's %g layout of W, written straight from its digits where it is in
+// fixed notation and there is room (the common case), else by GeneralLayout.
+std::size_t LayoutOf(char* first, char* last, const Rounded& r, int precision) {
+    const DecimalDigits d = DigitsOf(r, precision);
+    if (d.exponent < -4 || d.exponent >= precision ||
+        static_cast<std::size_t>(last - first) < kGeneralTextRoom) {
+        return GeneralLayout(first, last, d, precision);
     }
-    return scaled.whole + (scaled.rest == Rest::AboveHalf ? 1 : 0);
+    char* out = first;
+    const auto put = [&](const char* from, int count) {
+        std::memcpy(out, from, static_cast<std::size_t>(count));
+        out += count;
+    };
+    if (d.negative) {
+        *out++ = '-';
+    }
+    if (d.exponent < 0) { // 0.000ddd
+        *out++ = '0';
+        *out++ = '.';
+        for (int i = -1; i > d.exponent; --i) {
+            *out++ = '0';
+        }
+        put(d.digit.data(), d.count);
+        return static_cast<std::size_t>(out - first);
+    }
+    const int whole = d.exponent + 1; // ddd[.ddd], zeros up to the point
+    put(d.digit.data(), std::min(whole, d.count));
+    for (int i = d.count; i < whole; ++i) {
+        *out++ = '0';
+    }
+    if (d.count > whole) {
+        *out++ = '.';
+        put(d.digit.data() + whole, d.count - whole);
+    }
+    return static_cast<std::size_t>(out - first);
 }
 
-// The digits `precision` (1 to 15) gives the value, rounded to nearest, or
-// nothing where the general way must say.
-std::optional<DecimalDigits> RoundedDigits(double value, int precision) {
+// W rounded to nearest for `precision` (1 to 15) digits, or nothing where
+// the general way must say (an exact tie among them).
+std::optional<Rounded> RoundedWhole(double value, int precision) {
     if (!std::isnormal(value) || precision > kMostFastDigits) {
         return std::nullopt;
     }
     const std::optional<Scaled> scaled = ScaledToDigits(std::fabs(value), precision);
-    const std::optional<std::uint64_t> nearest = scaled ? Nearest(*scaled) : std::nullopt;
-    if (!nearest) {
+    if (!scaled || scaled->rest == Rest::Half) {
         return std::nullopt;
     }
-    return DigitsOf(value < 0.0, *nearest, precision, scaled->power);
+    return Rounded{value < 0.0, scaled->whole + (scaled->rest == Rest::AboveHalf ? 1 : 0),
+                   scaled->power};
 }
 
-// The digits `precision` (1 to 15) gives the value cut toward zero or away
-// from it (exactly: one unit more only where a rest is left), or nothing
-// where the exact decimal must say.
-std::optional<DecimalDigits> DirectedDigits(double value, int precision, bool awayFromZero) {
+// W cut toward zero or away from it (exactly: one unit more only where a
+// rest is left), or nothing where the exact decimal must say.
+std::optional<Rounded> DirectedWhole(double value, int precision, bool awayFromZero) {
     if (!std::isnormal(value) || precision > kMostFastDigits) {
         return std::nullopt;
     }
@@ -284,7 +322,7 @@ std::optional<DecimalDigits> DirectedDigits(double value, int precision, bool aw
         return std::nullopt;
     }
     const bool up = awayFromZero && scaled->rest != Rest::None;
-    return DigitsOf(value < 0.0, scaled->whole + (up ? 1 : 0), precision, scaled->power);
+    return Rounded{value < 0.0, scaled->whole + (up ? 1 : 0), scaled->power};
 }
 
 } // namespace
@@ -295,9 +333,10 @@ std::size_t DirectedGeneralTextInto(char* first, char* last, double value, int d
         return 0;
     }
     const int precision = std::clamp(digits, 1, kMostDecimalDigits);
-    const std::optional<DecimalDigits> quick = DirectedDigits(value, precision, awayFromZero);
-    return GeneralLayout(first, last,
-                         quick ? *quick : DirectedExactDigits(value, precision, awayFromZero),
+    if (const std::optional<Rounded> quick = DirectedWhole(value, precision, awayFromZero)) {
+        return LayoutOf(first, last, *quick, precision);
+    }
+    return GeneralLayout(first, last, DirectedExactDigits(value, precision, awayFromZero),
                          precision);
 }
 
@@ -313,8 +352,8 @@ std::size_t GeneralTextInto(char* first, char* last, double value, int digits) {
     // From the shortest text, which is quick, where it gives printf's digits.
     // (Not for a subnormal: its shortest text is short for its few bits.)
     const int precision = std::max(digits, 1);
-    if (const std::optional<DecimalDigits> exact = RoundedDigits(value, precision)) {
-        return GeneralLayout(first, last, *exact, precision);
+    if (const std::optional<Rounded> quick = RoundedWhole(value, precision)) {
+        return LayoutOf(first, last, *quick, precision);
     }
     DecimalDigits d;
     if ((std::isnormal(value) || value == 0.0) && ShortestDigits(value, d) &&

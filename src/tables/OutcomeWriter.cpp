@@ -12,18 +12,25 @@
 
 namespace torquel {
 
-std::string CsvField(std::string_view text) {
+void AppendCsvField(std::string& line, std::string_view text) {
     if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
-        return std::string(text);
+        line += text;
+        return;
     }
-    std::string quoted = "\"";
+    line += '"';
     for (const char c : text) {
-        quoted += c;
+        line += c;
         if (c == '"') {
-            quoted += '"';
+            line += '"';
         }
     }
-    return quoted + "\"";
+    line += '"';
+}
+
+std::string CsvField(std::string_view text) {
+    std::string field;
+    AppendCsvField(field, text);
+    return field;
 }
 
 namespace {
@@ -69,7 +76,9 @@ constexpr std::array<Column, 22> kColumns = {{
     {"chain", Kind::Chain},
 }};
 
-std::string TextOf(const Column& column, const ComparisonOutcome& o) {
+// The column's text: the outcome's own, or made in `scratch` (the notes and
+// the reads, joined).
+std::string_view TextOf(const Column& column, const ComparisonOutcome& o, std::string& scratch) {
     switch (column.kind) {
     case Kind::Row:
         return o.row;
@@ -80,9 +89,9 @@ std::string TextOf(const Column& column, const ComparisonOutcome& o) {
     case Kind::Message:
         return o.message;
     case Kind::Note:
-        return o.Note();
+        return scratch = o.Note();
     case Kind::Read:
-        return o.Read();
+        return scratch = o.Read();
     case Kind::Chain:
         return o.chain;
     case Kind::Number:
@@ -90,6 +99,9 @@ std::string TextOf(const Column& column, const ComparisonOutcome& o) {
     }
     return {};
 }
+
+// Room for any number's text (WriteNumber, WriteBound).
+constexpr std::size_t kNumberRoom = 64;
 
 // Appends the column's number, or nothing when there is none; false for none.
 bool AppendNumber(std::string& line, const Column& column, const ComparisonOutcome& outcome,
@@ -99,19 +111,22 @@ bool AppendNumber(std::string& line, const Column& column, const ComparisonOutco
         return false;
     }
     digits = std::min(digits, column.mostDigits);
-    std::array<char, 64> buffer{};
-    char* const first = buffer.data();
-    char* const last = first + buffer.size();
-    line.append(first, column.rounding == Rounding::Nearest
-                           ? WriteNumber(first, last, *value, digits)
-                           : WriteBound(first, last, *value, digits,
-                                        column.rounding == Rounding::Down ? BoundSide::Lower
-                                                                          : BoundSide::Upper));
+    const std::size_t start = line.size();
+    line.resize(start + kNumberRoom); // written in place, then cut to its length
+    char* const first = line.data() + start;
+    char* const last = first + kNumberRoom;
+    const std::size_t length =
+        column.rounding == Rounding::Nearest
+            ? WriteNumber(first, last, *value, digits)
+            : WriteBound(first, last, *value, digits,
+                         column.rounding == Rounding::Down ? BoundSide::Lower : BoundSide::Upper);
+    line.resize(start + length);
     return true;
 }
 
 // One CSV row: every column, numbers bare, texts quoted where they must be.
 void AppendCsvRow(std::string& line, const ComparisonOutcome& outcome, int digits) {
+    std::string scratch;
     for (std::size_t i = 0; i < kColumns.size(); ++i) {
         if (i > 0) {
             line += ',';
@@ -119,7 +134,7 @@ void AppendCsvRow(std::string& line, const ComparisonOutcome& outcome, int digit
         if (kColumns[i].kind == Kind::Number) {
             AppendNumber(line, kColumns[i], outcome, digits);
         } else {
-            line += CsvField(TextOf(kColumns[i], outcome));
+            AppendCsvField(line, TextOf(kColumns[i], outcome, scratch));
         }
     }
     line += '\n';
@@ -127,13 +142,14 @@ void AppendCsvRow(std::string& line, const ComparisonOutcome& outcome, int digit
 
 // One JSON object: every column, an absent number as null.
 void AppendJsonObject(std::string& line, const ComparisonOutcome& outcome, int digits) {
+    std::string scratch;
     line += '{';
     for (std::size_t i = 0; i < kColumns.size(); ++i) {
         line += i ? ", \"" : "\"";
         line += kColumns[i].name;
         line += "\": ";
         if (kColumns[i].kind != Kind::Number) {
-            AppendJsonString(line, TextOf(kColumns[i], outcome));
+            AppendJsonString(line, TextOf(kColumns[i], outcome, scratch));
         } else if (!AppendNumber(line, kColumns[i], outcome, digits)) {
             line += "null";
         }
@@ -150,20 +166,20 @@ void AppendTextLines(std::string& line, const ComparisonOutcome& outcome, int di
         line += outcome.label;
         line += '\n';
     }
+    std::string scratch;
     for (std::size_t i = 2; i < kColumns.size(); ++i) {
         const std::size_t start = line.size();
         line += kColumns[i].name;
         line += ": ";
         const bool number = kColumns[i].kind == Kind::Number;
-        const bool given = number ? AppendNumber(line, kColumns[i], outcome, digits)
-                                  : !TextOf(kColumns[i], outcome).empty();
+        const std::string_view text = number ? "" : TextOf(kColumns[i], outcome, scratch);
+        const bool given =
+            number ? AppendNumber(line, kColumns[i], outcome, digits) : !text.empty();
         if (!given) {
             line.resize(start);
             continue;
         }
-        if (!number) {
-            line += TextOf(kColumns[i], outcome);
-        }
+        line += text;
         line += '\n';
     }
 }
