@@ -253,15 +253,16 @@ std::optional<ModelNumbers> LogLikelihoodNumbers(const ModelOutput& output) {
     return n;
 }
 
-// A model's numbers in the form chosen: typed, or from its output (empty
-// when the output gives no such form).
-ModelNumbers NumbersFor(const Model& model, bool logLikelihood) {
+// A model's numbers in the form chosen: typed (its own, not a copy), or from
+// its output, made in `made` (empty when the output gives no such form).
+const ModelNumbers& NumbersFor(const Model& model, bool logLikelihood, ModelNumbers& made) {
     if (!model.output) {
         return model.numbers;
     }
     const auto numbers =
         logLikelihood ? LogLikelihoodNumbers(*model.output) : ChiSquareNumbers(*model.output);
-    return numbers.value_or(ModelNumbers{});
+    made = numbers.value_or(ModelNumbers{});
+    return made;
 }
 
 // A model gives the chi-square form, or the log-likelihood form.
@@ -505,7 +506,7 @@ void AddDigitRange(ComparisonOutcome& out, const Values& more, const Values& les
     }
     if (!range->statisticLow) {
         AddNote(out, "the printed digits do not decide the sign of cd (" +
-                         RangeText(range->cdLow, range->cdHigh) +
+                         RangeText(*range->cdLow, *range->cdHigh) +
                          "): the scaled difference can take any size");
         return;
     }
@@ -743,8 +744,9 @@ ComparisonOutcome Compared(const Model& more, const Model& less, const std::stri
         CheckSameRun(more, less, row, options);
     }
     const bool logLikelihood = UsesLogLikelihood(more, less, row, options.form);
-    const Values a = ReadValues(NumbersFor(more, logLikelihood), row, "0");
-    const Values b = ReadValues(NumbersFor(less, logLikelihood), row, "1");
+    ModelNumbers made;
+    const Values a = ReadValues(NumbersFor(more, logLikelihood, made), row, "0");
+    const Values b = ReadValues(NumbersFor(less, logLikelihood, made), row, "1");
     CheckOrder(a, b, more, less, row);
     if ((options.c10 || options.m10) && a.logLikelihood) {
         throw Refusal("row " + row + ": c10 needs chi-square forms (the dfs of both models)");

@@ -109,10 +109,9 @@ Enclosure<Wide> StatisticAt(const GivenModel& more, const ModelBox& a, const Giv
 }
 
 // Where the statistic is monotone over the box: the corner where it is
-// largest (one bit a number as above), and cd over the box.
+// largest (one bit a number as above).
 struct Monotone {
     unsigned highest = 0;
-    Enclosure<double> cd;
 };
 
 // Nothing where cd holds 0 over the box or the sign of a partial derivative
@@ -148,8 +147,7 @@ std::optional<Monotone> MonotoneOver(const GivenModel& more, const ModelBox& a,
             return std::nullopt;
         }
     }
-    const Enclosure<double> cd = scaling / weights;
-    return Monotone{corner, cd};
+    return Monotone{corner};
 }
 
 } // namespace
@@ -197,11 +195,10 @@ double HighestPrinted(const Given& given) {
 
 namespace {
 
-// cd's range and the statistic's, in interval arithmetic over the box; the
-// statistic's absent where cd's range holds 0.
+// The statistic's range over the box, or cd's where that holds 0.
 struct BoxRange {
-    double cdLow = 0.0, cdHigh = 0.0;
     std::optional<Enclosure<double>> statistic;
+    std::optional<Enclosure<double>> cdHoldingZero;
 };
 
 BoxRange RangeInIntervals(const GivenModel& more, const GivenModel& less) {
@@ -218,18 +215,15 @@ BoxRange RangeInIntervals(const GivenModel& more, const GivenModel& less) {
             StatisticAt(more, a, less, b, ~highest & kAllNumbers, weights, cd);
         const Enclosure<Wide> high = StatisticAt(more, a, less, b, highest, weights, cd);
         statistic = Enclosure<Wide>{low.low, high.high};
-        range.cdLow = monotone->cd.low; // affine in W0 and W1, which share no number
-        range.cdHigh = monotone->cd.high;
     } else {
         constexpr unsigned kCorners = 16;
         for (unsigned corner = 0; corner < kCorners; ++corner) {
             const Enclosure<Wide> here = StatisticAt(more, a, less, b, corner, weights, cd);
             statistic = statistic ? Hull(*statistic, here) : here;
         }
-        range.cdLow = DownToDouble(cd->low);
-        range.cdHigh = UpToDouble(cd->high);
-        if (HoldsZero(*cd)) {
-            return range; // the statistic is unbounded
+        if (HoldsZero(*cd)) { // the statistic is unbounded
+            range.cdHoldingZero = Enclosure<double>{DownToDouble(cd->low), UpToDouble(cd->high)};
+            return range;
         }
     }
     range.statistic = Enclosure<double>{DownToDouble(statistic->low), UpToDouble(statistic->high)};
@@ -238,8 +232,7 @@ BoxRange RangeInIntervals(const GivenModel& more, const GivenModel& less) {
 
 BoxRange RangeOverBox(const GivenModel& more, const GivenModel& less) {
     if (const std::optional<CornerRange> whole = RangeInWholeNumbers(more, less)) {
-        return {whole->cdLow, whole->cdHigh,
-                Enclosure<double>{whole->statisticLow, whole->statisticHigh}};
+        return {Enclosure<double>{whole->statisticLow, whole->statisticHigh}, std::nullopt};
     }
     return RangeInIntervals(more, less);
 }
@@ -250,9 +243,9 @@ std::optional<DigitRange> RangeOverDigits(const GivenModel& more, const GivenMod
                                           const std::optional<TailPoint>& atPoint) {
     const BoxRange box = RangeOverBox(more, less);
     DigitRange range;
-    range.cdLow = box.cdLow;
-    range.cdHigh = box.cdHigh;
-    if (!box.statistic) {
+    if (box.cdHoldingZero) {
+        range.cdLow = box.cdHoldingZero->low;
+        range.cdHigh = box.cdHoldingZero->high;
         return range; // the statistic is unbounded: nothing more to say
     }
     const std::optional<DigitRange> withP =

@@ -83,10 +83,11 @@ struct GivenModel {
     double weight; // the df, or the number of free parameters (exact)
 };
 
-// Closed ranges; the statistic's is absent when cd's range holds 0 (the
-// statistic is then unbounded), p's when the whole statistic range is <= 0.
+// Closed ranges. cd's is given where it holds 0, and then alone (the
+// statistic is unbounded); p's is absent when the whole statistic range is
+// <= 0.
 struct DigitRange {
-    double cdLow = 0.0, cdHigh = 0.0;
+    std::optional<double> cdLow, cdHigh;
     std::optional<double> statisticLow, statisticHigh;
     std::optional<double> pLow, pHigh;
 };

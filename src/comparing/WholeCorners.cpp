@@ -40,14 +40,10 @@ Unsigned Magnitude(Whole value) {
     return value < 0 ? Unsigned{0} - static_cast<Unsigned>(value) : static_cast<Unsigned>(value);
 }
 
-// a b, or false where it would pass 2^127 - 1 in magnitude. (Not
-// __builtin_mul_overflow: on 128 bits clang calls a routine that only its own
-// run-time library has.)
-bool Product(Whole a, Whole b, Whole& product) {
-    if (a > -kShort && a < kShort && b > -kShort && b < kShort) {
-        product = a * b;
-        return true;
-    }
+// a b for magnitudes past kShort, or false where it would pass 2^127 - 1.
+// (Not __builtin_mul_overflow: on 128 bits clang calls a routine that only
+// its own run-time library has.)
+[[gnu::noinline]] bool LongProduct(Whole a, Whole b, Whole& product) {
     const Unsigned x = Magnitude(a), y = Magnitude(b);
     if (x != 0 && y > kLargest / x) {
         return false;
@@ -55,6 +51,15 @@ bool Product(Whole a, Whole b, Whole& product) {
     const auto magnitude = static_cast<Whole>(x * y);
     product = (a < 0) != (b < 0) ? -magnitude : magnitude;
     return true;
+}
+
+// a b, or false where it would pass 2^127 - 1 in magnitude.
+[[gnu::always_inline]] inline bool Product(Whole a, Whole b, Whole& product) {
+    if (a > -kShort && a < kShort && b > -kShort && b < kShort) {
+        product = a * b;
+        return true;
+    }
+    return LongProduct(a, b, product);
 }
 
 // a - b, or false where either is 2^126 or more in magnitude.
@@ -194,9 +199,6 @@ std::optional<CornerRange> RangeInWholeNumbers(const GivenModel& more, const Giv
     if (!x.Ok() || dw.digits == 0 || t == 0 || k == 0 || SignOver(leastE, greatestE) == 0) {
         return std::nullopt;
     }
-    // cd: E's least and greatest, each over the S0 S1 dw of its corner.
-    const auto cdA = QuotientOf(leastE, x.Times(x.Times(s0->high, s1->low), dw));
-    const auto cdB = QuotientOf(greatestE, x.Times(x.Times(s0->low, s1->high), dw));
     // The statistic's corners: each number on the side its derivative's sign
     // names, for the greatest; on the other for the least.
     const auto side = [](const Sides& sides, bool high) { return high ? sides.high : sides.low; };
@@ -206,12 +208,10 @@ std::optional<CornerRange> RangeInWholeNumbers(const GivenModel& more, const Giv
     };
     const auto least = StatisticAt(corner(false), *w0, *w1, dw);
     const auto greatest = StatisticAt(corner(true), *w0, *w1, dw);
-    if (!x.Ok() || !cdA || !cdB || !least || !greatest || least->low > greatest->high) {
+    if (!least || !greatest || least->low > greatest->high) {
         return std::nullopt;
     }
-    return CornerRange{DownToDouble(std::min(cdA->low, cdB->low)),
-                       UpToDouble(std::max(cdA->high, cdB->high)), DownToDouble(least->low),
-                       UpToDouble(greatest->high)};
+    return CornerRange{DownToDouble(least->low), UpToDouble(greatest->high)};
 }
 
 } // namespace torquel

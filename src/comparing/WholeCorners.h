@@ -1,5 +1,5 @@
-// The digits' range of cd and of the scaled difference for the common form,
-// both models given as a scaled and a normal chi square, in whole numbers.
+// The digits' range of the scaled difference for the common form, both
+// models given as a scaled and a normal chi square, in whole numbers.
 #pragma once
 
 #include "comparing/DigitRange.h"
@@ -8,15 +8,14 @@
 
 namespace torquel {
 
-// Closed ranges of cd and of the statistic, each rounded outward to doubles.
+// The statistic's closed range, rounded outward to doubles.
 struct CornerRange {
-    double cdLow = 0.0, cdHigh = 0.0;
     double statisticLow = 0.0, statisticHigh = 0.0;
 };
 
-// The range of cd = (w0 c0 - w1 c1) / (w0 - w1) and of the statistic
-// T / cd over the box of values that print as the four numbers given, for
-// two models in the ScaledNormal form.
+// The range of the statistic T / cd, cd = (w0 c0 - w1 c1) / (w0 - w1), over
+// the box of values that print as the four numbers given, for two models in
+// the ScaledNormal form.
 //
 // Domain: decimals of at most 19 significant digits with a half unit (not
 // exact), whole weights; the box's signs decided (below). Elsewhere nothing,
@@ -24,16 +23,15 @@ struct CornerRange {
 // Method: each value at a side of the box is (2 digits -/+ 1) x 10^place / 2,
 // so with C = 2 chi and S = 2 sb,
 //   statistic = dw (C0 - C1) S0 S1 / (2 E),  cd = E / (S0 S1 dw),
-//   E = w0 C0 S1 - w1 C1 S0,  dw = w0 - w1,
-// are quotients of whole numbers times a power of ten, computed exactly in
+//   E = w0 C0 S1 - w1 C1 S0,  dw = w0 - w1:
+// the statistic is a quotient of whole numbers times a power of ten, computed exactly in
 // 128 bits (an overflow gives nothing). The statistic's partial derivatives
 // have the signs of dw T (in sb0), -dw T (sb1), dw K (chi0) and -dw K (chi1)
 // with T = chi0 - chi1 and K = w0 / sb0 - w1 / sb1, each decided over the box
 // from exact bounds; with E's sign decided too (cd keeps its sign), the
-// extremes lie at the two corners those signs name, and cd's at the box's
-// bounds of E. Each quotient is rounded once to long double (four roundings
-// with the conversions and the power of ten), widened by kCornerMargin and
-// rounded outward to doubles.
+// extremes lie at the two corners those signs name. Each corner's quotient
+// is rounded to long double (four roundings with the conversions and the
+// power of ten), widened by kCornerMargin and rounded outward to doubles.
 // Accuracy: a proven enclosure, wider than the exact range by at most a unit
 // in the last place of a double at each end. No iteration.
 // Reference: the derivatives by the quotient rule; exact rational evaluation
