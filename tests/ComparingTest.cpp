@@ -353,7 +353,7 @@ INSTANTIATE_TEST_SUITE_P(
 // corners chosen by the derivatives' signs: every one of the box's sixteen
 // corners must lie inside it, and the range's ends must be corners. Pairs of
 // every kind: either model fitting worse, 0 to 4 decimals (or 12, whose
-// products pass 128 bits and take interval arithmetic), cd of either sign,
+// products pass 64 bits and take interval arithmetic), cd of either sign,
 // the dfs either way. Reference: the statistic at each corner in quadruple
 // precision (113 bits), from the decimals' exact halves.
 __extension__ using Quad = __float128;
@@ -382,7 +382,7 @@ TEST(PrintedDigits, OfTheCommonFormEncloseEveryCornerOfTheBox) {
     int ranged = 0;
     for (int i = 0; i < 4000; ++i) {
         const int drawn = decimals(random);
-        const int d = drawn == 5 ? 12 : drawn; // 12 decimals: past 128 bits
+        const int d = drawn == 5 ? 12 : drawn; // 12 decimals: past 64 bits
         const std::array<std::string, 4> numbers = [&] {
             const std::string sb0 = Decimals(size(random), d);
             const std::string chi0 = Decimals(std::stod(sb0) * factor(random), d);

@@ -10,7 +10,7 @@ namespace torquel {
 
 namespace {
 
-__extension__ using Whole = __int128;
+using Whole = long long;
 
 // digits x 10^place, exactly.
 struct Decimal {
@@ -18,8 +18,8 @@ struct Decimal {
     long long place = 0;
 };
 
-// 10^k in 128 bits, for k up to kMostWholePower (10^38 < 2^127).
-constexpr long long kMostWholePower = 38;
+// 10^k in 64 bits, for k up to kMostWholePower (10^18 < 2^63).
+constexpr long long kMostWholePower = 18;
 constexpr std::array<Whole, kMostWholePower + 1> kWholePowers = [] {
     std::array<Whole, kMostWholePower + 1> powers{};
     powers[0] = 1;
@@ -29,55 +29,14 @@ constexpr std::array<Whole, kMostWholePower + 1> kWholePowers = [] {
     return powers;
 }();
 
-// Magnitudes below 2^63: the product of two is below 2^126. Below 2^126:
-// the difference of two is below 2^127.
-constexpr Whole kShort = Whole{1} << 63;
-constexpr Whole kHalfRange = Whole{1} << 126;
-__extension__ using Unsigned = unsigned __int128;
-constexpr Unsigned kLargest = (Unsigned{1} << 127) - 1;
-
-Unsigned Magnitude(Whole value) {
-    return value < 0 ? Unsigned{0} - static_cast<Unsigned>(value) : static_cast<Unsigned>(value);
-}
-
-// a b for magnitudes past kShort, or false where it would pass 2^127 - 1.
-// (Not __builtin_mul_overflow: on 128 bits clang calls a routine that only
-// its own run-time library has.)
-[[gnu::noinline]] bool LongProduct(Whole a, Whole b, Whole& product) {
-    const Unsigned x = Magnitude(a), y = Magnitude(b);
-    if (x != 0 && y > kLargest / x) {
-        return false;
-    }
-    const auto magnitude = static_cast<Whole>(x * y);
-    product = (a < 0) != (b < 0) ? -magnitude : magnitude;
-    return true;
-}
-
-// a b, or false where it would pass 2^127 - 1 in magnitude.
-[[gnu::always_inline]] inline bool Product(Whole a, Whole b, Whole& product) {
-    if (a > -kShort && a < kShort && b > -kShort && b < kShort) {
-        product = a * b;
-        return true;
-    }
-    return LongProduct(a, b, product);
-}
-
-// a - b, or false where either is 2^126 or more in magnitude.
-bool Difference(Whole a, Whole b, Whole& difference) {
-    if (!(a > -kHalfRange && a < kHalfRange && b > -kHalfRange && b < kHalfRange)) {
-        return false;
-    }
-    difference = a - b;
-    return true;
-}
-
-// Products and differences of decimals that note an overflow: once one has
-// happened, every later result is meaningless and Ok() is false.
+// Products and differences of decimals that note an overflow past 64 bits:
+// once one has happened, every later result is meaningless and Ok() is
+// false.
 class Checked {
 public:
     Decimal Times(Decimal a, Decimal b) {
         Decimal product{0, a.place + b.place};
-        ok_ = ok_ && Product(a.digits, b.digits, product.digits);
+        ok_ = ok_ && !__builtin_mul_overflow(a.digits, b.digits, &product.digits);
         return product;
     }
 
@@ -86,7 +45,7 @@ public:
         Decimal difference{0, place};
         const Whole x = At(a, place);
         const Whole y = At(b, place);
-        ok_ = ok_ && Difference(x, y, difference.digits);
+        ok_ = ok_ && !__builtin_sub_overflow(x, y, &difference.digits);
         return difference;
     }
 
@@ -101,7 +60,8 @@ private:
         }
         Whole digits = 0;
         ok_ = ok_ && shift <= kMostWholePower &&
-              Product(a.digits, kWholePowers[static_cast<std::size_t>(shift)], digits);
+              !__builtin_mul_overflow(a.digits, kWholePowers[static_cast<std::size_t>(shift)],
+                                      &digits);
         return digits;
     }
 
@@ -115,8 +75,14 @@ struct Sides {
     Decimal low, high;
 };
 
+// Digits whose double and its neighbours fit in 64 bits.
+constexpr unsigned long long kLargestDigits = 1ULL << 61;
+
 std::optional<Sides> SidesOf(const Given& given) {
     if (!given.decimal || given.exact || given.decimal->negative || given.decimal->digits == 0) {
+        return std::nullopt;
+    }
+    if (given.decimal->digits > kLargestDigits) {
         return std::nullopt;
     }
     const Whole twice = 2 * static_cast<Whole>(given.decimal->digits);
@@ -138,39 +104,39 @@ int SignOver(Decimal least, Decimal greatest) {
     return least.digits > 0 ? 1 : greatest.digits < 0 ? -1 : 0;
 }
 
-// Past four roundings to long double (each within 2^-63 relative, the
-// conversions included), and still far inside a double's last place.
+// Past three roundings to long double (each within 2^-64 relative), and
+// still far inside a double's last place.
 constexpr long double kCornerMargin = 0x1p-58L;
-
-// The quotient of two exact decimals (the divisor not 0), enclosed.
-std::optional<Enclosure<long double>> QuotientOf(Decimal dividend, Decimal divisor) {
-    const std::optional<long double> quotient = TimesTenTo(
-        static_cast<long double>(dividend.digits) / static_cast<long double>(divisor.digits),
-        dividend.place - divisor.place);
-    if (!quotient) {
-        return std::nullopt;
-    }
-    const long double margin = std::fabs(*quotient) * kCornerMargin;
-    return Enclosure<long double>{*quotient - margin, *quotient + margin};
-}
 
 // The numbers at one corner of the box, doubled.
 struct Corner {
     Decimal s0, c0, s1, c1;
 };
 
-// The statistic dw (C0 - C1) S0 S1 / (2 E) at a corner.
+// The statistic dw (C0 - C1) S0 S1 / (2 E) at a corner, enclosed: the two
+// factors of its numerator and its denominator exact, then the numerator's
+// product, the quotient and the power of ten each rounded once.
 std::optional<Enclosure<long double>> StatisticAt(const Corner& at, Decimal w0, Decimal w1,
                                                   Decimal dw) {
     Checked x;
-    const Decimal numerator = x.Times(x.Times(dw, x.Minus(at.c0, at.c1)), x.Times(at.s0, at.s1));
+    const Decimal left = x.Times(dw, x.Minus(at.c0, at.c1));
+    const Decimal right = x.Times(at.s0, at.s1);
     const Decimal e =
         x.Minus(x.Times(x.Times(w0, at.c0), at.s1), x.Times(x.Times(w1, at.c1), at.s0));
     const Decimal denominator = x.Times(Decimal{2, 0}, e);
     if (!x.Ok() || denominator.digits == 0) {
         return std::nullopt;
     }
-    return QuotientOf(numerator, denominator);
+    const long double numerator =
+        static_cast<long double>(left.digits) * static_cast<long double>(right.digits);
+    const std::optional<long double> quotient =
+        TimesTenTo(numerator / static_cast<long double>(denominator.digits),
+                   left.place + right.place - denominator.place);
+    if (!quotient) {
+        return std::nullopt;
+    }
+    const long double margin = std::fabs(*quotient) * kCornerMargin;
+    return Enclosure<long double>{*quotient - margin, *quotient + margin};
 }
 
 } // namespace

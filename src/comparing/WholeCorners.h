@@ -24,14 +24,16 @@ struct CornerRange {
 // so with C = 2 chi and S = 2 sb,
 //   statistic = dw (C0 - C1) S0 S1 / (2 E),  cd = E / (S0 S1 dw),
 //   E = w0 C0 S1 - w1 C1 S0,  dw = w0 - w1:
-// the statistic is a quotient of whole numbers times a power of ten, computed exactly in
-// 128 bits (an overflow gives nothing). The statistic's partial derivatives
-// have the signs of dw T (in sb0), -dw T (sb1), dw K (chi0) and -dw K (chi1)
-// with T = chi0 - chi1 and K = w0 / sb0 - w1 / sb1, each decided over the box
-// from exact bounds; with E's sign decided too (cd keeps its sign), the
-// extremes lie at the two corners those signs name. Each corner's quotient
-// is rounded to long double (four roundings with the conversions and the
-// power of ten), widened by kCornerMargin and rounded outward to doubles.
+// the statistic is a quotient of whole numbers times a power of ten. Every
+// sum and product is exact in 64 bits (an overflow gives nothing), but the
+// numerator's last product. The statistic's partial derivatives have the
+// signs of dw T (in sb0), -dw T (sb1), dw K (chi0) and -dw K (chi1) with
+// T = chi0 - chi1 and K = w0 / sb0 - w1 / sb1, each decided over the box from
+// exact bounds; with E's sign decided too (cd keeps its sign), the extremes
+// lie at the two corners those signs name. At each, the numerator's last
+// product, the quotient and the power of ten are each rounded once to long
+// double; the result is widened by kCornerMargin and rounded outward to
+// doubles.
 // Accuracy: a proven enclosure, wider than the exact range by at most a unit
 // in the last place of a double at each end. No iteration.
 // Reference: the derivatives by the quotient rule; exact rational evaluation
