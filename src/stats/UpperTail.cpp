@@ -65,6 +65,27 @@ double ClosedFormSum(double y, double df) {
     return std::erfc(std::sqrt(y)) + std::exp(-y) * sum;
 }
 
+// The chi-square density at x = 2y where the closed forms hold, from the
+// same terms: e^-y y^(a-1) / Gamma(a) / 2 with a = df / 2, the term after
+// the sum's last (df = 1: e^-y / sqrt(pi y) / 2). Relative error within
+// (df + 8) units of double rounding (a multiplication and a division a term,
+// exp's and sqrt's own).
+double ClosedFormDensity(double y, double df) {
+    const int m = static_cast<int>(df / 2.0);
+    if (std::fmod(df, 2.0) == 0.0) {
+        double term = 1.0; // y^k / k!, up to k = m - 1
+        for (int k = 1; k < m; ++k) {
+            term *= y / k;
+        }
+        return std::exp(-y) * term / 2.0;
+    }
+    double term = 1.0 / std::sqrt(kPi * y); // y^(k - 1/2) / Gamma(k + 1/2), up to k = m
+    for (int k = 1; k <= m; ++k) {
+        term *= y / (k - 0.5);
+    }
+    return std::exp(-y) * term / 2.0;
+}
+
 // The tail is a probability: near 0 the rounded sum lands a unit above 1,
 // which the exact tail never reaches, so it is held at 1.
 double ClosedFormTail(double y, double df) {
@@ -101,6 +122,9 @@ constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
 constexpr double kLn2 = 0.69314718055994531;
 // The rounding of a few double operations, relative: the terms' margin.
 constexpr double kFewRoundings = 64.0 * kEpsilon;
+// The closed-form density's roundings past its df (ClosedFormDensity), with
+// a margin.
+constexpr double kDensityRoundings = 16.0;
 
 // p at each end by the routine (1 at a statistic of 0 or below).
 std::optional<TailRange> AtTheEnds(double low, double high, double df) {
@@ -112,9 +136,22 @@ std::optional<TailRange> AtTheEnds(double low, double high, double df) {
     return TailRange{*atHigh, *atLow};
 }
 
-// The integral of exp(g u) for u from 0 to d (d >= 0).
+// Where |g d| is below this, the integral below is summed from its series.
+constexpr double kSmallExponent = 1.0 / 64.0;
+
+// An upper bound on the integral of exp(g u) for u from 0 to d (d >= 0):
+// (e^z - 1) / z d with z = g d, for a small z from its series to z^4 / 5!
+// and the remainder's bound |z|^5 / 6! e^|z| <= |z|^5 / 700 (the series' own
+// rounding is left to the caller's margin), else from expm1.
 double ExpIntegral(double g, double d) {
-    return g == 0.0 ? d : std::expm1(g * d) / g;
+    const double z = g * d;
+    if (std::fabs(z) < kSmallExponent) {
+        constexpr double kRemainder = 1.0 / 700.0;
+        const double z2 = z * z;
+        const double series = 1.0 + z / 2.0 + z2 / 6.0 + z2 * z / 24.0 + z2 * z2 / 120.0;
+        return d * (series + z2 * z2 * std::fabs(z) * kRemainder);
+    }
+    return std::expm1(z) / g;
 }
 
 // The density at x0 and its log's slope there, with the relative error of
@@ -126,6 +163,10 @@ struct Tangent {
 };
 Tangent TangentAt(double x0, double df) {
     const double a = df / 2.0;
+    if (HasClosedForm(x0 / 2.0, df)) {
+        return {ClosedFormDensity(x0 / 2.0, df), (a - 1.0) / x0 - 0.5,
+                (df + kDensityRoundings) * kEpsilon};
+    }
     const double terms[] = {(a - 1.0) * std::log(x0), -x0 / 2.0, -a * kLn2, -std::lgamma(a)};
     double logDensity = 0.0;
     double size = 0.0;
@@ -136,9 +177,13 @@ Tangent TangentAt(double x0, double df) {
     return {std::exp(logDensity), (a - 1.0) / x0 - 0.5, kFewRoundings * (1.0 + size)};
 }
 
+// The share of p(x0) that the integral to the high end may take: below it,
+// p(high) = p(x0) - I2 loses at most one bit to cancellation.
+constexpr double kMostCancelled = 0.5;
+
 // The range from a point by the tangent bound, or nothing where the range
 // is too wide for it (its gap over the exact range would pass the
-// routine's accuracy) or the point is not inside it.
+// routine's accuracy, or p(high) would cancel) or the point is not inside it.
 std::optional<TailRange> FromThePoint(double low, double high, double df, const TailPoint& at) {
     const double x0 = at.statistic;
     if (!(df >= 2.0) || !(x0 > 0.0) || !(low <= x0 && x0 <= high) || !std::isfinite(at.p)) {
@@ -156,6 +201,9 @@ std::optional<TailRange> FromThePoint(double low, double high, double df, const 
     const double widen = 1.0 + t.error + kFewRoundings;
     const double upToLow = t.density * ExpIntegral(-t.slope, below) * widen;
     const double downToHigh = t.density * ExpIntegral(t.slope, above) * widen;
+    if (!(downToHigh <= at.p * kMostCancelled)) {
+        return std::nullopt; // p(high) would cancel digits away: taken at the end
+    }
     return TailRange{std::max(0.0, Down(at.p * (1.0 - kUpperTailAccuracy) - downToHigh)),
                      low > 0.0 ? std::min(1.0, Up(at.p * (1.0 + kUpperTailAccuracy) + upToLow))
                                : 1.0};
@@ -165,7 +213,7 @@ std::optional<TailRange> FromThePoint(double low, double high, double df, const 
 
 std::optional<TailRange> UpperTailOver(double low, double high, double df,
                                        const std::optional<TailPoint>& atPoint) {
-    if (!HasClosedForm(high / 2.0, df) && atPoint) {
+    if (atPoint) {
         if (auto fromPoint = FromThePoint(low, high, df, *atPoint)) {
             return fromPoint;
         }

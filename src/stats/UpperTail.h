@@ -49,15 +49,16 @@ struct TailRange {
 // The range of Q(df/2, x/2) over the statistics x from `low` to `high`
 // (high > 0; at a statistic of 0 or below, p is 1).
 //
-// Method: p at each end by ChiSquareUpperTail, cheap where its closed forms
-// hold. Elsewhere, where p is known at a point x0 of the range (`atPoint`)
-// and the range is narrow, p(low) = p(x0) + I1 and p(high) = p(x0) - I2,
-// with I1 and I2 the integrals of the chi-square density f from low to x0
-// and from x0 to high: for df 2 and more, f is log-concave, so f(t) <=
-// f(x0) exp(g (t - x0)) with g the slope of ln f at x0, (df/2 - 1) / x0 -
-// 1/2; integrated in closed form, one density bounds both integrals. Every
-// bound is widened by kUpperTailAccuracy and by the rounding of the
-// density's terms.
+// Method: where p is known at a point x0 of the range (`atPoint`) and the
+// range is narrow, p(low) = p(x0) + I1 and p(high) = p(x0) - I2, with I1 and
+// I2 the integrals of the chi-square density f from low to x0 and from x0 to
+// high: for df 2 and more, f is log-concave, so f(t) <= f(x0) exp(g (t - x0))
+// with g the slope of ln f at x0, (df/2 - 1) / x0 - 1/2; integrated in closed
+// form (from its series where g (t - x0) is small), one density bounds both
+// integrals. The density comes from the closed forms' terms where they hold,
+// else from its logarithm. Every bound is widened by kUpperTailAccuracy and
+// by the rounding of the density's terms. Elsewhere, p at each end by
+// ChiSquareUpperTail.
 // Accuracy: a proven enclosure, given the routine's accuracy; wider than the
 // exact range by that accuracy and, from a point, by at most as much again
 // (the tangent's gap is of the third order in the range's width; a range
