@@ -1,9 +1,12 @@
 // Timing of one typed comparison (sb, chi, df for both models, as a batch row
-// gives them) with the range its printed digits allow, of that range alone,
-// and of the upper-tail probability it computes twice more: the range should
+// gives them) with the range its printed digits allow, of that range alone
+// (each number is read once, for its value and its digits, so the range
+// reads nothing more), and of one upper-tail probability: the range should
 // cost about one more probability, the whole at most 1.3 times the
 // comparison without it (whole / (whole - range)).
-// Run: build/bench/comparison_benchmark
+// Run, interleaved against a machine whose speed drifts:
+//   build/bench/comparison_benchmark --benchmark_enable_random_interleaving=true
+//     --benchmark_repetitions=20 --benchmark_min_time=0.2
 #include "comparing/Comparison.h"
 #include "comparing/DigitRange.h"
 #include "stats/UpperTail.h"
@@ -37,7 +40,7 @@ void BM_OneComparisonWithItsRange(benchmark::State& state) {
 BENCHMARK(BM_OneComparisonWithItsRange);
 
 // What the comparison spends on the range: the box's corners and p at the
-// statistic's two ends (the numbers' texts are read once, outside).
+// statistic's two ends.
 void BM_ItsRangeAlone(benchmark::State& state) {
     const torquel::GivenModel more = Given("95.628", "97.546", 27);
     const torquel::GivenModel less = Given("87.132", "85.306", 24);
@@ -47,16 +50,6 @@ void BM_ItsRangeAlone(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ItsRangeAlone);
-
-// The numbers' texts read for the range: the long double nearest to each and
-// its half unit.
-void BM_ItsGivenNumbers(benchmark::State& state) {
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(Given("95.628", "97.546", 27));
-        benchmark::DoNotOptimize(Given("87.132", "85.306", 24));
-    }
-}
-BENCHMARK(BM_ItsGivenNumbers);
 
 void BM_OneUpperTailProbability(benchmark::State& state) {
     double statistic = 9.079;
