@@ -37,7 +37,7 @@ std::string FixedText(double value, int decimals) {
 }
 
 std::string GeneralText(double value, int digits) {
-    std::array<char, kGeneralTextRoom> buffer{};
+    std::array<char, 2 * kGeneralTextRoom> buffer{}; // room for the quick layout
     return std::string(buffer.data(), GeneralTextInto(buffer.data(), buffer.data() + buffer.size(),
                                                       value, digits));
 }
@@ -260,39 +260,57 @@ DecimalDigits DigitsOf(const Rounded& r, int precision) {
     return d;
 }
 
+// Room for the quick layout: its digits are copied sixteen at a time.
+constexpr std::size_t kQuickLayoutRoom = 48;
+constexpr int kSixteen = 16;
+
 // printf's %g layout of W, written straight from its digits where it is in
 // fixed notation and there is room (the common case), else by GeneralLayout.
 std::size_t LayoutOf(char* first, char* last, const Rounded& r, int precision) {
-    const DecimalDigits d = DigitsOf(r, precision);
-    if (d.exponent < -4 || d.exponent >= precision ||
-        static_cast<std::size_t>(last - first) < kGeneralTextRoom) {
-        return GeneralLayout(first, last, d, precision);
+    int exponent = precision - 1 - r.power;
+    std::uint64_t whole = r.whole;
+    if (whole == kTenPowers[static_cast<std::size_t>(precision)]) {
+        whole /= 10;
+        ++exponent;
     }
+    if (exponent < -4 || exponent >= precision ||
+        static_cast<std::size_t>(last - first) < kQuickLayoutRoom) {
+        return GeneralLayout(first, last, DigitsOf(r, precision), precision);
+    }
+    int count = precision; // the digits without trailing zeros
+    while (count > 1 && whole % 10 == 0) {
+        whole /= 10;
+        --count;
+    }
+    // Its digits right-aligned in the first sixteen bytes, zeros after them,
+    // so that sixteen bytes can be copied from any digit.
+    std::array<char, 2 * kSixteen> padded{};
+    PutEightDigits(padded.data(), static_cast<std::uint32_t>(whole / kTenToTheEight));
+    PutEightDigits(padded.data() + 8, static_cast<std::uint32_t>(whole % kTenToTheEight));
+    const char* const digits = padded.data() + kSixteen - count;
     char* out = first;
-    const auto put = [&](const char* from, int count) {
-        std::memcpy(out, from, static_cast<std::size_t>(count));
-        out += count;
+    const auto put = [&](const char* from, int n) { // sixteen bytes moved, n kept
+        std::memcpy(out, from, kSixteen);
+        out += n;
     };
-    if (d.negative) {
+    if (r.negative) {
         *out++ = '-';
     }
-    if (d.exponent < 0) { // 0.000ddd
-        *out++ = '0';
-        *out++ = '.';
-        for (int i = -1; i > d.exponent; --i) {
+    if (exponent < 0) {                            // 0.000ddd
+        constexpr char kLeadingZeros[] = "0.0000"; // six moved, 1 - exponent kept
+        std::memcpy(out, kLeadingZeros, sizeof kLeadingZeros - 1);
+        out += 1 - exponent;
+        put(digits, count);
+    } else { // ddd[.ddd], zeros up to the point
+        const int before = exponent + 1;
+        put(digits, std::min(before, count));
+        for (int i = count; i < before; ++i) {
             *out++ = '0';
         }
-        put(d.digit.data(), d.count);
-        return static_cast<std::size_t>(out - first);
-    }
-    const int whole = d.exponent + 1; // ddd[.ddd], zeros up to the point
-    put(d.digit.data(), std::min(whole, d.count));
-    for (int i = d.count; i < whole; ++i) {
-        *out++ = '0';
-    }
-    if (d.count > whole) {
-        *out++ = '.';
-        put(d.digit.data() + whole, d.count - whole);
+        if (count > before) {
+            *out++ = '.';
+            put(digits + before, count - before);
+        }
     }
     return static_cast<std::size_t>(out - first);
 }
