@@ -132,7 +132,7 @@ ComparisonOutcome ComparedPair(const CsvRow& row, OutputFiles& files, Comparison
         less.name = less.name.empty() ? "model 1" : less.name;
     }
     const std::string named = label.empty() && outputs ? more.name + " vs " + less.name : label;
-    return Compare(more, less, RowOf(row), named, options);
+    return Compare(more, less, more.row, named, options);
 }
 
 } // namespace

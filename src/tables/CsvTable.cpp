@@ -137,7 +137,8 @@ std::optional<std::string_view> CsvTable::QuotedField(std::string_view line, std
 // advances i to the comma after it or the line's end. A Refusal for a bad
 // quote.
 void CsvTable::NextField(std::string_view line, std::size_t& i) {
-    const std::string field = "field " + std::to_string(fields_.size() + 1);
+    // The field as a refusal names it (made only then).
+    const auto field = [&] { return "field " + std::to_string(fields_.size() + 1); };
     std::size_t start = i;
     while (start < line.size() && IsBlank(line[start])) {
         ++start;
@@ -145,13 +146,13 @@ void CsvTable::NextField(std::string_view line, std::size_t& i) {
     if (start < line.size() && line[start] == '"') {
         const std::optional<std::string_view> inside = QuotedField(line, start, i);
         if (!inside) {
-            throw Refusal(field + " opens a quote that the line does not close");
+            throw Refusal(field() + " opens a quote that the line does not close");
         }
         while (i < line.size() && IsBlank(line[i])) {
             ++i;
         }
         if (i < line.size() && line[i] != ',') {
-            throw Refusal(field + " has text after its closing quote");
+            throw Refusal(field() + " has text after its closing quote");
         }
         fields_.push_back(*inside);
         return;
@@ -159,7 +160,7 @@ void CsvTable::NextField(std::string_view line, std::size_t& i) {
     const std::size_t stop = std::min(line.find(',', i), line.size());
     const std::string_view value = line.substr(i, stop - i);
     if (value.find('"') != std::string_view::npos) {
-        throw Refusal(field + " has a quote inside an unquoted value");
+        throw Refusal(field() + " has a quote inside an unquoted value");
     }
     fields_.push_back(value);
     i = stop;
