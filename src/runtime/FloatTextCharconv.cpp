@@ -220,14 +220,20 @@ constexpr char kDigitPairs[] =
 constexpr std::uint32_t kHundred = 100;
 constexpr std::uint64_t kTenToTheEight = 100'000'000;
 
-// The eight decimal digits of n < 10^8, leading zeros included.
+// The eight decimal digits of n < 10^8, leading zeros included: its halves
+// and their halves apart, so that the divisions do not wait on each other.
 void PutEightDigits(char* out, std::uint32_t n) {
-    for (int pair = 3; pair >= 0; --pair) {
-        const std::uint32_t two = n % kHundred;
-        n /= kHundred;
-        out[2 * pair] = kDigitPairs[2 * two];
-        out[2 * pair + 1] = kDigitPairs[2 * two + 1];
-    }
+    constexpr std::uint32_t kTenThousand = 10000;
+    const auto putPair = [&](int at, std::uint32_t two) {
+        out[at] = kDigitPairs[2 * two];
+        out[at + 1] = kDigitPairs[2 * two + 1];
+    };
+    const std::uint32_t high = n / kTenThousand;
+    const std::uint32_t low = n % kTenThousand;
+    putPair(0, high / kHundred);
+    putPair(2, high % kHundred);
+    putPair(4, low / kHundred);
+    putPair(6, low % kHundred);
 }
 
 // A value's digits as a whole number W of `precision` digits (10^precision
