@@ -339,7 +339,8 @@ INSTANTIATE_TEST_SUITE_P(
         RangeCase{"typed whole numbers carry +/- 0.5 and can straddle 0.05", Sb("30", "33", "12"),
                   Sb("24", "26.4", "10"), 4.979079850656389, 7.9004099294010475,
                   0.019250755645626324, 0.082948120126902552,
-                  "the printed digits do not decide p against 0.05"},
+                  "the printed digits do not decide p against 0.05 (p from 0.0192507 to "
+                  "0.0829482)"},
         RangeCase{"a difference the digits cannot tell from 0 reaches below 0",
                   Sbc("87.136", "0.9790", "24"), Sbc("81.921", "1.0413", "20"),
                   -0.011479571182247544, 0.016869545692687674, 0.99996462670397048, 1.0,

@@ -488,8 +488,10 @@ Scaled ScaledTest(const DifferenceParts& parts, const std::string& row, const ch
 // Where a probability's range crosses a conventional level.
 constexpr std::array<double, 2> kLevels = {0.05, 0.01};
 
+// A range in words, its ends rounded outward so that the words never narrow it.
 std::string RangeText(double low, double high) {
-    return "from " + WriteNumber(low, kNoteDigits) + " to " + WriteNumber(high, kNoteDigits);
+    return "from " + WriteBound(low, kNoteDigits, BoundSide::Lower) + " to " +
+           WriteBound(high, kNoteDigits, BoundSide::Upper);
 }
 
 // The range the printed digits leave to cd, the statistic and p, and words

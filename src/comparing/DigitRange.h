@@ -3,6 +3,7 @@
 // prints the same as each number given.
 #pragma once
 
+#include "runtime/Powers.h"
 #include "stats/UpperTail.h"
 #include "text/Numbers.h"
 
@@ -44,14 +45,8 @@ LongDoubles LongDoublesOf(const Given& given);
 // long double (|place| up to kExactPowersOfTen: 5^27 < 2^64); nothing
 // otherwise.
 inline constexpr int kExactPowersOfTen = 27;
-inline constexpr std::array<long double, kExactPowersOfTen + 1> kPowersOfTen = [] {
-    std::array<long double, kExactPowersOfTen + 1> powers{};
-    powers[0] = 1.0L;
-    for (std::size_t i = 1; i < powers.size(); ++i) {
-        powers[i] = powers[i - 1] * 10.0L;
-    }
-    return powers;
-}();
+inline constexpr std::array<long double, kExactPowersOfTen + 1> kPowersOfTen =
+    PowersOf<long double, kExactPowersOfTen + 1>(10.0L);
 
 inline std::optional<long double> TimesTenTo(long double value, long long place) {
     if (place >= 0 && place <= kExactPowersOfTen) {

@@ -1,5 +1,6 @@
 #include "comparing/WholeCorners.h"
 
+#include "runtime/Powers.h"
 #include "stats/Enclosure.h"
 
 #include <algorithm>
@@ -20,14 +21,8 @@ struct Decimal {
 
 // 10^k in 64 bits, for k up to kMostWholePower (10^18 < 2^63).
 constexpr long long kMostWholePower = 18;
-constexpr std::array<Whole, kMostWholePower + 1> kWholePowers = [] {
-    std::array<Whole, kMostWholePower + 1> powers{};
-    powers[0] = 1;
-    for (std::size_t i = 1; i < powers.size(); ++i) {
-        powers[i] = powers[i - 1] * 10;
-    }
-    return powers;
-}();
+constexpr std::array<Whole, kMostWholePower + 1> kWholePowers =
+    PowersOf<Whole, kMostWholePower + 1>(10);
 
 // Products and differences of decimals that note an overflow past 64 bits:
 // once one has happened, every later result is meaningless and Ok() is

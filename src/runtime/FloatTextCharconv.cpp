@@ -1,6 +1,7 @@
 #include "runtime/FloatText.h"
 
 #include "runtime/DecimalDigits.h"
+#include "runtime/Powers.h"
 
 #include <algorithm>
 #include <array>
@@ -114,23 +115,11 @@ constexpr int kMostFastDigits = kShortestIsRoundedDigits;
 constexpr int kSignificandBits = 52;
 constexpr int kExponentBias = 1075; // v = m 2^(biased exponent - 1075)
 
-constexpr std::array<std::uint64_t, kMostFivePower + 1> kFivePowers = [] {
-    std::array<std::uint64_t, kMostFivePower + 1> powers{};
-    powers[0] = 1;
-    for (std::size_t i = 1; i < powers.size(); ++i) {
-        powers[i] = powers[i - 1] * 5;
-    }
-    return powers;
-}();
+constexpr std::array<std::uint64_t, kMostFivePower + 1> kFivePowers =
+    PowersOf<std::uint64_t, kMostFivePower + 1>(5);
 
-constexpr std::array<std::uint64_t, kMostFastDigits + 1> kTenPowers = [] {
-    std::array<std::uint64_t, kMostFastDigits + 1> powers{};
-    powers[0] = 1;
-    for (std::size_t i = 1; i < powers.size(); ++i) {
-        powers[i] = powers[i - 1] * 10;
-    }
-    return powers;
-}();
+constexpr std::array<std::uint64_t, kMostFastDigits + 1> kTenPowers =
+    PowersOf<std::uint64_t, kMostFastDigits + 1>(10);
 
 // Where the rest of |v| 10^k past W lies against one half.
 enum class Rest { None, BelowHalf, Half, AboveHalf };
