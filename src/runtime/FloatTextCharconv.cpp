@@ -27,14 +27,19 @@ std::string Written(std::to_chars_result result, const char* first) {
                : std::string();
 }
 
+// The value with `decimals` decimals in fixed or scientific notation.
+std::string WithDecimals(double value, int decimals, std::chars_format format) {
+    std::vector<char> buffer(kLongestFixed + static_cast<std::size_t>(decimals));
+    const char* first = buffer.data();
+    return Written(
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, format, decimals),
+        first);
+}
+
 } // namespace
 
 std::string FixedText(double value, int decimals) {
-    std::vector<char> buffer(kLongestFixed + static_cast<std::size_t>(decimals));
-    const char* first = buffer.data();
-    return Written(std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                 std::chars_format::fixed, decimals),
-                   first);
+    return WithDecimals(value, decimals, std::chars_format::fixed);
 }
 
 std::string GeneralText(double value, int digits) {
@@ -354,11 +359,7 @@ std::size_t DirectedGeneralTextInto(char* first, char* last, double value, int d
 }
 
 std::string ScientificText(double value, int decimals) {
-    std::vector<char> buffer(kLongestFixed + static_cast<std::size_t>(decimals));
-    const char* first = buffer.data();
-    return Written(std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                 std::chars_format::scientific, decimals),
-                   first);
+    return WithDecimals(value, decimals, std::chars_format::scientific);
 }
 
 std::size_t GeneralTextInto(char* first, char* last, double value, int digits) {
