@@ -85,6 +85,30 @@ INSTANTIATE_TEST_SUITE_P(
         NumberText{"empty", "", std::nullopt}),
     test::CaseName());
 
+// Every number is read as the double nearest to it, by the quick way (its
+// digits and a power of ten, each exact) or the general one: as the C
+// library's strtod reads it. Decimals of 1 to 20 digits, the point anywhere,
+// exponents either way.
+TEST(Numbers, AreReadAsTheNearestDouble) {
+    std::mt19937_64 random(20261215);
+    std::uniform_int_distribution<int> length(1, 20), digit(0, 9), exponent(-30, 30);
+    for (int i = 0; i < 20000; ++i) {
+        std::string text = i % 3 == 0 ? "-" : "";
+        const int digits = length(random);
+        const int point = std::uniform_int_distribution<int>(0, digits)(random);
+        for (int k = 0; k < digits; ++k) {
+            text += k == point && k > 0 ? "." : "";
+            text += static_cast<char>('0' + digit(random));
+        }
+        if (i % 2 == 0) {
+            text += "e" + std::to_string(exponent(random));
+        }
+        const std::optional<double> read = ReadNumber(text);
+        ASSERT_TRUE(read) << text;
+        EXPECT_EQ(*read, std::strtod(text.c_str(), nullptr)) << text;
+    }
+}
+
 TEST(Numbers, AreWrittenShortestAndReadBackTheSame) {
     EXPECT_EQ(WriteNumber(100000.0), "100000") << "a whole df without an exponent";
     EXPECT_EQ(WriteNumber(26.0), "26");

@@ -2,6 +2,7 @@
 
 #include "runtime/Characters.h"
 #include "runtime/FloatText.h"
+#include "runtime/Powers.h"
 #include "text/Blanks.h"
 #include "text/Refusal.h"
 #include "text/ShownText.h"
@@ -88,6 +89,27 @@ bool DecimalIn(std::string_view text, DecimalNumber& d) {
     return p == end;
 }
 
+// Whole numbers up to 2^53 and powers of ten up to 10^22 are exact doubles.
+constexpr unsigned long long kMostExactWhole = 1ULL << 53;
+constexpr int kMostExactTen = 22;
+constexpr std::array<double, kMostExactTen + 1> kExactTens =
+    PowersOf<double, kMostExactTen + 1>(10.0);
+
+// The double nearest to a decimal in one correctly rounded operation, where
+// its digits and the power of ten are exact doubles (Clinger's fast path:
+// W. D. Clinger (1990), How to read floating point numbers accurately,
+// PLDI); nothing otherwise.
+std::optional<double> ExactlyRounded(const DecimalNumber& d) {
+    if (d.significant > kMostDecimalDigits || d.digits > kMostExactWhole ||
+        d.place < -kMostExactTen || d.place > kMostExactTen) {
+        return std::nullopt;
+    }
+    const auto digits = static_cast<double>(static_cast<long long>(d.digits));
+    const double value = d.place >= 0 ? digits * kExactTens[static_cast<std::size_t>(d.place)]
+                                      : digits / kExactTens[static_cast<std::size_t>(-d.place)];
+    return d.negative ? -value : value;
+}
+
 } // namespace
 
 std::optional<DecimalNumber> ReadDecimal(std::string_view text) {
@@ -103,6 +125,10 @@ std::optional<NumberAndDigits> ReadNumberAndDigits(std::string_view text) {
     NumberAndDigits read;
     if (!DecimalIn(number, read.decimal)) {
         return std::nullopt;
+    }
+    if (const std::optional<double> exact = ExactlyRounded(read.decimal)) {
+        read.value = *exact;
+        return read;
     }
     if (number.front() == '+') {
         number.remove_prefix(1); // the readers take no plus sign
