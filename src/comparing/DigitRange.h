@@ -93,9 +93,11 @@ struct DigitRange {
 // each given number's half unit. `atPoint`: the comparison's own statistic
 // and p, from which p's range follows at little cost (UpperTailOver).
 //
-// Method: cd = (W0 - W1) / (w0 - w1), with W = w c, is affine in two terms of
-// independent numbers, so its range is their enclosures' difference. With
-// every other number fixed, T / cd is a ratio of two affine functions of
+// Method: for two models as scaled and normal chi squares, exactly in whole
+// numbers where they fit (RangeInWholeNumbers). Otherwise: cd =
+// (W0 - W1) / (w0 - w1), with W = w c, is affine in two terms of independent
+// numbers, so its range is their enclosures' difference. With every other
+// number fixed, T / cd is a ratio of two affine functions of
 // each given number (of 1 / scaled for the scaled chi square), so where cd
 // keeps its sign over the box it is monotone in each number, and its extremes
 // lie at two corners of the box: each number's side is the sign of the

@@ -104,12 +104,13 @@ bool RoundDigits(DecimalDigits& d, int precision) {
 // What it computes: |v| x 10^k cut to a whole number W with `precision`
 // digits, and on which side of W + 1/2 the rest lies, for a normal double v.
 // Domain: k from 0 to kMostFivePower (|v| from about 1e-13 up to
-// 10^precision); elsewhere nothing, and the caller takes the general way.
+// 10^(precision - 1)); elsewhere nothing, and the caller takes the general
+// way.
 // Method: v = m 2^e with m < 2^53 whole, so v 10^k = m 5^k 2^(e + k): the
 // product m 5^k (below 2^116) is exact in 128 bits and the power of two a
-// shift, so W and its rest are exact. No rounding, no iteration: the first
-// guess of k from v's binary exponent is at most one too large, and taken
-// once more one smaller.
+// shift, so W and its rest are exact. No rounding, no iteration: the guess
+// of k from v's binary exponent is at most one too large, and where it is,
+// W is a tenth of the first (TenthOf).
 // Accuracy: exact. Reference: the decimal scaling of Steele & White (1990),
 // How to print floating-point numbers accurately, PLDI, in whole numbers.
 
@@ -363,8 +364,10 @@ std::string ScientificText(double value, int decimals) {
 }
 
 std::size_t GeneralTextInto(char* first, char* last, double value, int digits) {
-    // From the shortest text, which is quick, where it gives printf's digits.
-    // (Not for a subnormal: its shortest text is short for its few bits.)
+    // From the exact whole number where it reaches (ScaledToDigits), else from
+    // the shortest text where that gives printf's digits (not for a
+    // subnormal: its shortest text is short for its few bits), else printf's
+    // own way.
     const int precision = std::max(digits, 1);
     if (const std::optional<Rounded> quick = RoundedWhole(value, precision)) {
         return LayoutOf(first, last, *quick, precision);
