@@ -70,14 +70,12 @@ struct Sides {
     Decimal low, high;
 };
 
-// Digits whose double and its neighbours fit in 64 bits.
+// Digits whose sides, 2 digits -/+ 1, fit in 64 bits.
 constexpr unsigned long long kLargestDigits = 1ULL << 61;
 
 std::optional<Sides> SidesOf(const Given& given) {
-    if (!given.decimal || given.exact || given.decimal->negative || given.decimal->digits == 0) {
-        return std::nullopt;
-    }
-    if (given.decimal->digits > kLargestDigits) {
+    if (!given.decimal || given.exact || given.decimal->negative || given.decimal->digits == 0 ||
+        given.decimal->digits > kLargestDigits) {
         return std::nullopt;
     }
     const Whole twice = 2 * static_cast<Whole>(given.decimal->digits);

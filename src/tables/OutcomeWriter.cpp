@@ -27,12 +27,6 @@ void AppendCsvField(std::string& line, std::string_view text) {
     line += '"';
 }
 
-std::string CsvField(std::string_view text) {
-    std::string field;
-    AppendCsvField(field, text);
-    return field;
-}
-
 namespace {
 
 enum class Kind { Row, Label, Status, Number, Message, Note, Read, Chain };

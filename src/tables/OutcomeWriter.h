@@ -31,9 +31,8 @@ private:
     std::string line_; // one row, reused
 };
 
-// A CSV field, quoted when it holds a comma, a quote or a line break; and the
-// same appended to a line.
-std::string CsvField(std::string_view text);
+// Appends a CSV field to a line, quoted when it holds a comma, a quote or a
+// line break.
 void AppendCsvField(std::string& line, std::string_view text);
 
 } // namespace torquel
