@@ -2,11 +2,13 @@
 // library's snprintf and strtod): this file is built once with each.
 // References: Python 3's repr, "%.*g" and "%.*f" (correctly rounded).
 #include "runtime/FloatText.h"
+#include "runtime/WholeDigits.h"
 #include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -78,6 +80,42 @@ TEST(FloatText, GeneralTextIsTheCLibrarysPercentG) {
         std::array<char, 64> printed{};
         std::snprintf(printed.data(), printed.size(), "%.*g", 15, special);
         EXPECT_EQ(GeneralText(special, 15), printed.data());
+    }
+}
+
+// The digits of whole numbers below 10^16 against printf's "%016llu", and the
+// zeros at their end counted: every four-digit value in each of the four
+// places of four digits (the lanes the digits are split into), beside
+// neighbours that fill the other places, and a seeded sample of the rest.
+TEST(FloatText, SixteenDigitsAreTheWholeNumbersDigitsWithTheZerosAtTheirEnd) {
+    const auto check = [](std::uint64_t n) {
+        std::array<char, 17> printed{};
+        std::snprintf(printed.data(), printed.size(), "%016llu",
+                      static_cast<unsigned long long>(n));
+        std::array<char, 16> digits{};
+        const int zeros = PutSixteenDigits(digits.data(), n);
+        const std::string text(digits.data(), digits.size());
+        const std::string expected(printed.data(), 16);
+        const std::size_t last = expected.find_last_not_of('0');
+        const int expectedZeros = last == std::string::npos ? 16 : 15 - static_cast<int>(last);
+        return text == expected && zeros == expectedZeros;
+    };
+    constexpr std::uint64_t kPlace = 10000;
+    for (std::uint64_t digits = 0; digits < kPlace; ++digits) {
+        for (const std::uint64_t other : {std::uint64_t{0}, std::uint64_t{1}, kPlace - 1}) {
+            std::uint64_t scale = 1;
+            for (int place = 0; place < 4; ++place, scale *= kPlace) {
+                const std::uint64_t n = digits * scale + other * (scale == 1 ? kPlace : 1);
+                ASSERT_TRUE(check(n)) << n;
+            }
+        }
+    }
+    std::mt19937_64 random(20261218);
+    std::uniform_int_distribution<std::uint64_t> any(0, 9'999'999'999'999'999);
+    for (int i = 0; i < 200000; ++i) {
+        const std::uint64_t n = any(random);
+        ASSERT_TRUE(check(n)) << n;
+        ASSERT_TRUE(check(n / 1000 * 1000)) << n; // zeros at the end
     }
 }
 

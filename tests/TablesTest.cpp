@@ -443,6 +443,32 @@ TEST(BatchChain, TheChainColumnGroupsTheModelsIntoChainsEachComparedOnItsOwn) {
     EXPECT_NE(run.errors.find("row 7: a chain needs two models or more"), std::string::npos);
 }
 
+TEST(BatchChain, AChainLongerThanOneReadOfTheFileKeepsEveryModelsOwnNumbers) {
+    // 4,000 models, most constrained first, in more bytes than one read
+    // takes: each comparison of neighbours has a chi-square difference of 3.
+    constexpr int kModels = 4000;
+    std::string csv = "label,sb,chi,df\n";
+    for (int i = kModels; i > 0; --i) {
+        csv += "model " + std::to_string(i) + "," + std::to_string(40 + 2 * i) + ".5," +
+               std::to_string(50 + 3 * i) + ".25," + std::to_string(10 + i) + "\n";
+    }
+    ASSERT_GT(csv.size(), std::size_t{1} << 16);
+    const BatchRun run = Batch(csv, {"--chain"});
+    EXPECT_EQ(run.status, 0) << run.errors.substr(0, 500);
+    const std::vector<std::string> rows = run.Rows();
+    ASSERT_EQ(rows.size(), std::size_t{kModels - 1});
+    for (const std::string& row : rows) {
+        ASSERT_NE(row.find(",ok,"), std::string::npos) << row;
+        // row, label, status, c0, c1, cd, cd10, then the chi-square difference
+        std::istringstream cells(row);
+        std::string cell;
+        for (int column = 0; column < 8; ++column) {
+            std::getline(cells, cell, ',');
+        }
+        ASSERT_EQ(cell, "3") << row;
+    }
+}
+
 TEST(BatchChain, AChainPastItsLimitIsOneErrorAndTheNextChainIsStillCompared) {
     std::string csv = "chain,sb,chi,df\n";
     for (std::size_t i = 0; i <= kLargestChain; ++i) {

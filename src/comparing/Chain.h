@@ -5,7 +5,9 @@
 
 #include "comparing/Comparison.h"
 
+#include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace torquel {
@@ -15,6 +17,9 @@ namespace torquel {
 struct ChainEntry {
     Model model;
     std::optional<Refusal> unreadable;
+    // The texts of a typed model's numbers where the entry keeps them itself
+    // (HoldTexts): a batch row's cells go with the next row.
+    std::shared_ptr<const std::string> texts = nullptr;
 };
 
 // The most models a chain may hold: its models are sorted in memory.

@@ -61,14 +61,14 @@ struct Reading {
     Given given;
 };
 
-Reading Number(const std::string& text, const std::string& row, Field field, bool exact = false) {
+Reading Number(std::string_view text, const std::string& row, Field field, bool exact = false) {
     if (const std::optional<NumberAndDigits> read = ReadNumberAndDigits(text)) {
         return {read->value, GivenNumber(read->decimal, text, exact)};
     }
     return {NumberIn(text, Where(row, field)), {}}; // NumberIn refuses the text
 }
 
-Reading Positive(const std::string& text, const std::string& row, Field field, bool exact = false) {
+Reading Positive(std::string_view text, const std::string& row, Field field, bool exact = false) {
     Reading read = Number(text, row, field, exact);
     if (!(read.value > 0.0)) {
         throw Refusal(Where(row, field) + "must be positive");

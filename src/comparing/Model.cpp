@@ -22,7 +22,7 @@ ModelNumbers TypedNumbers(std::string_view argument) {
         throw Refusal("unknown form " + Quoted(argument.substr(0, equals)) + " in " +
                       Quoted(argument) + ": choose sb, sbc, chic or ll");
     }
-    std::vector<std::string> values;
+    std::vector<std::string_view> values;
     std::string_view rest = argument.substr(equals + 1);
     while (true) {
         const std::size_t comma = rest.find(',');
@@ -48,6 +48,26 @@ ModelNumbers TypedNumbers(std::string_view argument) {
         numbers.ll = values[0], numbers.c = values[1], numbers.p = values[2];
     }
     return numbers;
+}
+
+std::shared_ptr<const std::string> HoldTexts(ModelNumbers& numbers) {
+    auto texts = std::make_shared<std::string>();
+    const std::array<std::optional<std::string_view> ModelNumbers::*, 6> fields = {
+        &ModelNumbers::sb, &ModelNumbers::chi, &ModelNumbers::c,
+        &ModelNumbers::df, &ModelNumbers::ll,  &ModelNumbers::p};
+    std::array<std::size_t, fields.size()> starts{};
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        starts[i] = texts->size();
+        if (const auto& text = numbers.*fields[i]) {
+            texts->append(*text);
+        }
+    }
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (auto& text = numbers.*fields[i]) {
+            text = std::string_view(*texts).substr(starts[i], text->size());
+        }
+    }
+    return texts;
 }
 
 } // namespace torquel

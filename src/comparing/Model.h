@@ -16,6 +16,7 @@
 #include "outputs/ModelOutput.h"
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,13 +24,19 @@
 namespace torquel {
 
 // A model's numbers as given, each text as typed or printed; absent ones
-// are empty.
+// are empty. The texts are views: into a batch row's cells, an output (whose
+// holder keeps it), a typed argument or a constant, which must outlive them
+// (HoldTexts keeps them beyond).
 struct ModelNumbers {
-    std::optional<std::string> sb, chi, c, df, ll, p;
+    std::optional<std::string_view> sb, chi, c, df, ll, p;
     bool factorIsExact = false; // c is known, not printed (1 for a test without scaling)
 
     bool Any() const { return sb || chi || c || df || ll || p; }
 };
+
+// Copies the numbers' texts into one string and points their views there;
+// whoever keeps the numbers keeps the string with them.
+std::shared_ptr<const std::string> HoldTexts(ModelNumbers& numbers);
 
 struct Model {
     std::string name;     // how messages and labels name it: the argument, file or row label
@@ -46,8 +53,8 @@ struct TypedForm {
 inline constexpr std::array<TypedForm, 4> kTypedForms = {
     {{"sb", "SB,CHI,DF"}, {"sbc", "SB,C,DF"}, {"chic", "CHI,C,DF"}, {"ll", "LL,C,P"}}};
 
-// FORM=a,b,c (FORM one of kTypedForms, in any case) as a model's numbers; a
-// Refusal says why the argument is not one.
+// FORM=a,b,c (FORM one of kTypedForms, in any case) as a model's numbers,
+// views into the argument; a Refusal says why the argument is not one.
 ModelNumbers TypedNumbers(std::string_view argument);
 
 } // namespace torquel

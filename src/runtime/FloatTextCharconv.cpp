@@ -2,6 +2,7 @@
 
 #include "runtime/DecimalDigits.h"
 #include "runtime/Powers.h"
+#include "runtime/WholeDigits.h"
 
 #include <algorithm>
 #include <array>
@@ -127,6 +128,10 @@ constexpr std::array<std::uint64_t, kMostFivePower + 1> kFivePowers =
 constexpr std::array<std::uint64_t, kMostFastDigits + 1> kTenPowers =
     PowersOf<std::uint64_t, kMostFastDigits + 1>(10);
 
+// Room for the quick layout: its digits are copied sixteen at a time.
+constexpr std::size_t kQuickLayoutRoom = 48;
+constexpr int kSixteen = 16;
+
 // Where the rest of |v| 10^k past W lies against one half.
 enum class Rest { None, BelowHalf, Half, AboveHalf };
 
@@ -208,29 +213,6 @@ std::optional<Scaled> ScaledToDigits(double magnitude, int precision) {
     return tenth;
 }
 
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233"
-    "34353637383940414243444546474849505152535455565758596061626364656667"
-    "6869707172737475767778798081828384858687888990919293949596979899";
-constexpr std::uint32_t kHundred = 100;
-constexpr std::uint64_t kTenToTheEight = 100'000'000;
-
-// The eight decimal digits of n < 10^8, leading zeros included: its halves
-// and their halves apart, so that the divisions do not wait on each other.
-void PutEightDigits(char* out, std::uint32_t n) {
-    constexpr std::uint32_t kTenThousand = 10000;
-    const auto putPair = [&](int at, std::uint32_t two) {
-        out[at] = kDigitPairs[2 * two];
-        out[at + 1] = kDigitPairs[2 * two + 1];
-    };
-    const std::uint32_t high = n / kTenThousand;
-    const std::uint32_t low = n % kTenThousand;
-    putPair(0, high / kHundred);
-    putPair(2, high % kHundred);
-    putPair(4, low / kHundred);
-    putPair(6, low % kHundred);
-}
-
 // A value's digits as a whole number W of `precision` digits (10^precision
 // after a carry) and the power of ten k it was scaled by: W / 10^k.
 struct Rounded {
@@ -250,20 +232,12 @@ DecimalDigits DigitsOf(const Rounded& r, int precision) {
         whole /= 10;
         ++d.exponent;
     }
-    std::array<char, 2 * 8> sixteen{}; // W < 10^15: its digits with leading zeros
-    PutEightDigits(sixteen.data(), static_cast<std::uint32_t>(whole / kTenToTheEight));
-    PutEightDigits(sixteen.data() + 8, static_cast<std::uint32_t>(whole % kTenToTheEight));
+    std::array<char, kSixteen> sixteen{}; // W < 10^15: its digits with leading zeros
+    const int zeros = PutSixteenDigits(sixteen.data(), whole);
     std::copy_n(sixteen.end() - precision, precision, d.digit.begin());
-    d.count = precision;
-    while (d.count > 1 && d.digit[static_cast<std::size_t>(d.count - 1)] == '0') {
-        --d.count;
-    }
+    d.count = std::max(precision - zeros, 1);
     return d;
 }
-
-// Room for the quick layout: its digits are copied sixteen at a time.
-constexpr std::size_t kQuickLayoutRoom = 48;
-constexpr int kSixteen = 16;
 
 // printf's %g layout of W, written straight from its digits where it is in
 // fixed notation and there is room (the common case), else by GeneralLayout.
@@ -278,17 +252,12 @@ std::size_t LayoutOf(char* first, char* last, const Rounded& r, int precision) {
         static_cast<std::size_t>(last - first) < kQuickLayoutRoom) {
         return GeneralLayout(first, last, DigitsOf(r, precision), precision);
     }
-    int count = precision; // the digits without trailing zeros
-    while (count > 1 && whole % 10 == 0) {
-        whole /= 10;
-        --count;
-    }
     // Its digits right-aligned in the first sixteen bytes, zeros after them,
     // so that sixteen bytes can be copied from any digit.
     std::array<char, 2 * kSixteen> padded{};
-    PutEightDigits(padded.data(), static_cast<std::uint32_t>(whole / kTenToTheEight));
-    PutEightDigits(padded.data() + 8, static_cast<std::uint32_t>(whole % kTenToTheEight));
-    const char* const digits = padded.data() + kSixteen - count;
+    const int zeros = PutSixteenDigits(padded.data(), whole);
+    const int count = std::max(precision - zeros, 1); // the digits without trailing zeros
+    const char* const digits = padded.data() + kSixteen - precision;
     char* out = first;
     const auto put = [&](const char* from, int n) { // sixteen bytes moved, n kept
         std::memcpy(out, from, kSixteen);

@@ -35,11 +35,16 @@ constexpr double kLargestEvenHalf = 700.0;
 constexpr double kLargestOddHalf = 50.0;
 constexpr double kPi = 3.14159265358979323846;
 
+// A whole df within the closed forms' reach (0 to kClosedFormDf) is even.
+bool IsEven(double df) {
+    return static_cast<int>(df) % 2 == 0;
+}
+
 bool HasClosedForm(double y, double df) {
-    if (!(df <= kClosedFormDf) || std::trunc(df) != df) {
+    if (!(df >= 0.0 && df <= kClosedFormDf) || std::trunc(df) != df) {
         return false;
     }
-    return std::fmod(df, 2.0) == 0.0 ? y <= kLargestEvenHalf : y <= kLargestOddHalf;
+    return IsEven(df) ? y <= kLargestEvenHalf : y <= kLargestOddHalf;
 }
 
 // Q(df/2, y) as a sum of positive terms (Abramowitz & Stegun 26.4.4-5):
@@ -49,7 +54,7 @@ bool HasClosedForm(double y, double df) {
 double ClosedFormSum(double y, double df) {
     const int m = static_cast<int>(df / 2.0);
     double sum = 0.0;
-    if (std::fmod(df, 2.0) == 0.0) {
+    if (IsEven(df)) {
         double term = 1.0;
         for (int k = 0; k < m; ++k) {
             sum += term;
@@ -72,7 +77,7 @@ double ClosedFormSum(double y, double df) {
 // exp's and sqrt's own).
 double ClosedFormDensity(double y, double df) {
     const int m = static_cast<int>(df / 2.0);
-    if (std::fmod(df, 2.0) == 0.0) {
+    if (IsEven(df)) {
         double term = 1.0; // y^k / k!, up to k = m - 1
         for (int k = 1; k < m; ++k) {
             term *= y / k;

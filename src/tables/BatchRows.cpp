@@ -45,22 +45,24 @@ std::optional<std::string> Cell(const CsvRow& row, std::size_t column) {
     return field ? std::optional<std::string>(std::string(*field)) : std::nullopt;
 }
 
+// A model's numbers as views into the row's cells.
 ModelNumbers NumbersOf(const CsvRow& row, std::size_t first) {
     ModelNumbers n;
-    n.sb = Cell(row, first);
-    n.chi = Cell(row, first + 1);
-    n.c = Cell(row, first + 2);
-    n.df = Cell(row, first + 3);
-    n.ll = Cell(row, first + 4);
-    n.p = Cell(row, first + 5);
+    n.sb = row.Field(first);
+    n.chi = row.Field(first + 1);
+    n.c = row.Field(first + 2);
+    n.df = row.Field(first + 3);
+    n.ll = row.Field(first + 4);
+    n.p = row.Field(first + 5);
     return n;
 }
 
-// A row's model: its output when the row names one (`out`), else its numbers.
-// A Refusal names the row and the column.
-Model ModelOf(const CsvRow& row, std::size_t firstNumber, std::size_t outColumn,
-              std::string_view outName, std::string name, OutputFiles& files) {
-    Model model{std::move(name), std::to_string(row.line), NumbersOf(row, firstNumber), nullptr};
+// A row's model: its output when the row names one (`out`), else its numbers
+// (views into the row's cells). A Refusal names the row and the column.
+Model ModelOf(const CsvRow& row, const std::string& rowName, std::size_t firstNumber,
+              std::size_t outColumn, std::string_view outName, std::string name,
+              OutputFiles& files) {
+    Model model{std::move(name), rowName, NumbersOf(row, firstNumber), nullptr};
     const auto out = row.Field(outColumn);
     if (!out) {
         return model;
@@ -99,18 +101,18 @@ void CheckReadable(const CsvRow& row) {
 }
 
 // The M10 run's output that the row's c10out names, as a model.
-std::optional<Model> M10Of(const CsvRow& row, OutputFiles& files) {
+std::optional<Model> M10Of(const CsvRow& row, const std::string& rowName, OutputFiles& files) {
     const auto out = row.Field(ColumnOf(kPairNames, "c10out"));
     if (!out) {
         return std::nullopt;
     }
-    const std::string where = "row " + RowOf(row) + ", c10out: ";
+    const std::string where = "row " + rowName + ", c10out: ";
     if (row.Field(ColumnOf(kPairNames, "c10"))) {
         throw Refusal(where + "give c10 or the output of its run, not both");
     }
     const OutputName name = ParseOutputName(*out);
     try {
-        return Model{name.shown, RowOf(row), {}, files.Find(name).output};
+        return Model{name.shown, rowName, {}, files.Find(name).output};
     } catch (const Refusal& unread) {
         throw Refusal(where + unread.Why());
     }
@@ -121,12 +123,13 @@ ComparisonOutcome ComparedPair(const CsvRow& row, OutputFiles& files, Comparison
     const std::string label(row.Field(ColumnOf(kPairNames, "label")).value_or(""));
     const bool outputs =
         row.Field(ColumnOf(kPairNames, "out0")) || row.Field(ColumnOf(kPairNames, "out1"));
+    const std::string rowName = RowOf(row);
     options.c10 = Cell(row, ColumnOf(kPairNames, "c10"));
-    options.m10 = M10Of(row, files);
-    Model more =
-        ModelOf(row, ColumnOf(kPairNames, "sb0"), ColumnOf(kPairNames, "out0"), "out0", "", files);
-    Model less =
-        ModelOf(row, ColumnOf(kPairNames, "sb1"), ColumnOf(kPairNames, "out1"), "out1", "", files);
+    options.m10 = M10Of(row, rowName, files);
+    Model more = ModelOf(row, rowName, ColumnOf(kPairNames, "sb0"), ColumnOf(kPairNames, "out0"),
+                         "out0", "", files);
+    Model less = ModelOf(row, rowName, ColumnOf(kPairNames, "sb1"), ColumnOf(kPairNames, "out1"),
+                         "out1", "", files);
     if (outputs) { // a typed model beside an output is named by its place
         more.name = more.name.empty() ? "model 0" : more.name;
         less.name = less.name.empty() ? "model 1" : less.name;
@@ -162,8 +165,11 @@ ChainEntry ChainEntryOf(const CsvRow& row, OutputFiles& files) {
     ChainEntry entry{Model{label, RowOf(row), {}, nullptr}, std::nullopt};
     try {
         CheckReadable(row);
-        entry.model = ModelOf(row, ColumnOf(kChainNames, "sb"), ColumnOf(kChainNames, "out"), "out",
-                              label, files);
+        entry.model = ModelOf(row, entry.model.row, ColumnOf(kChainNames, "sb"),
+                              ColumnOf(kChainNames, "out"), "out", label, files);
+        if (entry.model.numbers.Any()) {
+            entry.texts = HoldTexts(entry.model.numbers);
+        }
     } catch (const Refusal& refusal) {
         entry.unreadable = refusal;
     }

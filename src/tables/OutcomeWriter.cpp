@@ -105,16 +105,15 @@ bool AppendNumber(std::string& line, const Column& column, const ComparisonOutco
         return false;
     }
     digits = std::min(digits, column.mostDigits);
-    const std::size_t start = line.size();
-    line.resize(start + kNumberRoom); // written in place, then cut to its length
-    char* const first = line.data() + start;
-    char* const last = first + kNumberRoom;
+    std::array<char, kNumberRoom> text; // written here, then appended
+    char* const first = text.data();
+    char* const last = first + text.size();
     const std::size_t length =
         column.rounding == Rounding::Nearest
             ? WriteNumber(first, last, *value, digits)
             : WriteBound(first, last, *value, digits,
                          column.rounding == Rounding::Down ? BoundSide::Lower : BoundSide::Upper);
-    line.resize(start + length);
+    line.append(first, length);
     return true;
 }
 
