@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -92,8 +93,10 @@ TEST(FloatText, SixteenDigitsAreTheWholeNumbersDigitsWithTheZerosAtTheirEnd) {
         std::array<char, 17> printed{};
         std::snprintf(printed.data(), printed.size(), "%016llu",
                       static_cast<unsigned long long>(n));
+        const SixteenDigits sixteen = SixteenDigitsOf(n);
         std::array<char, 16> digits{};
-        const int zeros = PutSixteenDigits(digits.data(), n);
+        std::memcpy(digits.data(), &sixteen.text, digits.size());
+        const int zeros = sixteen.zeros;
         const std::string text(digits.data(), digits.size());
         const std::string expected(printed.data(), 16);
         const std::size_t last = expected.find_last_not_of('0');

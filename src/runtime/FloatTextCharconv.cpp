@@ -232,10 +232,11 @@ DecimalDigits DigitsOf(const Rounded& r, int precision) {
         whole /= 10;
         ++d.exponent;
     }
-    std::array<char, kSixteen> sixteen{}; // W < 10^15: its digits with leading zeros
-    const int zeros = PutSixteenDigits(sixteen.data(), whole);
-    std::copy_n(sixteen.end() - precision, precision, d.digit.begin());
-    d.count = std::max(precision - zeros, 1);
+    const SixteenDigits sixteen = SixteenDigitsOf(whole); // W < 10^15: leading zeros first
+    std::array<char, kSixteen> text{};
+    std::memcpy(text.data(), &sixteen.text, text.size());
+    std::copy_n(text.end() - precision, precision, d.digit.begin());
+    d.count = std::max(precision - sixteen.zeros, 1);
     return d;
 }
 
@@ -252,37 +253,30 @@ std::size_t LayoutOf(char* first, char* last, const Rounded& r, int precision) {
         static_cast<std::size_t>(last - first) < kQuickLayoutRoom) {
         return GeneralLayout(first, last, DigitsOf(r, precision), precision);
     }
-    // Its digits right-aligned in the first sixteen bytes, zeros after them,
-    // so that sixteen bytes can be copied from any digit.
-    std::array<char, 2 * kSixteen> padded{};
-    const int zeros = PutSixteenDigits(padded.data(), whole);
-    const int count = std::max(precision - zeros, 1); // the digits without trailing zeros
-    const char* const digits = padded.data() + kSixteen - precision;
-    char* out = first;
-    const auto put = [&](const char* from, int n) { // sixteen bytes moved, n kept
-        std::memcpy(out, from, kSixteen);
-        out += n;
-    };
-    if (r.negative) {
-        *out++ = '-';
-    }
-    if (exponent < 0) {                            // 0.000ddd
-        constexpr char kLeadingZeros[] = "0.0000"; // six moved, 1 - exponent kept
-        std::memcpy(out, kLeadingZeros, sizeof kLeadingZeros - 1);
+    // W's digits, exactly `precision` of them (the zeros before the point
+    // among them), from the lowest byte of a register: each part of the text
+    // is one store of sixteen bytes, of which as many are kept as it has.
+    const SixteenDigits sixteen = SixteenDigitsOf(whole);
+    const SixteenBytes digits = sixteen.text >> (8 * (kSixteen - precision));
+    const int count = std::max(precision - sixteen.zeros, 1); // without trailing zeros
+    char* out = first + (r.negative ? 1 : 0);
+    *first = '-';
+    if (exponent < 0) { // 0.000ddd: "0." and zeros, then the digits
+        constexpr char kLeadingZeros[8] = {'0', '.', '0', '0', '0', '0', '0', '0'};
+        std::memcpy(out, kLeadingZeros, sizeof kLeadingZeros);
         out += 1 - exponent;
-        put(digits, count);
-    } else { // ddd[.ddd], zeros up to the point
-        const int before = exponent + 1;
-        put(digits, std::min(before, count));
-        for (int i = count; i < before; ++i) {
-            *out++ = '0';
-        }
-        if (count > before) {
-            *out++ = '.';
-            put(digits + before, count - before);
-        }
+        std::memcpy(out, &digits, sizeof digits);
+        return static_cast<std::size_t>(out + count - first);
     }
-    return static_cast<std::size_t>(out - first);
+    // ddd[.ddd]: the digits before the point, then the point and the rest;
+    // a point is kept only with digits after it.
+    const int before = exponent + 1;
+    const SixteenBytes after = digits >> (8 * before);
+    std::memcpy(out, &digits, sizeof digits);
+    std::memcpy(out + before + 1, &after, sizeof after);
+    out[before] = '.';
+    return static_cast<std::size_t>(out - first) +
+           static_cast<std::size_t>(count > before ? count + 1 : before);
 }
 
 // W rounded to nearest for `precision` (1 to 15) digits, or nothing where

@@ -4,7 +4,6 @@
 
 #include <bit>
 #include <cstdint>
-#include <cstring>
 
 namespace torquel {
 
@@ -37,22 +36,27 @@ inline std::uint64_t EightDigitValues(std::uint32_t n) {
     return tens;
 }
 
+// Sixteen characters in one register, the first in the lowest byte: stored
+// as they stand, they are the text.
+__extension__ using SixteenBytes = unsigned __int128;
+
 // The sixteen decimal digits of n < 10^16 ('0' to '9', leading zeros
-// included) into out[0, 16); returns how many of them at the end are zeros
-// (16 for n = 0).
-inline int PutSixteenDigits(char* out, std::uint64_t n) {
+// included) and how many of them at the end are zeros (16 for n = 0).
+struct SixteenDigits {
+    SixteenBytes text = 0;
+    int zeros = 0;
+};
+
+inline SixteenDigits SixteenDigitsOf(std::uint64_t n) {
     constexpr std::uint64_t kTenToTheEight = 100'000'000;
     constexpr std::uint64_t kZeros = 0x3030'3030'3030'3030; // '0' in each byte
     static_assert(std::endian::native == std::endian::little,
                   "the digits' bytes are laid out for a little-endian store");
     const std::uint64_t first = EightDigitValues(static_cast<std::uint32_t>(n / kTenToTheEight));
     const std::uint64_t second = EightDigitValues(static_cast<std::uint32_t>(n % kTenToTheEight));
-    const std::uint64_t firstText = first + kZeros;
-    const std::uint64_t secondText = second + kZeros;
-    std::memcpy(out, &firstText, sizeof firstText);
-    std::memcpy(out + 8, &secondText, sizeof secondText);
     // A zero digit is a zero byte; the last digits are the highest bytes.
-    return second != 0 ? std::countl_zero(second) / 8 : 8 + std::countl_zero(first) / 8;
+    const int zeros = second != 0 ? std::countl_zero(second) / 8 : 8 + std::countl_zero(first) / 8;
+    return {SixteenBytes{first + kZeros} | (SixteenBytes{second + kZeros} << 64), zeros};
 }
 
 } // namespace torquel
