@@ -104,14 +104,14 @@ bool RoundDigits(DecimalDigits& d, int precision) {
 //
 // What it computes: |v| x 10^k cut to a whole number W with `precision`
 // digits, and on which side of W + 1/2 the rest lies, for a normal double v.
-// Domain: k from 0 to kMostFivePower (|v| from about 1e-13 up to
+// Domain: k from 1 to kMostFivePower (|v| from about 1e-13 up to
 // 10^(precision - 1)); elsewhere nothing, and the caller takes the general
 // way.
 // Method: v = m 2^e with m < 2^53 whole, so v 10^k = m 5^k 2^(e + k): the
 // product m 5^k (below 2^116) is exact in 128 bits and the power of two a
 // shift, so W and its rest are exact. No rounding, no iteration: the guess
 // of k from v's binary exponent is at most one too large, and where it is,
-// W is a tenth of the first (TenthOf).
+// W is a tenth of the first, its last digit joining the rest (RestOfTenth).
 // Accuracy: exact. Reference: the decimal scaling of Steele & White (1990),
 // How to print floating-point numbers accurately, PLDI, in whole numbers.
 
@@ -135,132 +135,107 @@ constexpr int kSixteen = 16;
 // Where the rest of |v| 10^k past W lies against one half.
 enum class Rest { None, BelowHalf, Half, AboveHalf };
 
+// |v| 10^k as a whole number W, where its rest past W lies, and k; a W of 0
+// where the quick way does not reach.
 struct Scaled {
     std::uint64_t whole = 0;
     Rest rest = Rest::None;
     int power = 0; // k
 };
 
-// |v| 10^k as W and its rest, for a normal magnitude and 0 <= k <=
-// kMostFivePower; nothing where W would not fit in 64 bits.
-std::optional<Scaled> ScaledBy(double magnitude, int k) {
-    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
-    const int exponent = static_cast<int>(bits >> kSignificandBits) - kExponentBias;
-    const std::uint64_t significand = (bits & ((std::uint64_t{1} << kSignificandBits) - 1)) |
-                                      (std::uint64_t{1} << kSignificandBits);
-    const Wide product = Wide{significand} * kFivePowers[static_cast<std::size_t>(k)];
-    const int shift = -(exponent + k);
-    if (shift <= 0) { // a whole number of at least 2^52, past 15 digits
-        return std::nullopt;
-    }
-    if (shift >= 128) {
-        return Scaled{0, Rest::BelowHalf, k};
-    }
-    const Wide whole = product >> shift;
-    const Wide rest = product & ((Wide{1} << shift) - 1);
-    const Wide half = Wide{1} << (shift - 1);
-    const Rest side = rest == 0      ? Rest::None
-                      : rest < half  ? Rest::BelowHalf
-                      : rest == half ? Rest::Half
-                                     : Rest::AboveHalf;
-    if (whole >> 64 != 0) {
-        return std::nullopt;
-    }
-    return Scaled{static_cast<std::uint64_t>(whole), side, k};
+// The rest past W, the bits below the point at the top of 128, against one half.
+Rest RestOf(Wide rest) {
+    const Wide half = Wide{1} << 127;
+    return rest == 0      ? Rest::None
+           : rest < half  ? Rest::BelowHalf
+           : rest == half ? Rest::Half
+                          : Rest::AboveHalf;
 }
 
-// |v| 10^(k - 1) from |v| 10^k: floor(floor(x) / 10) is floor(x / 10), and
-// the rest is (W mod 10 + the old rest) / 10.
-Scaled TenthOf(const Scaled& scaled) {
-    constexpr std::uint64_t kTen = 10;
+// The rest of x / 10 past floor(floor(x) / 10) = floor(x / 10): (W mod 10 +
+// the rest of x) / 10, against one half.
+Rest RestOfTenth(std::uint64_t last, Rest rest) {
     constexpr std::uint64_t kFive = 5;
-    const std::uint64_t last = scaled.whole % kTen;
-    Rest side = Rest::AboveHalf;
     if (last < kFive) {
-        side = last == 0 && scaled.rest == Rest::None ? Rest::None : Rest::BelowHalf;
-    } else if (last == kFive && scaled.rest == Rest::None) {
-        side = Rest::Half;
+        return last == 0 && rest == Rest::None ? Rest::None : Rest::BelowHalf;
     }
-    return Scaled{scaled.whole / kTen, side, scaled.power - 1};
+    return last == kFive && rest == Rest::None ? Rest::Half : Rest::AboveHalf;
 }
 
 // floor(log10 2^e), for |e| up to 1650 (Ryu's log10Pow2).
 constexpr int kLog10Of2Times2To18 = 78913;
 constexpr int kLog10Of2Shift = 18;
 
-// |v| 10^k with 10^(precision - 1) <= W < 10^precision.
-std::optional<Scaled> ScaledToDigits(double magnitude, int precision) {
-    const int binary =
-        static_cast<int>(std::bit_cast<std::uint64_t>(magnitude) >> kSignificandBits) -
-        (kExponentBias - kSignificandBits);
+// |v| 10^k with 10^(precision - 1) <= W < 10^precision, for a normal
+// magnitude; W = 0 where k falls outside 1 to kMostFivePower or W would not
+// fit in 64 bits. Both candidates for k are made and one is chosen, so that
+// no branch waits on the digits.
+Scaled ScaledToDigits(double magnitude, int precision) {
+    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const int exponent = static_cast<int>(bits >> kSignificandBits) - kExponentBias;
     // floor(log10 |v|) is this or one more.
-    const int decimal = (binary * kLog10Of2Times2To18) >> kLog10Of2Shift;
+    const int decimal = ((exponent + kSignificandBits) * kLog10Of2Times2To18) >> kLog10Of2Shift;
     const int k = precision - 1 - decimal;
-    if (k < 1 || k > kMostFivePower) {
-        return std::nullopt;
+    const int shift = -(exponent + k);
+    if (k < 1 || k > kMostFivePower || shift <= 0 || shift >= 128) {
+        return {};
     }
-    const std::optional<Scaled> scaled = ScaledBy(magnitude, k);
-    if (!scaled || scaled->whole < kTenPowers[static_cast<std::size_t>(precision - 1)]) {
-        return std::nullopt;
+    const std::uint64_t significand = (bits & ((std::uint64_t{1} << kSignificandBits) - 1)) |
+                                      (std::uint64_t{1} << kSignificandBits);
+    const Wide product = Wide{significand} * kFivePowers[static_cast<std::size_t>(k)];
+    const Wide whole = product >> shift;
+    if (whole >> 64 != 0) {
+        return {};
     }
-    if (scaled->whole < kTenPowers[static_cast<std::size_t>(precision)]) {
-        return scaled;
+    const auto w = static_cast<std::uint64_t>(whole);
+    const Rest rest = RestOf(product << (128 - shift));
+    const std::uint64_t top = kTenPowers[static_cast<std::size_t>(precision)];
+    const Scaled scaled =
+        w < top ? Scaled{w, rest, k} : Scaled{w / 10, RestOfTenth(w % 10, rest), k - 1};
+    if (scaled.whole < kTenPowers[static_cast<std::size_t>(precision - 1)] || scaled.whole >= top) {
+        return {};
     }
-    const Scaled tenth = TenthOf(*scaled);
-    if (tenth.whole >= kTenPowers[static_cast<std::size_t>(precision)]) {
-        return std::nullopt;
-    }
-    return tenth;
+    return scaled;
 }
 
-// A value's digits as a whole number W of `precision` digits (10^precision
-// after a carry) and the power of ten k it was scaled by: W / 10^k.
-struct Rounded {
-    bool negative = false;
-    std::uint64_t whole = 0;
-    int power = 0;
-};
+// How the digits past those written are taken.
+enum class Toward { Nearest, Zero, AwayFromZero };
 
-// W's digits as a number's digits, trailing zeros dropped; one more digit
-// (10^precision) is 10^(precision - 1) a decade up.
-DecimalDigits DigitsOf(const Rounded& r, int precision) {
-    DecimalDigits d;
-    d.negative = r.negative;
-    d.exponent = precision - 1 - r.power;
-    std::uint64_t whole = r.whole;
-    if (whole == kTenPowers[static_cast<std::size_t>(precision)]) {
-        whole /= 10;
-        ++d.exponent;
+// The exponent of printf's %e layout, "e+05" or "e-123", at `out`; returns
+// its length.
+std::size_t PutExponent(char* out, int exponent) {
+    constexpr int kThreeDigits = 100;
+    const int magnitude = exponent < 0 ? -exponent : exponent;
+    out[0] = 'e';
+    out[1] = exponent < 0 ? '-' : '+';
+    std::size_t n = 2;
+    if (magnitude >= kThreeDigits) {
+        out[n++] = static_cast<char>('0' + magnitude / kThreeDigits);
     }
-    const SixteenDigits sixteen = SixteenDigitsOf(whole); // W < 10^15: leading zeros first
-    std::array<char, kSixteen> text{};
-    std::memcpy(text.data(), &sixteen.text, text.size());
-    std::copy_n(text.end() - precision, precision, d.digit.begin());
-    d.count = std::max(precision - sixteen.zeros, 1);
-    return d;
+    out[n++] = static_cast<char>('0' + magnitude / 10 % 10);
+    out[n++] = static_cast<char>('0' + magnitude % 10);
+    return n;
 }
 
-// printf's %g layout of W, written straight from its digits where it is in
-// fixed notation and there is room (the common case), else by GeneralLayout.
-std::size_t LayoutOf(char* first, char* last, const Rounded& r, int precision) {
-    int exponent = precision - 1 - r.power;
-    std::uint64_t whole = r.whole;
-    if (whole == kTenPowers[static_cast<std::size_t>(precision)]) {
-        whole /= 10;
-        ++exponent;
-    }
-    if (exponent < -4 || exponent >= precision ||
-        static_cast<std::size_t>(last - first) < kQuickLayoutRoom) {
-        return GeneralLayout(first, last, DigitsOf(r, precision), precision);
-    }
-    // W's digits, exactly `precision` of them (the zeros before the point
-    // among them), from the lowest byte of a register: each part of the text
-    // is one store of sixteen bytes, of which as many are kept as it has.
+// printf's %g layout of the whole number W of exactly `precision` digits
+// whose first stands for 10^exponent, at `first` (kQuickLayoutRoom bytes of
+// room): W's digits (the zeros before the point among them) from the lowest
+// byte of a register, each part of the text one store of sixteen bytes of
+// which as many are kept as it has.
+std::size_t LayoutOf(char* first, bool negative, std::uint64_t whole, int exponent, int precision) {
     const SixteenDigits sixteen = SixteenDigitsOf(whole);
     const SixteenBytes digits = sixteen.text >> (8 * (kSixteen - precision));
     const int count = std::max(precision - sixteen.zeros, 1); // without trailing zeros
-    char* out = first + (r.negative ? 1 : 0);
+    char* out = first + (negative ? 1 : 0);
     *first = '-';
+    if (exponent < -4 || exponent >= precision) { // d[.ddd]e+xx
+        const SixteenBytes after = digits >> 8;
+        std::memcpy(out, &digits, sizeof digits);
+        std::memcpy(out + 2, &after, sizeof after);
+        out[1] = '.';
+        out += count > 1 ? count + 1 : 1;
+        return static_cast<std::size_t>(out - first) + PutExponent(out, exponent);
+    }
     if (exponent < 0) { // 0.000ddd: "0." and zeros, then the digits
         constexpr char kLeadingZeros[8] = {'0', '.', '0', '0', '0', '0', '0', '0'};
         std::memcpy(out, kLeadingZeros, sizeof kLeadingZeros);
@@ -279,32 +254,29 @@ std::size_t LayoutOf(char* first, char* last, const Rounded& r, int precision) {
            static_cast<std::size_t>(count > before ? count + 1 : before);
 }
 
-// W rounded to nearest for `precision` (1 to 15) digits, or nothing where
-// the general way must say (an exact tie among them).
-std::optional<Rounded> RoundedWhole(double value, int precision) {
-    if (!std::isnormal(value) || precision > kMostFastDigits) {
-        return std::nullopt;
+// The value's %g text with `precision` (1 to 15) digits, taken toward
+// `toward`, from the exact whole number (ScaledToDigits); 0 where that does
+// not reach or, to nearest, where the value lies exactly between two texts:
+// the general way says then.
+std::size_t QuickText(char* first, char* last, double value, int precision, Toward toward) {
+    if (!std::isnormal(value) || precision > kMostFastDigits ||
+        static_cast<std::size_t>(last - first) < kQuickLayoutRoom) {
+        return 0;
     }
-    const std::optional<Scaled> scaled = ScaledToDigits(std::fabs(value), precision);
-    if (!scaled || scaled->rest == Rest::Half) {
-        return std::nullopt;
+    const Scaled scaled = ScaledToDigits(std::fabs(value), precision);
+    if (scaled.whole == 0 || (toward == Toward::Nearest && scaled.rest == Rest::Half)) {
+        return 0;
     }
-    return Rounded{value < 0.0, scaled->whole + (scaled->rest == Rest::AboveHalf ? 1 : 0),
-                   scaled->power};
-}
-
-// W cut toward zero or away from it (exactly: one unit more only where a
-// rest is left), or nothing where the exact decimal must say.
-std::optional<Rounded> DirectedWhole(double value, int precision, bool awayFromZero) {
-    if (!std::isnormal(value) || precision > kMostFastDigits) {
-        return std::nullopt;
+    const bool up = toward == Toward::Nearest
+                        ? scaled.rest == Rest::AboveHalf
+                        : toward == Toward::AwayFromZero && scaled.rest != Rest::None;
+    std::uint64_t whole = scaled.whole + (up ? 1 : 0);
+    int exponent = precision - 1 - scaled.power;
+    if (whole == kTenPowers[static_cast<std::size_t>(precision)]) { // 9.99 up to 10.0
+        whole /= 10;
+        ++exponent;
     }
-    const std::optional<Scaled> scaled = ScaledToDigits(std::fabs(value), precision);
-    if (!scaled) {
-        return std::nullopt;
-    }
-    const bool up = awayFromZero && scaled->rest != Rest::None;
-    return Rounded{value < 0.0, scaled->whole + (up ? 1 : 0), scaled->power};
+    return LayoutOf(first, value < 0.0, whole, exponent, precision);
 }
 
 } // namespace
@@ -315,8 +287,9 @@ std::size_t DirectedGeneralTextInto(char* first, char* last, double value, int d
         return 0;
     }
     const int precision = std::clamp(digits, 1, kMostDecimalDigits);
-    if (const std::optional<Rounded> quick = DirectedWhole(value, precision, awayFromZero)) {
-        return LayoutOf(first, last, *quick, precision);
+    if (const std::size_t quick = QuickText(first, last, value, precision,
+                                            awayFromZero ? Toward::AwayFromZero : Toward::Zero)) {
+        return quick;
     }
     return GeneralLayout(first, last, DirectedExactDigits(value, precision, awayFromZero),
                          precision);
@@ -332,8 +305,8 @@ std::size_t GeneralTextInto(char* first, char* last, double value, int digits) {
     // subnormal: its shortest text is short for its few bits), else printf's
     // own way.
     const int precision = std::max(digits, 1);
-    if (const std::optional<Rounded> quick = RoundedWhole(value, precision)) {
-        return LayoutOf(first, last, *quick, precision);
+    if (const std::size_t quick = QuickText(first, last, value, precision, Toward::Nearest)) {
+        return quick;
     }
     DecimalDigits d;
     if ((std::isnormal(value) || value == 0.0) && ShortestDigits(value, d) &&
