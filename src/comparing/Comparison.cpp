@@ -116,6 +116,14 @@ Values Saturated(const ModelNumbers& n, const std::string& row, const std::strin
     return v;
 }
 
+// The two numbers given, in place (the model's values are large to copy).
+void SetGiven(Values& v, GivenForm form, const Given& first, const Given& second) {
+    v.given.form = form;
+    v.given.first = first;
+    v.given.second = second;
+    v.given.weight = v.df;
+}
+
 // The model's two numbers in the form they give, read and checked one by one.
 void ReadForm(Values& v, const ModelNumbers& n, const std::string& row, const std::string& suffix) {
     if (n.sb && n.chi) {
@@ -124,21 +132,21 @@ void ReadForm(Values& v, const ModelNumbers& n, const std::string& row, const st
         v.scaled = sb.value;
         v.normal = chi.value;
         v.c = Store(Divide(v.normal, v.scaled));
-        v.given = {GivenForm::ScaledNormal, sb.given, chi.given, v.df};
+        SetGiven(v, GivenForm::ScaledNormal, sb.given, chi.given);
     } else if (n.sb) {
         const Reading sb = Positive(*n.sb, row, {"sb", suffix});
         const Reading c = Positive(*n.c, row, {"c", suffix}, n.factorIsExact);
         v.scaled = sb.value;
         v.c = c.value;
         v.normal = Store(static_cast<Extended>(v.scaled) * v.c);
-        v.given = {GivenForm::ScaledFactor, sb.given, c.given, v.df};
+        SetGiven(v, GivenForm::ScaledFactor, sb.given, c.given);
     } else {
         const Reading chi = Positive(*n.chi, row, {"chi", suffix});
         const Reading c = Positive(*n.c, row, {"c", suffix}, n.factorIsExact);
         v.normal = chi.value;
         v.c = c.value;
         v.scaled = Store(Divide(v.normal, v.c));
-        v.given = {GivenForm::NormalFactor, chi.given, c.given, v.df};
+        SetGiven(v, GivenForm::NormalFactor, chi.given, c.given);
     }
 }
 

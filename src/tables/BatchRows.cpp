@@ -47,14 +47,8 @@ std::optional<std::string> Cell(const CsvRow& row, std::size_t column) {
 
 // A model's numbers as views into the row's cells.
 ModelNumbers NumbersOf(const CsvRow& row, std::size_t first) {
-    ModelNumbers n;
-    n.sb = row.Field(first);
-    n.chi = row.Field(first + 1);
-    n.c = row.Field(first + 2);
-    n.df = row.Field(first + 3);
-    n.ll = row.Field(first + 4);
-    n.p = row.Field(first + 5);
-    return n;
+    return {row.Field(first),     row.Field(first + 1), row.Field(first + 2),
+            row.Field(first + 3), row.Field(first + 4), row.Field(first + 5)};
 }
 
 // A row's model: its output when the row names one (`out`), else its numbers

@@ -23,13 +23,6 @@ std::string TooLong() {
 
 } // namespace
 
-std::optional<std::string_view> CsvRow::Field(std::size_t column) const {
-    if (column >= cells.size() || TrimBlanks(cells[column]).empty()) {
-        return std::nullopt;
-    }
-    return cells[column];
-}
-
 CsvTable::CsvTable(std::istream& in, std::vector<std::string> known)
     : in_(in), known_(std::move(known)), buffer_(kBlock) {}
 

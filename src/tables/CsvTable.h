@@ -5,6 +5,7 @@
 // row's cells as views into the current line.
 #pragma once
 
+#include "text/Blanks.h"
 #include "text/Refusal.h"
 
 #include <cstdint>
@@ -28,7 +29,12 @@ struct CsvRow {
     std::optional<Refusal> problem; // why the row cannot be read, if it cannot
 
     // The cell of known column `column` when it holds more than blanks.
-    std::optional<std::string_view> Field(std::size_t column) const;
+    std::optional<std::string_view> Field(std::size_t column) const {
+        if (column >= cells.size() || TrimBlanks(cells[column]).empty()) {
+            return std::nullopt;
+        }
+        return cells[column];
+    }
 };
 
 class CsvTable {

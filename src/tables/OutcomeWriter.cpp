@@ -8,26 +8,70 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <ostream>
 
 namespace torquel {
 
-void AppendCsvField(std::string& line, std::string_view text) {
+namespace {
+
+// A row's text as it is written: appended in place in storage that only
+// grows, so that each number is written where it stands in the row.
+class RowText {
+public:
+    explicit RowText(std::string& storage) : storage_(storage) {}
+
+    // Room for `size` more bytes at the end; Advance keeps what was written.
+    char* Room(std::size_t size) {
+        if (storage_.size() - used_ < size) {
+            Grow(size);
+        }
+        return storage_.data() + used_;
+    }
+    void Advance(std::size_t size) { used_ += size; }
+
+    void Append(std::string_view text) {
+        std::memcpy(Room(text.size()), text.data(), text.size());
+        used_ += text.size();
+    }
+    void Append(char c) {
+        *Room(1) = c;
+        ++used_;
+    }
+
+    std::size_t Size() const { return used_; }
+    void Cut(std::size_t size) { used_ = size; }
+    std::string_view Text() const { return {storage_.data(), used_}; }
+
+private:
+    void Grow(std::size_t size) { storage_.resize(std::max(used_ + size, 2 * storage_.size())); }
+
+    std::string& storage_;
+    std::size_t used_ = 0;
+};
+
+// Appends a CSV field, quoted when it holds a comma, a quote or a line break.
+void AppendCsvField(RowText& line, std::string_view text) {
     if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
-        line += text;
+        line.Append(text);
         return;
     }
-    line += '"';
+    line.Append('"');
     for (const char c : text) {
-        line += c;
+        line.Append(c);
         if (c == '"') {
-            line += '"';
+            line.Append('"');
         }
     }
-    line += '"';
+    line.Append('"');
 }
 
-namespace {
+// Appends a JSON string, escaped.
+void AppendJsonText(RowText& line, std::string_view text) {
+    std::string escaped;
+    AppendJsonString(escaped, text);
+    line.Append(escaped);
+}
 
 enum class Kind { Row, Label, Status, Number, Message, Note, Read, Chain };
 
@@ -98,31 +142,29 @@ std::string_view TextOf(const Column& column, const ComparisonOutcome& o, std::s
 constexpr std::size_t kNumberRoom = 64;
 
 // Appends the column's number, or nothing when there is none; false for none.
-bool AppendNumber(std::string& line, const Column& column, const ComparisonOutcome& outcome,
+bool AppendNumber(RowText& line, const Column& column, const ComparisonOutcome& outcome,
                   int digits) {
     const std::optional<double>& value = outcome.*column.number;
     if (!value) {
         return false;
     }
     digits = std::min(digits, column.mostDigits);
-    std::array<char, kNumberRoom> text; // written here, then appended
-    char* const first = text.data();
-    char* const last = first + text.size();
-    const std::size_t length =
+    char* const first = line.Room(kNumberRoom);
+    char* const last = first + kNumberRoom;
+    line.Advance(
         column.rounding == Rounding::Nearest
             ? WriteNumber(first, last, *value, digits)
             : WriteBound(first, last, *value, digits,
-                         column.rounding == Rounding::Down ? BoundSide::Lower : BoundSide::Upper);
-    line.append(first, length);
+                         column.rounding == Rounding::Down ? BoundSide::Lower : BoundSide::Upper));
     return true;
 }
 
 // One CSV row: every column, numbers bare, texts quoted where they must be.
-void AppendCsvRow(std::string& line, const ComparisonOutcome& outcome, int digits) {
+void AppendCsvRow(RowText& line, const ComparisonOutcome& outcome, int digits) {
     std::string scratch;
     for (std::size_t i = 0; i < kColumns.size(); ++i) {
         if (i > 0) {
-            line += ',';
+            line.Append(',');
         }
         if (kColumns[i].kind == Kind::Number) {
             AppendNumber(line, kColumns[i], outcome, digits);
@@ -130,50 +172,50 @@ void AppendCsvRow(std::string& line, const ComparisonOutcome& outcome, int digit
             AppendCsvField(line, TextOf(kColumns[i], outcome, scratch));
         }
     }
-    line += '\n';
+    line.Append('\n');
 }
 
 // One JSON object: every column, an absent number as null.
-void AppendJsonObject(std::string& line, const ComparisonOutcome& outcome, int digits) {
+void AppendJsonObject(RowText& line, const ComparisonOutcome& outcome, int digits) {
     std::string scratch;
-    line += '{';
+    line.Append('{');
     for (std::size_t i = 0; i < kColumns.size(); ++i) {
-        line += i ? ", \"" : "\"";
-        line += kColumns[i].name;
-        line += "\": ";
+        line.Append(i ? ", \"" : "\"");
+        line.Append(kColumns[i].name);
+        line.Append("\": ");
         if (kColumns[i].kind != Kind::Number) {
-            AppendJsonString(line, TextOf(kColumns[i], outcome, scratch));
+            AppendJsonText(line, TextOf(kColumns[i], outcome, scratch));
         } else if (!AppendNumber(line, kColumns[i], outcome, digits)) {
-            line += "null";
+            line.Append("null");
         }
     }
-    line += '}';
+    line.Append('}');
 }
 
 // Text: the comparison's name where it has one (two outputs, a chain's pair),
 // then "name: value" lines for the columns that hold something, from the
 // status on.
-void AppendTextLines(std::string& line, const ComparisonOutcome& outcome, int digits) {
+void AppendTextLines(RowText& line, const ComparisonOutcome& outcome, int digits) {
     if (!outcome.label.empty()) {
-        line += "comparison: ";
-        line += outcome.label;
-        line += '\n';
+        line.Append("comparison: ");
+        line.Append(outcome.label);
+        line.Append('\n');
     }
     std::string scratch;
     for (std::size_t i = 2; i < kColumns.size(); ++i) {
-        const std::size_t start = line.size();
-        line += kColumns[i].name;
-        line += ": ";
+        const std::size_t start = line.Size();
+        line.Append(kColumns[i].name);
+        line.Append(": ");
         const bool number = kColumns[i].kind == Kind::Number;
         const std::string_view text = number ? "" : TextOf(kColumns[i], outcome, scratch);
         const bool given =
             number ? AppendNumber(line, kColumns[i], outcome, digits) : !text.empty();
         if (!given) {
-            line.resize(start);
+            line.Cut(start);
             continue;
         }
-        line += text;
-        line += '\n';
+        line.Append(text);
+        line.Append('\n');
     }
 }
 
@@ -194,24 +236,24 @@ OutcomeWriter::OutcomeWriter(OutputFormat format, std::ostream& out, int digits)
 }
 
 void OutcomeWriter::Write(const ComparisonOutcome& outcome) {
-    line_.clear();
+    RowText line(line_);
     switch (format_) {
     case OutputFormat::Csv:
-        AppendCsvRow(line_, outcome, digits_);
+        AppendCsvRow(line, outcome, digits_);
         break;
     case OutputFormat::Json:
-        line_ += written_ ? ",\n " : "\n ";
-        AppendJsonObject(line_, outcome, digits_);
+        line.Append(written_ ? ",\n " : "\n ");
+        AppendJsonObject(line, outcome, digits_);
         break;
     case OutputFormat::Text:
-        line_ += written_ ? "\n" : ""; // a blank line between comparisons
-        AppendTextLines(line_, outcome, digits_);
+        line.Append(written_ ? "\n" : ""); // a blank line between comparisons
+        AppendTextLines(line, outcome, digits_);
         break;
     case OutputFormat::Report:
-        line_ = ReadableOutcome(outcome);
+        line.Append(ReadableOutcome(outcome));
         break;
     }
-    out_.write(line_.data(), static_cast<std::streamsize>(line_.size()));
+    out_.write(line_.data(), static_cast<std::streamsize>(line.Size()));
     ++written_;
 }
 

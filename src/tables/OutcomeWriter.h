@@ -28,11 +28,7 @@ private:
     std::ostream& out_;
     int digits_;
     std::size_t written_ = 0;
-    std::string line_; // one row, reused
+    std::string line_; // room for one row, reused: it only grows
 };
-
-// Appends a CSV field to a line, quoted when it holds a comma, a quote or a
-// line break.
-void AppendCsvField(std::string& line, std::string_view text);
 
 } // namespace torquel
