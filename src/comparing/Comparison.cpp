@@ -53,107 +53,96 @@ std::string ModelWhere(const std::string& row, const std::string& suffix) {
     return "row " + row + (suffix.empty() ? "" : ", model " + suffix) + ": ";
 }
 
-// The number a field holds, and the number as given for its digits' range
-// (`exact`: a count or a known constant), from one reading; a Refusal says
-// where and why it holds none (the message is made only then).
-struct Reading {
-    double value = 0.0;
-    Given given;
-};
-
-Reading Number(std::string_view text, const std::string& row, Field field, bool exact = false) {
+// The number a field holds and, into `given` where one is asked for, the
+// number as given for its digits' range (`exact`: a count or a known
+// constant), from one reading; a Refusal says where and why it holds none
+// (the message is made only then).
+double Number(std::string_view text, const std::string& row, Field field, Given* given = nullptr,
+              bool exact = false) {
     if (const std::optional<NumberAndDigits> read = ReadNumberAndDigits(text)) {
-        return {read->value, GivenNumber(read->decimal, text, exact)};
+        if (given != nullptr) {
+            *given = GivenNumber(read->decimal, text, exact);
+        }
+        return read->value;
     }
-    return {NumberIn(text, Where(row, field)), {}}; // NumberIn refuses the text
+    return NumberIn(text, Where(row, field)); // NumberIn refuses the text
 }
 
-Reading Positive(std::string_view text, const std::string& row, Field field, bool exact = false) {
-    Reading read = Number(text, row, field, exact);
-    if (!(read.value > 0.0)) {
+double Positive(std::string_view text, const std::string& row, Field field, Given* given,
+                bool exact = false) {
+    const double value = Number(text, row, field, given, exact);
+    if (!(value > 0.0)) {
         throw Refusal(Where(row, field) + "must be positive");
     }
-    return read;
+    return value;
 }
 
-double WholeNumber(const Reading& read, const std::string& row, Field field) {
-    if (!(read.value >= 1.0 && read.value < kWholeNumberLimit &&
-          std::trunc(read.value) == read.value)) {
+double WholeNumber(double value, const std::string& row, Field field) {
+    if (!(value >= 1.0 && value < kWholeNumberLimit && std::trunc(value) == value)) {
         throw Refusal(Where(row, field) + "must be a whole number from 1 to below 2^63");
     }
-    return read.value;
+    return value;
 }
 
-Values ReadLogLikelihood(const ModelNumbers& n, const std::string& row, const std::string& suffix) {
+// The numbers are read into the model's values in place: they are large to
+// copy.
+void ReadLogLikelihood(Values& v, const ModelNumbers& n, const std::string& row,
+                       const std::string& suffix) {
     const auto name = [&](const char* field) { return std::string(field) + suffix; };
     if (n.sb || n.chi || n.df || !n.c || !n.p) {
         throw Refusal(ModelWhere(row, suffix) + "a log-likelihood " + name("ll") + " goes with " +
                       name("c") + " and " + name("p") + " only");
     }
-    Values v;
     v.logLikelihood = true;
-    const Reading ll = Number(*n.ll, row, {"ll", suffix});
-    const Reading c = Positive(*n.c, row, {"c", suffix}, n.factorIsExact);
-    v.ll = ll.value;
-    v.c = c.value;
+    v.given.form = GivenForm::LogLikelihood;
+    v.ll = Number(*n.ll, row, {"ll", suffix}, &v.given.first);
+    v.c = Positive(*n.c, row, {"c", suffix}, &v.given.second, n.factorIsExact);
     v.df = WholeNumber(Number(*n.p, row, {"p", suffix}), row, {"p", suffix});
-    v.given = {GivenForm::LogLikelihood, ll.given, c.given, v.df};
-    return v;
+    v.given.weight = v.df;
 }
 
 // A saturated model (0 df): its chi squares are 0 exactly (as printed,
 // 0.000), and its factor has no weight (any will do).
-Values Saturated(const ModelNumbers& n, const std::string& row, const std::string& suffix) {
+void Saturated(Values& v, const ModelNumbers& n, const std::string& row,
+               const std::string& suffix) {
     for (const auto& [text, name] : {std::pair{n.sb, "sb"}, std::pair{n.chi, "chi"}}) {
         const Field field{name, suffix};
-        if (text && Number(*text, row, field).value != 0.0) {
+        if (text && Number(*text, row, field) != 0.0) {
             throw Refusal(Where(row, field) + "must be 0 in a saturated model (0 df)");
         }
     }
-    Values v;
     v.c = 1.0;
     v.given = {GivenForm::NormalFactor, GivenNumber("0", true), GivenNumber("1", true), 0.0};
-    return v;
-}
-
-// The two numbers given, in place (the model's values are large to copy).
-void SetGiven(Values& v, GivenForm form, const Given& first, const Given& second) {
-    v.given.form = form;
-    v.given.first = first;
-    v.given.second = second;
-    v.given.weight = v.df;
 }
 
 // The model's two numbers in the form they give, read and checked one by one.
 void ReadForm(Values& v, const ModelNumbers& n, const std::string& row, const std::string& suffix) {
+    GivenModel& given = v.given;
+    given.weight = v.df;
     if (n.sb && n.chi) {
-        const Reading sb = Positive(*n.sb, row, {"sb", suffix});
-        const Reading chi = Positive(*n.chi, row, {"chi", suffix});
-        v.scaled = sb.value;
-        v.normal = chi.value;
+        given.form = GivenForm::ScaledNormal;
+        v.scaled = Positive(*n.sb, row, {"sb", suffix}, &given.first);
+        v.normal = Positive(*n.chi, row, {"chi", suffix}, &given.second);
         v.c = Store(Divide(v.normal, v.scaled));
-        SetGiven(v, GivenForm::ScaledNormal, sb.given, chi.given);
     } else if (n.sb) {
-        const Reading sb = Positive(*n.sb, row, {"sb", suffix});
-        const Reading c = Positive(*n.c, row, {"c", suffix}, n.factorIsExact);
-        v.scaled = sb.value;
-        v.c = c.value;
+        given.form = GivenForm::ScaledFactor;
+        v.scaled = Positive(*n.sb, row, {"sb", suffix}, &given.first);
+        v.c = Positive(*n.c, row, {"c", suffix}, &given.second, n.factorIsExact);
         v.normal = Store(static_cast<Extended>(v.scaled) * v.c);
-        SetGiven(v, GivenForm::ScaledFactor, sb.given, c.given);
     } else {
-        const Reading chi = Positive(*n.chi, row, {"chi", suffix});
-        const Reading c = Positive(*n.c, row, {"c", suffix}, n.factorIsExact);
-        v.normal = chi.value;
-        v.c = c.value;
+        given.form = GivenForm::NormalFactor;
+        v.normal = Positive(*n.chi, row, {"chi", suffix}, &given.first);
+        v.c = Positive(*n.c, row, {"c", suffix}, &given.second, n.factorIsExact);
         v.scaled = Store(Divide(v.normal, v.c));
-        SetGiven(v, GivenForm::NormalFactor, chi.given, c.given);
     }
 }
 
 // The model's numbers in the form they give, read and checked one by one.
-Values ReadValues(const ModelNumbers& n, const std::string& row, const std::string& suffix) {
+void FillValues(Values& v, const ModelNumbers& n, const std::string& row,
+                const std::string& suffix) {
     if (n.ll) {
-        return ReadLogLikelihood(n, row, suffix);
+        ReadLogLikelihood(v, n, row, suffix);
+        return;
     }
     const auto name = [&](const char* field) { return std::string(field) + suffix; };
     const int given = (n.sb ? 1 : 0) + (n.chi ? 1 : 0) + (n.c ? 1 : 0);
@@ -162,13 +151,18 @@ Values ReadValues(const ModelNumbers& n, const std::string& row, const std::stri
                       " and " + name("c") + " with " + name("df") + ", or " + name("ll") + ", " +
                       name("c") + " and " + name("p"));
     }
-    const Reading df = Number(*n.df, row, {"df", suffix});
-    if (df.value == 0.0) {
-        return Saturated(n, row, suffix);
+    const double df = Number(*n.df, row, {"df", suffix});
+    if (df == 0.0) {
+        Saturated(v, n, row, suffix);
+        return;
     }
-    Values v;
     v.df = WholeNumber(df, row, {"df", suffix});
     ReadForm(v, n, row, suffix);
+}
+
+Values ReadValues(const ModelNumbers& n, const std::string& row, const std::string& suffix) {
+    Values v;
+    FillValues(v, n, row, suffix);
     return v;
 }
 
@@ -263,14 +257,15 @@ std::optional<ModelNumbers> LogLikelihoodNumbers(const ModelOutput& output) {
 
 // A model's numbers in the form chosen: typed (its own, not a copy), or from
 // its output, made in `made` (empty when the output gives no such form).
-const ModelNumbers& NumbersFor(const Model& model, bool logLikelihood, ModelNumbers& made) {
+const ModelNumbers& NumbersFor(const Model& model, bool logLikelihood,
+                               std::optional<ModelNumbers>& made) {
     if (!model.output) {
         return model.numbers;
     }
     const auto numbers =
         logLikelihood ? LogLikelihoodNumbers(*model.output) : ChiSquareNumbers(*model.output);
     made = numbers.value_or(ModelNumbers{});
-    return made;
+    return *made;
 }
 
 // A model gives the chi-square form, or the log-likelihood form.
@@ -720,7 +715,7 @@ double C10Of(const Model& m10, const Values& less, const std::string& row) {
                       ": the M10 run is the less constrained model at the more constrained "
                       "model's estimates");
     }
-    return Positive(o.scalingFactor->text, row, {"c10"}).value;
+    return Positive(o.scalingFactor->text, row, {"c10"}, nullptr);
 }
 
 std::string ReadC10From(const Model& m10) {
@@ -754,7 +749,7 @@ ComparisonOutcome Compared(const Model& more, const Model& less, const std::stri
         CheckSameRun(more, less, row, options);
     }
     const bool logLikelihood = UsesLogLikelihood(more, less, row, options.form);
-    ModelNumbers made;
+    std::optional<ModelNumbers> made; // an output's, made only for one
     const Values a = ReadValues(NumbersFor(more, logLikelihood, made), row, "0");
     const Values b = ReadValues(NumbersFor(less, logLikelihood, made), row, "1");
     CheckOrder(a, b, more, less, row);
@@ -768,7 +763,7 @@ ComparisonOutcome Compared(const Model& more, const Model& less, const std::stri
     out.less = Tested(less, b, "model 1");
     std::optional<double> c10;
     if (options.c10) {
-        c10 = Positive(*options.c10, row, {"c10"}).value;
+        c10 = Positive(*options.c10, row, {"c10"}, nullptr);
     } else if (options.m10) {
         c10 = C10Of(*options.m10, b, row);
     }

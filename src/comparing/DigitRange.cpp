@@ -158,26 +158,28 @@ Given GivenNumber(std::string_view text, bool exact) {
 
 Given GivenNumber(const DecimalNumber& d, std::string_view text, bool exact) {
     // The comparison reads each number as the double nearest to it; its
-    // digits' range needs the decimal itself: its digits, or a long double
-    // within half a unit in its (finer) last place.
+    // digits' range needs the decimal itself: its digits, or its text for a
+    // long double within half a unit in its (finer) last place.
     Given given;
     given.exact = exact;
     if (d.significant <= kMostDecimalDigits && d.place >= -kExactPowersOfTen &&
         d.place <= kExactPowersOfTen) {
         given.decimal = d;
-        return given;
-    }
-    given.value = std::strtold(std::string(TrimBlanks(text)).c_str(), nullptr);
-    if (!exact) {
-        const std::optional<Wide> half = TimesTenTo(0.5L, d.place);
-        given.half = half ? *half : 0.5L * std::pow(10.0L, static_cast<Wide>(d.place));
+    } else {
+        given.text = TrimBlanks(text);
+        given.place = d.place;
     }
     return given;
 }
 
 LongDoubles LongDoublesOf(const Given& given) {
     if (!given.decimal) {
-        return {given.value, given.exact ? 0.0L : given.half};
+        const Wide value = std::strtold(std::string(given.text).c_str(), nullptr);
+        if (given.exact) {
+            return {value, 0.0L};
+        }
+        const std::optional<Wide> half = TimesTenTo(0.5L, given.place);
+        return {value, half ? *half : 0.5L * std::pow(10.0L, static_cast<Wide>(given.place))};
     }
     const DecimalNumber& d = *given.decimal;
     const Wide value = TimesTenTo(static_cast<Wide>(d.digits), d.place).value_or(0.0L);

@@ -18,12 +18,13 @@ namespace torquel {
 // value +/- half prints the same (87.132 is 87.132 +/- 0.0005, 40 is
 // 40 +/- 0.5); an exact number has no half unit. Its decimal digits where it
 // has at most kMostDecimalDigits significant ones and a place within
-// kExactPowersOfTen; otherwise the value and the half unit as long doubles,
-// within half a unit in their last place (LongDoublesOf gives them for both).
+// kExactPowersOfTen; otherwise its text (a view, which must outlive it) and
+// the place of its last digit, from which LongDoublesOf makes the value and
+// the half unit.
 struct Given {
     std::optional<DecimalNumber> decimal;
-    long double value = 0.0L; // without `decimal` only
-    long double half = 0.0L;  // without `decimal` only
+    std::string_view text; // without `decimal` only
+    long long place = 0;   // without `decimal` only
     bool exact = false;
 };
 
@@ -34,7 +35,8 @@ Given GivenNumber(std::string_view text, bool exact = false);
 Given GivenNumber(const DecimalNumber& decimal, std::string_view text, bool exact = false);
 
 // The value and the half unit (0 for an exact number) as long doubles, each
-// within half a unit in its last place of the decimal.
+// within half a unit in its last place of the decimal (read from the text
+// where it has no digits whole).
 struct LongDoubles {
     long double value = 0.0L;
     long double half = 0.0L;

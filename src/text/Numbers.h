@@ -23,10 +23,10 @@ std::optional<double> ReadNumber(std::string_view text);
 inline constexpr int kMostDecimalDigits = 19;
 inline constexpr long long kLargestPlace = 100000;
 struct DecimalNumber {
-    bool negative = false;
     unsigned long long digits = 0;
-    int significant = 0;
     long long place = 0;
+    int significant = 0;
+    bool negative = false;
 };
 std::optional<DecimalNumber> ReadDecimal(std::string_view text);
 
