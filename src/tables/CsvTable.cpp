@@ -150,12 +150,16 @@ void CsvTable::NextField(std::string_view line, std::size_t& i) {
         fields_.push_back(*inside);
         return;
     }
-    const std::size_t stop = std::min(line.find(',', i), line.size());
-    const std::string_view value = line.substr(i, stop - i);
-    if (value.find('"') != std::string_view::npos) {
+    // One pass to the comma (a field is short: a call to find it costs more).
+    std::size_t stop = i;
+    bool quote = false;
+    for (; stop < line.size() && line[stop] != ','; ++stop) {
+        quote = quote || line[stop] == '"';
+    }
+    if (quote) {
         throw Refusal(field() + " has a quote inside an unquoted value");
     }
-    fields_.push_back(value);
+    fields_.push_back(line.substr(i, stop - i));
     i = stop;
 }
 

@@ -23,7 +23,7 @@ public:
 
     // Room for `size` more bytes at the end; Advance keeps what was written.
     char* Room(std::size_t size) {
-        if (storage_.size() - used_ < size) {
+        if (storage_.size() - used_ < size) [[unlikely]] {
             Grow(size);
         }
         return storage_.data() + used_;
@@ -44,11 +44,15 @@ public:
     std::string_view Text() const { return {storage_.data(), used_}; }
 
 private:
-    void Grow(std::size_t size) { storage_.resize(std::max(used_ + size, 2 * storage_.size())); }
+    void Grow(std::size_t size);
 
     std::string& storage_;
     std::size_t used_ = 0;
 };
+
+void RowText::Grow(std::size_t size) {
+    storage_.resize(std::max(used_ + size, 2 * storage_.size()));
+}
 
 // Appends a CSV field, quoted when it holds a comma, a quote or a line break.
 void AppendCsvField(RowText& line, std::string_view text) {
