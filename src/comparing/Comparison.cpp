@@ -376,34 +376,34 @@ std::string CountsOfNamed(const Model& more, const Model& less, double a, double
 // model, then a worse fit.
 void CheckOrder(const Values& a, const Values& b, const Model& more, const Model& less,
                 const std::string& row) {
-    const std::string where = "row " + row + ": ";
+    const auto where = [&] { return "row " + row + ": "; }; // made only for a refusal
     if (a.logLikelihood != b.logLikelihood) {
-        throw Refusal(where + "both models need chi-square forms, or both log-likelihoods");
+        throw Refusal(where() + "both models need chi-square forms, or both log-likelihoods");
     }
     const char* counts = a.logLikelihood ? " free parameters" : " df";
     if (a.df == b.df) {
-        throw Refusal(where + "both models have " + WriteNumber(a.df) + counts +
+        throw Refusal(where() + "both models have " + WriteNumber(a.df) + counts +
                       ": they are not nested, so there is no difference to test");
     }
     if (a.logLikelihood) {
         if (!(a.df < b.df)) {
-            throw Refusal(where +
+            throw Refusal(where() +
                           "p0 must be smaller than p1 (the more constrained model has fewer "
                           "free parameters)" +
                           CountsOfNamed(more, less, a.df, b.df));
         }
         if (!(b.ll > a.ll)) {
-            throw Refusal(where + "ll1 must be greater than ll0 (the less constrained model "
+            throw Refusal(where() + "ll1 must be greater than ll0 (the less constrained model "
                                   "fits better)");
         }
         return;
     }
     if (!(a.df > b.df)) {
-        throw Refusal(where + "df0 must be greater than df1" +
+        throw Refusal(where() + "df0 must be greater than df1" +
                       CountsOfNamed(more, less, a.df, b.df));
     }
     if (!(a.normal > b.normal)) {
-        throw Refusal(where + "chi0 must be greater than chi1 (the more constrained model fits "
+        throw Refusal(where() + "chi0 must be greater than chi1 (the more constrained model fits "
                               "worse)");
     }
 }
@@ -767,11 +767,13 @@ ComparisonOutcome Compared(const Model& more, const Model& less, const std::stri
     } else if (options.m10) {
         c10 = C10Of(*options.m10, b, row);
     }
-    for (const std::string& read : {ReadFrom(more, logLikelihood), ReadFrom(less, logLikelihood),
-                                    options.m10 ? ReadC10From(*options.m10) : std::string()}) {
-        if (!read.empty()) {
-            out.reads.push_back(read);
+    for (const Model* model : {&more, &less}) {
+        if (model->output) {
+            out.reads.push_back(ReadFrom(*model, logLikelihood));
         }
+    }
+    if (options.m10) {
+        out.reads.push_back(ReadC10From(*options.m10));
     }
     Fill(out, a, b, c10, row);
     if (outputs) {

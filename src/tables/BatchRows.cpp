@@ -112,14 +112,22 @@ std::optional<Model> M10Of(const CsvRow& row, const std::string& rowName, Output
     }
 }
 
-ComparisonOutcome ComparedPair(const CsvRow& row, OutputFiles& files, ComparisonOptions options) {
+ComparisonOutcome ComparedPair(const CsvRow& row, OutputFiles& files,
+                               const ComparisonOptions& fileOptions) {
     CheckReadable(row);
     const std::string label(row.Field(ColumnOf(kPairNames, "label")).value_or(""));
     const bool outputs =
         row.Field(ColumnOf(kPairNames, "out0")) || row.Field(ColumnOf(kPairNames, "out1"));
     const std::string rowName = RowOf(row);
-    options.c10 = Cell(row, ColumnOf(kPairNames, "c10"));
-    options.m10 = M10Of(row, rowName, files);
+    // c10 is the row's own: the file's options are copied only to set it.
+    std::optional<ComparisonOptions> rowOptions;
+    if (row.Field(ColumnOf(kPairNames, "c10")) || row.Field(ColumnOf(kPairNames, "c10out")) ||
+        fileOptions.c10 || fileOptions.m10) {
+        rowOptions = fileOptions;
+        rowOptions->c10 = Cell(row, ColumnOf(kPairNames, "c10"));
+        rowOptions->m10 = M10Of(row, rowName, files);
+    }
+    const ComparisonOptions& options = rowOptions ? *rowOptions : fileOptions;
     Model more = ModelOf(row, rowName, ColumnOf(kPairNames, "sb0"), ColumnOf(kPairNames, "out0"),
                          "out0", "", files);
     Model less = ModelOf(row, rowName, ColumnOf(kPairNames, "sb1"), ColumnOf(kPairNames, "out1"),
