@@ -198,7 +198,7 @@ void CsvTable::Open() {
         throw Refusal("the first line: " + badQuote.Why());
     }
     std::size_t named = fields_.size();
-    while (named > 0 && TrimBlanks(fields_[named - 1]).empty()) {
+    while (named > 0 && IsBlankOnly(fields_[named - 1])) {
         --named; // trailing commas
     }
     for (std::size_t i = 0; i < named; ++i) {
@@ -242,7 +242,7 @@ bool CsvTable::Next(CsvRow& row) {
         }
         bool blank = true;
         for (std::size_t i = 0; i < fields_.size(); ++i) {
-            const bool empty = TrimBlanks(fields_[i]).empty();
+            const bool empty = IsBlankOnly(fields_[i]);
             blank = blank && empty;
             if (i < columnOf_.size()) {
                 row.cells[columnOf_[i]] = fields_[i];

@@ -30,7 +30,7 @@ struct CsvRow {
 
     // The cell of known column `column` when it holds more than blanks.
     std::optional<std::string_view> Field(std::size_t column) const {
-        if (column >= cells.size() || TrimBlanks(cells[column]).empty()) {
+        if (column >= cells.size() || IsBlankOnly(cells[column])) {
             return std::nullopt;
         }
         return cells[column];

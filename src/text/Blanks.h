@@ -18,4 +18,15 @@ inline std::string_view TrimBlanks(std::string_view text) {
     return text;
 }
 
+// The text holds blanks only (or nothing): a text that does not start with
+// a blank says so at its first character.
+inline bool IsBlankOnly(std::string_view text) {
+    for (const char c : text) {
+        if (!IsBlank(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace torquel
