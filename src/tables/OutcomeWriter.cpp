@@ -10,23 +10,28 @@
 #include <array>
 #include <cstring>
 #include <ostream>
+#include <type_traits>
+#include <utility>
 
 namespace torquel {
 
 namespace {
 
 // A row's text as it is written: appended in place in storage that only
-// grows, so that each number is written where it stands in the row.
+// grows, so that each number is written where it stands in the row. Where
+// the storage is and its size are kept here, so that a call between two
+// appends (a number's writer) leaves them in registers.
 class RowText {
 public:
-    explicit RowText(std::string& storage) : storage_(storage) {}
+    explicit RowText(std::string& storage)
+        : storage_(storage), data_(storage.data()), room_(storage.size()) {}
 
     // Room for `size` more bytes at the end; Advance keeps what was written.
     char* Room(std::size_t size) {
-        if (storage_.size() - used_ < size) [[unlikely]] {
+        if (room_ - used_ < size) [[unlikely]] {
             Grow(size);
         }
-        return storage_.data() + used_;
+        return data_ + used_;
     }
     void Advance(std::size_t size) { used_ += size; }
 
@@ -41,17 +46,21 @@ public:
 
     std::size_t Size() const { return used_; }
     void Cut(std::size_t size) { used_ = size; }
-    std::string_view Text() const { return {storage_.data(), used_}; }
+    std::string_view Text() const { return {data_, used_}; }
 
 private:
     void Grow(std::size_t size);
 
     std::string& storage_;
+    char* data_;
+    std::size_t room_;
     std::size_t used_ = 0;
 };
 
 void RowText::Grow(std::size_t size) {
-    storage_.resize(std::max(used_ + size, 2 * storage_.size()));
+    storage_.resize(std::max(used_ + size, 2 * room_));
+    data_ = storage_.data();
+    room_ = storage_.size();
 }
 
 // Appends a CSV field, quoted when it holds a comma, a quote or a line break.
@@ -163,19 +172,29 @@ bool AppendNumber(RowText& line, const Column& column, const ComparisonOutcome& 
     return true;
 }
 
+// Calls `take` with each column's place, as a constant: a row's columns are
+// written one after the other, each in the code its kind asks for.
+template <class Take> void ForEachColumn(Take&& take) {
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        (take(std::integral_constant<std::size_t, I>{}), ...);
+    }
+    (std::make_index_sequence<kColumns.size()>{});
+}
+
 // One CSV row: every column, numbers bare, texts quoted where they must be.
 void AppendCsvRow(RowText& line, const ComparisonOutcome& outcome, int digits) {
     std::string scratch;
-    for (std::size_t i = 0; i < kColumns.size(); ++i) {
-        if (i > 0) {
+    ForEachColumn([&](auto i) {
+        constexpr Column column = kColumns[i];
+        if constexpr (i > 0) {
             line.Append(',');
         }
-        if (kColumns[i].kind == Kind::Number) {
-            AppendNumber(line, kColumns[i], outcome, digits);
+        if constexpr (column.kind == Kind::Number) {
+            AppendNumber(line, column, outcome, digits);
         } else {
-            AppendCsvField(line, TextOf(kColumns[i], outcome, scratch));
+            AppendCsvField(line, TextOf(column, outcome, scratch));
         }
-    }
+    });
     line.Append('\n');
 }
 
