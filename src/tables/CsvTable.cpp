@@ -4,6 +4,8 @@
 #include "text/ShownText.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <ios>
@@ -14,6 +16,9 @@ namespace torquel {
 namespace {
 
 constexpr std::size_t kBlock = std::size_t{1} << 16;
+// Bytes past the data read that the buffer always has: a field is scanned
+// eight bytes at a time, up to seven past its line's end.
+constexpr std::size_t kSlack = 8;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // "longer than 1 MiB": what a line past kLongestCsvLine is.
@@ -21,10 +26,44 @@ std::string TooLong() {
     return "longer than " + std::to_string(kLongestCsvLine >> 20) + " MiB";
 }
 
+// The bytes of `word` equal to `c`, each marked by its top bit; the lowest
+// mark is exact, and a mark above it may be one that a match below set
+// (the subtraction's borrow), never one without a match at or below it.
+std::uint64_t BytesEqual(std::uint64_t word, char c) {
+    constexpr std::uint64_t kOnes = 0x0101'0101'0101'0101;
+    constexpr std::uint64_t kTops = 0x8080'8080'8080'8080;
+    const std::uint64_t x = word ^ (kOnes * static_cast<unsigned char>(c));
+    return (x - kOnes) & ~x & kTops;
+}
+
+// Where a field's text ends: the first comma, or the line's end; `quote`
+// says whether a quote comes before. Eight bytes at a time: a line lies in
+// the buffer with kSlack readable bytes past its end, and the bytes past it
+// are left out (the line's end counts as a comma).
+std::size_t CommaOrEnd(std::string_view rest, bool& quote) {
+    constexpr std::size_t kWord = sizeof(std::uint64_t);
+    for (std::size_t at = 0;; at += kWord) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, rest.data() + at, kWord);
+        std::uint64_t commas = BytesEqual(word, ',');
+        std::uint64_t quotes = BytesEqual(word, '"');
+        const std::size_t left = rest.size() - at;
+        if (left < kWord) {
+            commas |= std::uint64_t{0x80} << (8 * left);
+        }
+        if (commas != 0) {
+            const int lowest = std::countr_zero(commas); // the comma's top bit
+            quote = quote || (quotes & ((std::uint64_t{1} << lowest) - 1)) != 0;
+            return at + static_cast<std::size_t>(lowest / 8);
+        }
+        quote = quote || quotes != 0;
+    }
+}
+
 } // namespace
 
 CsvTable::CsvTable(std::istream& in, std::vector<std::string> known)
-    : in_(in), known_(std::move(known)), buffer_(kBlock) {}
+    : in_(in), known_(std::move(known)), buffer_(kBlock + kSlack) {}
 
 bool CsvTable::ReadLine(std::string_view& line, bool& tooLong) {
     tooLong = false;
@@ -62,10 +101,10 @@ bool CsvTable::ReadLine(std::string_view& line, bool& tooLong) {
         } else {
             scanned = end_;
         }
-        if (buffer_.size() - end_ < kBlock) {
+        if (buffer_.size() - end_ < kBlock + kSlack) {
             buffer_.resize(buffer_.size() * 2);
         }
-        end_ += ReadBlock(buffer_.data() + end_, buffer_.size() - end_);
+        end_ += ReadBlock(buffer_.data() + end_, buffer_.size() - end_ - kSlack);
         ended_ = ended_ || !readError_.empty();
     }
 }
@@ -150,12 +189,8 @@ void CsvTable::NextField(std::string_view line, std::size_t& i) {
         fields_.push_back(*inside);
         return;
     }
-    // One pass to the comma (a field is short: a call to find it costs more).
-    std::size_t stop = i;
     bool quote = false;
-    for (; stop < line.size() && line[stop] != ','; ++stop) {
-        quote = quote || line[stop] == '"';
-    }
+    const std::size_t stop = i + CommaOrEnd(line.substr(i), quote);
     if (quote) {
         throw Refusal(field() + " has a quote inside an unquoted value");
     }
