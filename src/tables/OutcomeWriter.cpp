@@ -64,8 +64,15 @@ void RowText::Grow(std::size_t size) {
 }
 
 // Appends a CSV field, quoted when it holds a comma, a quote or a line break.
+// A text needs quotes in CSV: it holds a comma, a quote or a line break.
+bool NeedsQuotes(std::string_view text) {
+    // A loop of its own: find_first_of looks up each character in the set.
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; });
+}
+
 void AppendCsvField(RowText& line, std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    if (!NeedsQuotes(text)) {
         line.Append(text);
         return;
     }
