@@ -270,7 +270,24 @@ INSTANTIATE_TEST_SUITE_P(
         CsvCase{"a last line without a line end is read",
                 "sb0,chi0,df0,sb1,chi1,df1\n40,50,10,20,24,8", 0, "2,,ok,"},
         CsvCase{"a nameless column in the middle is an error of the first line", "sb0,,df0\n", 2,
-                "column 2 of the first line has no name"}),
+                "column 2 of the first line has no name"},
+        // A field is scanned eight bytes at a time: quotes and commas on each
+        // side of those steps, and at a last line's end.
+        CsvCase{"a quote past the first eight bytes of a value is an error",
+                "label,sb0,chi0,df0,sb1,chi1,df1\nabcdefghi\"j,40,50,10,20,24,8\n", 1,
+                "row 2: field 1 has a quote inside an unquoted value"},
+        CsvCase{"a value of eight bytes ends at the comma after them",
+                "label,sb0,chi0,df0,sb1,chi1,df1\nabcdefgh,40,50,10,20,24,8\n", 0,
+                "2,abcdefgh,ok,"},
+        CsvCase{"a value of sixteen bytes ends at the comma after them",
+                "label,sb0,chi0,df0,sb1,chi1,df1\nabcdefghijklmnop,40,50,10,20,24,8\n", 0,
+                "2,abcdefghijklmnop,ok,"},
+        CsvCase{"a quote in the next line is not this value's",
+                "sb0,chi0,df0,sb1,chi1,df1,label\n40,50,10,20,24,8,ab\n40,50,10,20,24,8,\"c\"\n", 0,
+                "2,ab,ok,"},
+        CsvCase{"a last value without a line end ends with the file",
+                "sb0,chi0,df0,sb1,chi1,df1,label\n40,50,10,20,24,8,abcdefghijk", 0,
+                "2,abcdefghijk,ok,"}),
     test::CaseName());
 
 TEST(BatchCsv, ALineOverOneMebibyteIsAnErrorRowAndTheNextIsRead) {
