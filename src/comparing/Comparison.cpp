@@ -255,17 +255,15 @@ std::optional<ModelNumbers> LogLikelihoodNumbers(const ModelOutput& output) {
     return n;
 }
 
-// A model's numbers in the form chosen: typed (its own, not a copy), or from
-// its output, made in `made` (empty when the output gives no such form).
-const ModelNumbers& NumbersFor(const Model& model, bool logLikelihood,
-                               std::optional<ModelNumbers>& made) {
+// A model's numbers in the form chosen: typed, or from its output (none
+// where the output gives no such form).
+ModelNumbers NumbersFor(const Model& model, bool logLikelihood) {
     if (!model.output) {
         return model.numbers;
     }
     const auto numbers =
         logLikelihood ? LogLikelihoodNumbers(*model.output) : ChiSquareNumbers(*model.output);
-    made = numbers.value_or(ModelNumbers{});
-    return *made;
+    return numbers.value_or(ModelNumbers{});
 }
 
 // A model gives the chi-square form, or the log-likelihood form.
@@ -394,7 +392,7 @@ void CheckOrder(const Values& a, const Values& b, const Model& more, const Model
         }
         if (!(b.ll > a.ll)) {
             throw Refusal(where() + "ll1 must be greater than ll0 (the less constrained model "
-                                  "fits better)");
+                                    "fits better)");
         }
         return;
     }
@@ -404,7 +402,7 @@ void CheckOrder(const Values& a, const Values& b, const Model& more, const Model
     }
     if (!(a.normal > b.normal)) {
         throw Refusal(where() + "chi0 must be greater than chi1 (the more constrained model fits "
-                              "worse)");
+                                "worse)");
     }
 }
 
@@ -749,9 +747,8 @@ ComparisonOutcome Compared(const Model& more, const Model& less, const std::stri
         CheckSameRun(more, less, row, options);
     }
     const bool logLikelihood = UsesLogLikelihood(more, less, row, options.form);
-    std::optional<ModelNumbers> made; // an output's, made only for one
-    const Values a = ReadValues(NumbersFor(more, logLikelihood, made), row, "0");
-    const Values b = ReadValues(NumbersFor(less, logLikelihood, made), row, "1");
+    const Values a = ReadValues(NumbersFor(more, logLikelihood), row, "0");
+    const Values b = ReadValues(NumbersFor(less, logLikelihood), row, "1");
     CheckOrder(a, b, more, less, row);
     if ((options.c10 || options.m10) && a.logLikelihood) {
         throw Refusal("row " + row + ": c10 needs chi-square forms (the dfs of both models)");

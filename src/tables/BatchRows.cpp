@@ -56,7 +56,10 @@ ModelNumbers NumbersOf(const CsvRow& row, std::size_t first) {
 Model ModelOf(const CsvRow& row, const std::string& rowName, std::size_t firstNumber,
               std::size_t outColumn, std::string_view outName, std::string name,
               OutputFiles& files) {
-    Model model{std::move(name), rowName, NumbersOf(row, firstNumber), nullptr};
+    Model model; // member by member: an aggregate of this size is zeroed first
+    model.name = std::move(name);
+    model.row = rowName;
+    model.numbers = NumbersOf(row, firstNumber);
     const auto out = row.Field(outColumn);
     if (!out) {
         return model;
@@ -112,22 +115,12 @@ std::optional<Model> M10Of(const CsvRow& row, const std::string& rowName, Output
     }
 }
 
-ComparisonOutcome ComparedPair(const CsvRow& row, OutputFiles& files,
-                               const ComparisonOptions& fileOptions) {
-    CheckReadable(row);
+// The row's two models compared with `options`.
+ComparisonOutcome ComparedModels(const CsvRow& row, const std::string& rowName, OutputFiles& files,
+                                 const ComparisonOptions& options) {
     const std::string label(row.Field(ColumnOf(kPairNames, "label")).value_or(""));
     const bool outputs =
         row.Field(ColumnOf(kPairNames, "out0")) || row.Field(ColumnOf(kPairNames, "out1"));
-    const std::string rowName = RowOf(row);
-    // c10 is the row's own: the file's options are copied only to set it.
-    std::optional<ComparisonOptions> rowOptions;
-    if (row.Field(ColumnOf(kPairNames, "c10")) || row.Field(ColumnOf(kPairNames, "c10out")) ||
-        fileOptions.c10 || fileOptions.m10) {
-        rowOptions = fileOptions;
-        rowOptions->c10 = Cell(row, ColumnOf(kPairNames, "c10"));
-        rowOptions->m10 = M10Of(row, rowName, files);
-    }
-    const ComparisonOptions& options = rowOptions ? *rowOptions : fileOptions;
     Model more = ModelOf(row, rowName, ColumnOf(kPairNames, "sb0"), ColumnOf(kPairNames, "out0"),
                          "out0", "", files);
     Model less = ModelOf(row, rowName, ColumnOf(kPairNames, "sb1"), ColumnOf(kPairNames, "out1"),
@@ -138,6 +131,21 @@ ComparisonOutcome ComparedPair(const CsvRow& row, OutputFiles& files,
     }
     const std::string named = label.empty() && outputs ? more.name + " vs " + less.name : label;
     return Compare(more, less, more.row, named, options);
+}
+
+ComparisonOutcome ComparedPair(const CsvRow& row, OutputFiles& files,
+                               const ComparisonOptions& fileOptions) {
+    CheckReadable(row);
+    const std::string rowName = RowOf(row);
+    // c10 is the row's own: the file's options are copied only to set it.
+    if (row.Field(ColumnOf(kPairNames, "c10")) || row.Field(ColumnOf(kPairNames, "c10out")) ||
+        fileOptions.c10 || fileOptions.m10) {
+        ComparisonOptions options = fileOptions;
+        options.c10 = Cell(row, ColumnOf(kPairNames, "c10"));
+        options.m10 = M10Of(row, rowName, files);
+        return ComparedModels(row, rowName, files, options);
+    }
+    return ComparedModels(row, rowName, files, fileOptions);
 }
 
 } // namespace
