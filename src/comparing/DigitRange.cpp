@@ -244,38 +244,25 @@ BoxRange RangeOverBox(const GivenModel& more, const GivenModel& less) {
 std::optional<DigitRange> RangeOverDigits(const GivenModel& more, const GivenModel& less, double df,
                                           const std::optional<TailPoint>& atPoint) {
     const BoxRange box = RangeOverBox(more, less);
-    DigitRange range;
     if (box.cdHoldingZero) {
+        DigitRange range;
         range.cdLow = box.cdHoldingZero->low;
         range.cdHigh = box.cdHoldingZero->high;
         return range; // the statistic is unbounded: nothing more to say
     }
-    const std::optional<DigitRange> withP =
-        RangeOfStatistic(box.statistic->low, box.statistic->high, df, atPoint);
-    if (!withP) {
-        return std::nullopt;
-    }
-    range.statisticLow = withP->statisticLow;
-    range.statisticHigh = withP->statisticHigh;
-    range.pLow = withP->pLow;
-    range.pHigh = withP->pHigh;
-    return range;
+    return RangeOfStatistic(box.statistic->low, box.statistic->high, df, atPoint);
 }
 
 std::optional<DigitRange> RangeOfStatistic(double low, double high, double df,
                                            const std::optional<TailPoint>& atPoint) {
-    DigitRange range;
-    range.statisticLow = low;
-    range.statisticHigh = high;
-    if (high > 0.0) {
-        const std::optional<TailRange> p = UpperTailOver(low, high, df, atPoint);
-        if (!p) {
-            return std::nullopt;
-        }
-        range.pLow = p->low;
-        range.pHigh = p->high;
+    if (!(high > 0.0)) {
+        return DigitRange{std::nullopt, std::nullopt, low, high, std::nullopt, std::nullopt};
     }
-    return range;
+    const std::optional<TailRange> p = UpperTailOver(low, high, df, atPoint);
+    if (!p) {
+        return std::nullopt;
+    }
+    return DigitRange{std::nullopt, std::nullopt, low, high, p->low, p->high};
 }
 
 } // namespace torquel
