@@ -28,24 +28,33 @@ unsigned DigitAt(const char* p) {
     return static_cast<unsigned>(static_cast<unsigned char>(*p)) - unsigned{'0'};
 }
 
-// A run of digits from `p` into the decimal's whole number (up to
-// kMostDecimalDigits significant ones); returns how many there were. Locals
-// throughout: a store through `d` could change a char for all the compiler
-// knows.
+// The digits from `p`, with one point among them at most, into the
+// decimal's whole number (up to kMostDecimalDigits significant ones, from
+// the first that is not 0) and its place (minus the digits after the
+// point); returns how many digits there were. One loop for both parts, so
+// that a number's digits end one loop, not two.
 std::size_t TakeDigits(const char*& p, const char* end, DecimalNumber& d) {
-    const char* const start = p;
-    int significant = d.significant;
-    unsigned long long digits = d.digits;
-    for (; p != end && significant == 0 && *p == '0'; ++p) {
-    }
-    for (unsigned digit = 0; p != end && (digit = DigitAt(p)) <= kNine; ++p) {
-        if (++significant <= kMostDecimalDigits) {
-            digits = digits * 10 + digit;
+    int significant = 0;
+    unsigned long long digits = 0;
+    std::size_t count = 0;
+    const char* point = nullptr;
+    for (; p != end; ++p) {
+        const unsigned digit = DigitAt(p);
+        if (digit <= kNine) {
+            ++count;
+            significant += significant != 0 || digit != 0 ? 1 : 0;
+            digits = significant != 0 && significant <= kMostDecimalDigits ? digits * 10 + digit
+                                                                           : digits;
+        } else if (*p == '.' && point == nullptr) {
+            point = p;
+        } else {
+            break;
         }
     }
     d.significant = significant;
     d.digits = digits;
-    return static_cast<std::size_t>(p - start);
+    d.place = point != nullptr ? -static_cast<long long>(p - point - 1) : 0;
+    return count;
 }
 
 // An exponent's digits from `p`, held at kLargestPlace; false for none.
@@ -65,13 +74,7 @@ bool DecimalIn(std::string_view text, DecimalNumber& d) {
     if (p != end && (*p == '+' || *p == '-')) {
         d.negative = *p++ == '-';
     }
-    std::size_t digits = TakeDigits(p, end, d);
-    if (p != end && *p == '.') {
-        ++p;
-        const std::size_t decimals = TakeDigits(p, end, d);
-        d.place = -static_cast<long long>(decimals);
-        digits += decimals;
-    }
+    const std::size_t digits = TakeDigits(p, end, d);
     if (digits == 0) {
         return false;
     }
