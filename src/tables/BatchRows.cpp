@@ -45,10 +45,23 @@ std::optional<std::string> Cell(const CsvRow& row, std::size_t column) {
     return field ? std::optional<std::string>(std::string(*field)) : std::nullopt;
 }
 
-// A model's numbers as views into the row's cells.
-ModelNumbers NumbersOf(const CsvRow& row, std::size_t first) {
-    return {row.Field(first),     row.Field(first + 1), row.Field(first + 2),
-            row.Field(first + 3), row.Field(first + 4), row.Field(first + 5)};
+// A model's numbers as views into the row's cells, each set in place (a
+// copy through a temporary reads back in wide moves what was just stored
+// field by field).
+void SetNumbers(ModelNumbers& n, const CsvRow& row, std::size_t first) {
+    const auto set = [&](std::optional<std::string_view>& number, std::size_t column) {
+        if (row.Holds(column)) {
+            number.emplace(row.cells[column]);
+        } else {
+            number.reset();
+        }
+    };
+    set(n.sb, first);
+    set(n.chi, first + 1);
+    set(n.c, first + 2);
+    set(n.df, first + 3);
+    set(n.ll, first + 4);
+    set(n.p, first + 5);
 }
 
 // A row's model: its output when the row names one (`out`), else its numbers
@@ -59,7 +72,7 @@ Model ModelOf(const CsvRow& row, const std::string& rowName, std::size_t firstNu
     Model model; // member by member: an aggregate of this size is zeroed first
     model.name = std::move(name);
     model.row = rowName;
-    model.numbers = NumbersOf(row, firstNumber);
+    SetNumbers(model.numbers, row, firstNumber);
     const auto out = row.Field(outColumn);
     if (!out) {
         return model;

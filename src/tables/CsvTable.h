@@ -28,12 +28,13 @@ struct CsvRow {
     std::vector<std::string_view> cells;
     std::optional<Refusal> problem; // why the row cannot be read, if it cannot
 
-    // The cell of known column `column` when it holds more than blanks.
+    // The cell of known column `column` holds more than blanks.
+    bool Holds(std::size_t column) const {
+        return column < cells.size() && !IsBlankOnly(cells[column]);
+    }
+    // That cell, when it holds more than blanks.
     std::optional<std::string_view> Field(std::size_t column) const {
-        if (column >= cells.size() || IsBlankOnly(cells[column])) {
-            return std::nullopt;
-        }
-        return cells[column];
+        return Holds(column) ? std::optional<std::string_view>(cells[column]) : std::nullopt;
     }
 };
 
