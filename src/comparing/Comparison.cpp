@@ -61,7 +61,7 @@ double Number(std::string_view text, const std::string& row, Field field, Given*
               bool exact = false) {
     if (const std::optional<NumberAndDigits> read = ReadNumberAndDigits(text)) {
         if (given != nullptr) {
-            *given = GivenNumber(read->decimal, text, exact);
+            SetGivenNumber(*given, read->decimal, text, exact);
         }
         return read->value;
     }

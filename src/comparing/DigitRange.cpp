@@ -157,19 +157,26 @@ Given GivenNumber(std::string_view text, bool exact) {
 }
 
 Given GivenNumber(const DecimalNumber& d, std::string_view text, bool exact) {
+    Given given;
+    SetGivenNumber(given, d, text, exact);
+    return given;
+}
+
+void SetGivenNumber(Given& given, const DecimalNumber& d, std::string_view text, bool exact) {
     // The comparison reads each number as the double nearest to it; its
     // digits' range needs the decimal itself: its digits, or its text for a
     // long double within half a unit in its (finer) last place.
-    Given given;
     given.exact = exact;
     if (d.significant <= kMostDecimalDigits && d.place >= -kExactPowersOfTen &&
         d.place <= kExactPowersOfTen) {
-        given.decimal = d;
+        given.decimal.emplace(d);
+        given.text = {};
+        given.place = 0;
     } else {
+        given.decimal.reset();
         given.text = TrimBlanks(text);
         given.place = d.place;
     }
-    return given;
 }
 
 LongDoubles LongDoublesOf(const Given& given) {

@@ -31,8 +31,11 @@ struct Given {
 // The number a text holds (one that ReadNumber accepts) and its half unit;
 // `exact` for a count or a known constant.
 Given GivenNumber(std::string_view text, bool exact = false);
-// The same from the text's decimal, already read (ReadDecimal).
+// The same from the text's decimal, already read (ReadDecimal); or set in
+// place (a copy through a temporary reads back in wide moves what was just
+// stored field by field).
 Given GivenNumber(const DecimalNumber& decimal, std::string_view text, bool exact = false);
+void SetGivenNumber(Given& given, const DecimalNumber& decimal, std::string_view text, bool exact);
 
 // The value and the half unit (0 for an exact number) as long doubles, each
 // within half a unit in its last place of the decimal (read from the text
