@@ -727,20 +727,27 @@ TestedModel Tested(const Model& model, const Values& values, const char* unnamed
             values.logLikelihood ? std::nullopt : std::optional<double>(values.normal)};
 }
 
-// The comparison, its refusals thrown.
+// The program's own difference test of two outputs, its refusals thrown.
+ComparisonOutcome ComparedByTheProgram(const Model& more, const Model& less, const std::string& row,
+                                       const std::string& label, const ComparisonOptions& options) {
+    // The less constrained model's own test is not used: only its run.
+    if (!less.output->endedNormally) {
+        CheckUsable(less, row);
+    }
+    CheckSameRun(more, less, row, options);
+    ComparisonOutcome out = ProgramDifference(more, row, label);
+    AddDataFileNote(out, more, less, options.sameDataAsked);
+    return out;
+}
+
+// The comparison, its refusals thrown; one outcome made and returned, never
+// moved.
 ComparisonOutcome Compared(const Model& more, const Model& less, const std::string& row,
                            const std::string& label, const ComparisonOptions& options) {
     const bool outputs = more.output && less.output;
     CheckUsable(more, row);
     if (outputs && more.output->differenceTest) {
-        // The less constrained model's own test is not used: only its run.
-        if (!less.output->endedNormally) {
-            CheckUsable(less, row);
-        }
-        CheckSameRun(more, less, row, options);
-        ComparisonOutcome out = ProgramDifference(more, row, label);
-        AddDataFileNote(out, more, less, options.sameDataAsked);
-        return out;
+        return ComparedByTheProgram(more, less, row, label, options);
     }
     CheckUsable(less, row);
     if (outputs) {
