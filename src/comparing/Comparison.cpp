@@ -45,7 +45,7 @@ struct Field {
     std::string_view suffix = {};
 };
 
-std::string Where(const std::string& row, Field field) {
+std::string Where(const std::string& row, const Field& field) {
     return "row " + row + ", " + field.name + std::string(field.suffix) + ": ";
 }
 
@@ -57,8 +57,8 @@ std::string ModelWhere(const std::string& row, const std::string& suffix) {
 // number as given for its digits' range (`exact`: a count or a known
 // constant), from one reading; a Refusal says where and why it holds none
 // (the message is made only then).
-double Number(std::string_view text, const std::string& row, Field field, Given* given = nullptr,
-              bool exact = false) {
+double Number(std::string_view text, const std::string& row, const Field& field,
+              Given* given = nullptr, bool exact = false) {
     if (const std::optional<NumberAndDigits> read = ReadNumberAndDigits(text)) {
         if (given != nullptr) {
             SetGivenNumber(*given, read->decimal, text, exact);
@@ -68,7 +68,7 @@ double Number(std::string_view text, const std::string& row, Field field, Given*
     return NumberIn(text, Where(row, field)); // NumberIn refuses the text
 }
 
-double Positive(std::string_view text, const std::string& row, Field field, Given* given,
+double Positive(std::string_view text, const std::string& row, const Field& field, Given* given,
                 bool exact = false) {
     const double value = Number(text, row, field, given, exact);
     if (!(value > 0.0)) {
@@ -77,7 +77,7 @@ double Positive(std::string_view text, const std::string& row, Field field, Give
     return value;
 }
 
-double WholeNumber(double value, const std::string& row, Field field) {
+double WholeNumber(double value, const std::string& row, const Field& field) {
     if (!(value >= 1.0 && value < kWholeNumberLimit && std::trunc(value) == value)) {
         throw Refusal(Where(row, field) + "must be a whole number from 1 to below 2^63");
     }
