@@ -59,11 +59,11 @@ std::string ModelWhere(const std::string& row, const std::string& suffix) {
 // (the message is made only then).
 double Number(std::string_view text, const std::string& row, const Field& field,
               Given* given = nullptr, bool exact = false) {
-    if (const std::optional<NumberAndDigits> read = ReadNumberAndDigits(text)) {
+    if (NumberAndDigits read; ReadNumberAndDigits(text, read)) {
         if (given != nullptr) {
-            SetGivenNumber(*given, read->decimal, text, exact);
+            SetGivenNumber(*given, read.decimal, text, exact);
         }
-        return read->value;
+        return read.value;
     }
     return NumberIn(text, Where(row, field)); // NumberIn refuses the text
 }

@@ -123,30 +123,30 @@ std::optional<DecimalNumber> ReadDecimal(std::string_view text) {
     return d;
 }
 
-std::optional<NumberAndDigits> ReadNumberAndDigits(std::string_view text) {
+bool ReadNumberAndDigits(std::string_view text, NumberAndDigits& read) {
     std::string_view number = TrimBlanks(text);
-    NumberAndDigits read;
+    read = {};
     if (!DecimalIn(number, read.decimal)) {
-        return std::nullopt;
+        return false;
     }
     if (const std::optional<double> exact = ExactlyRounded(read.decimal)) {
         read.value = *exact;
-        return read;
+        return true;
     }
     if (number.front() == '+') {
         number.remove_prefix(1); // the readers take no plus sign
     }
     const std::optional<double> value = ParseDecimal(number);
     if (!value) {
-        return std::nullopt;
+        return false;
     }
     read.value = *value;
-    return read;
+    return true;
 }
 
 std::optional<double> ReadNumber(std::string_view text) {
-    const std::optional<NumberAndDigits> read = ReadNumberAndDigits(text);
-    return read ? std::optional<double>(read->value) : std::nullopt;
+    NumberAndDigits read;
+    return ReadNumberAndDigits(text, read) ? std::optional<double>(read.value) : std::nullopt;
 }
 
 std::optional<long long> ReadCount(std::string_view text) {

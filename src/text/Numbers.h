@@ -33,12 +33,14 @@ struct DecimalNumber {
 };
 std::optional<DecimalNumber> ReadDecimal(std::string_view text);
 
-// ReadNumber's number with ReadDecimal's digits, from one reading.
+// ReadNumber's number with ReadDecimal's digits, from one reading, into
+// `read` (set in place: a batch reads six a row); false for a text that
+// ReadNumber does not accept.
 struct NumberAndDigits {
     double value = 0.0;
     DecimalNumber decimal;
 };
-std::optional<NumberAndDigits> ReadNumberAndDigits(std::string_view text);
+bool ReadNumberAndDigits(std::string_view text, NumberAndDigits& read);
 
 // The number ReadNumber reads, or a Refusal that says where (`where`, such
 // as "row 3, sb0: ") and why: "not a number" or "out of range", and the text.
