@@ -68,8 +68,8 @@ double Number(std::string_view text, const std::string& row, const Field& field,
     return NumberIn(text, Where(row, field)); // NumberIn refuses the text
 }
 
-double Positive(std::string_view text, const std::string& row, const Field& field, Given* given,
-                bool exact = false) {
+double Positive(std::string_view text, const std::string& row, const Field& field,
+                Given* given = nullptr, bool exact = false) {
     const double value = Number(text, row, field, given, exact);
     if (!(value > 0.0)) {
         throw Refusal(Where(row, field) + "must be positive");
@@ -713,7 +713,7 @@ double C10Of(const Model& m10, const Values& less, const std::string& row) {
                       ": the M10 run is the less constrained model at the more constrained "
                       "model's estimates");
     }
-    return Positive(o.scalingFactor->text, row, {"c10"}, nullptr);
+    return Positive(o.scalingFactor->text, row, {"c10"});
 }
 
 std::string ReadC10From(const Model& m10) {
@@ -767,7 +767,7 @@ ComparisonOutcome Compared(const Model& more, const Model& less, const std::stri
     out.less = Tested(less, b, "model 1");
     std::optional<double> c10;
     if (options.c10) {
-        c10 = Positive(*options.c10, row, {"c10"}, nullptr);
+        c10 = Positive(*options.c10, row, {"c10"});
     } else if (options.m10) {
         c10 = C10Of(*options.m10, b, row);
     }

@@ -29,14 +29,7 @@ std::size_t GeneralLayoutInRoom(char* text, const DecimalDigits& d, int precisio
             put('.');
             putDigits(1, d.count);
         }
-        put('e');
-        put(d.exponent < 0 ? '-' : '+');
-        const int magnitude = std::abs(d.exponent);
-        if (magnitude >= 100) {
-            put(static_cast<char>('0' + magnitude / 100));
-        }
-        put(static_cast<char>('0' + magnitude / 10 % 10));
-        put(static_cast<char>('0' + magnitude % 10));
+        n += PutExponent(text + n, d.exponent);
     } else if (d.exponent < 0) { // 0.000ddd
         put('0');
         put('.');
@@ -57,6 +50,20 @@ std::size_t GeneralLayoutInRoom(char* text, const DecimalDigits& d, int precisio
 }
 
 } // namespace
+
+std::size_t PutExponent(char* out, int exponent) {
+    constexpr int kThreeDigits = 100;
+    const int magnitude = std::abs(exponent);
+    out[0] = 'e';
+    out[1] = exponent < 0 ? '-' : '+';
+    std::size_t n = 2;
+    if (magnitude >= kThreeDigits) {
+        out[n++] = static_cast<char>('0' + magnitude / kThreeDigits);
+    }
+    out[n++] = static_cast<char>('0' + magnitude / 10 % 10);
+    out[n++] = static_cast<char>('0' + magnitude % 10);
+    return n;
+}
 
 std::size_t GeneralLayout(char* first, char* last, const DecimalDigits& d, int precision) {
     if (static_cast<std::size_t>(last - first) >= kGeneralTextRoom) {

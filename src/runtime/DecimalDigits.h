@@ -24,6 +24,10 @@ struct DecimalDigits {
 // does not fit.
 std::size_t GeneralLayout(char* first, char* last, const DecimalDigits& d, int precision);
 
+// printf's %e exponent, "e+05" or "e-123", at `out` (five characters of
+// room); returns its length.
+std::size_t PutExponent(char* out, int exponent);
+
 // The digits cut to `precision` (no more than they have) and, away from zero,
 // one unit in the last digit kept added; trailing zeros dropped.
 void CutDigits(DecimalDigits& d, int precision, bool awayFromZero);

@@ -201,22 +201,6 @@ Scaled ScaledToDigits(double magnitude, int precision) {
 // How the digits past those written are taken.
 enum class Toward { Nearest, Zero, AwayFromZero };
 
-// The exponent of printf's %e layout, "e+05" or "e-123", at `out`; returns
-// its length.
-std::size_t PutExponent(char* out, int exponent) {
-    constexpr int kThreeDigits = 100;
-    const int magnitude = exponent < 0 ? -exponent : exponent;
-    out[0] = 'e';
-    out[1] = exponent < 0 ? '-' : '+';
-    std::size_t n = 2;
-    if (magnitude >= kThreeDigits) {
-        out[n++] = static_cast<char>('0' + magnitude / kThreeDigits);
-    }
-    out[n++] = static_cast<char>('0' + magnitude / 10 % 10);
-    out[n++] = static_cast<char>('0' + magnitude % 10);
-    return n;
-}
-
 // printf's %g layout of the whole number W of exactly `precision` digits
 // whose first stands for 10^exponent, at `first` (kQuickLayoutRoom bytes of
 // room): W's digits (the zeros before the point among them) from the lowest

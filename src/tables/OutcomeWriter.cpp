@@ -46,7 +46,6 @@ public:
 
     std::size_t Size() const { return used_; }
     void Cut(std::size_t size) { used_ = size; }
-    std::string_view Text() const { return {data_, used_}; }
 
 private:
     void Grow(std::size_t size);

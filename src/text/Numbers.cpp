@@ -168,11 +168,25 @@ double NumberIn(std::string_view text, const std::string& where) {
     throw Refusal(where + why + ": " + Quoted(text));
 }
 
-std::size_t WriteShortestNumber(char* first, char* last, double value) {
-    const std::string text = WriteNumber(value, kShortestDigits);
+std::size_t WriteNumber(char* first, char* last, double value, int digits) {
+    if (digits < kShortestDigits) {
+        return GeneralTextInto(first, last, value, digits);
+    }
+    const std::string text = WriteNumber(value, digits);
     const std::size_t length = std::min(text.size(), static_cast<std::size_t>(last - first));
     std::copy_n(text.data(), length, first);
     return length;
+}
+
+std::size_t WriteBound(char* first, char* last, double value, int digits, BoundSide side) {
+    if (digits < kShortestDigits) {
+        // Away from zero: a lower bound below 0, an upper one above.
+        const bool away = (side == BoundSide::Lower) == (value < 0.0);
+        if (const std::size_t length = DirectedGeneralTextInto(first, last, value, digits, away)) {
+            return length;
+        }
+    }
+    return WriteNumber(first, last, value, digits); // an infinity, or the shortest text
 }
 
 std::string WriteBound(double value, int digits, BoundSide side) {
