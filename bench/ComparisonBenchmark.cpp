@@ -44,7 +44,8 @@ BENCHMARK(BM_OneComparisonWithItsRange);
 void BM_ItsRangeAlone(benchmark::State& state) {
     const torquel::GivenModel more = Given("95.628", "97.546", 27);
     const torquel::GivenModel less = Given("87.132", "85.306", 24);
-    const torquel::TailPoint point{9.07900295479748, 0.02825873258734};
+    // The statistic's p with the density there, as the comparison has them.
+    const torquel::TailPoint point = *torquel::ChiSquareTailPoint(9.07900295479748, 3.0);
     for (auto _ : state) {
         benchmark::DoNotOptimize(torquel::RangeOverDigits(more, less, 3, point));
     }

@@ -285,6 +285,30 @@ TEST(UpperTail, ClosedFormsOfWholeDfsUpTo40AgreeWithGammaQ) {
     }
 }
 
+// The density that comes with p from the closed forms' terms, against
+// Boost's derivative of P(a, y) (its own series, a few units of rounding):
+// within the terms' bound, (df + 8) units, over the closed forms' reach;
+// beyond it, none is given.
+TEST(UpperTail, TheDensityThatComesWithPIsTheChiSquareDensity) {
+    constexpr double kBoostRoundings = 16.0;
+    constexpr double kEps = std::numeric_limits<double>::epsilon();
+    for (int df = 1; df <= 40; ++df) {
+        const double largest = df % 2 == 0 ? 1400.0 : 100.0;
+        for (double x = 1e-7; x <= largest; x *= 1.37) {
+            const std::optional<TailPoint> point = ChiSquareTailPoint(x, df);
+            ASSERT_TRUE(point.has_value());
+            const double reference = boost::math::gamma_p_derivative(df / 2.0, x / 2.0) / 2.0;
+            if (reference < std::numeric_limits<double>::min()) {
+                continue; // e^-y underflows: no relative accuracy to test
+            }
+            EXPECT_NEAR(point->density, reference, (df + 8.0 + kBoostRoundings) * kEps * reference)
+                << "df " << df << ", x " << x;
+        }
+    }
+    EXPECT_EQ(ChiSquareTailPoint(50.0, 41.0)->density, 0.0); // past the closed forms
+    EXPECT_FALSE(ChiSquareTailPoint(0.0, 3.0).has_value());
+}
+
 // p over a statistic's range: the exact p at each end (mpmath 1.3 at 40
 // digits) lies inside, the bounds within the routine's accuracy and as much
 // again (the tangent's gap) of it. The point's p comes from the routine, as
@@ -301,15 +325,22 @@ class UpperTailRange : public ::testing::TestWithParam<TailRangeCase> {};
 
 TEST_P(UpperTailRange, EnclosesTheExactPAtBothEnds) {
     const TailRangeCase& c = GetParam();
-    const std::optional<double> p = ChiSquareUpperTail(c.point, c.df);
-    ASSERT_TRUE(p.has_value());
-    const std::optional<TailRange> range =
-        UpperTailOver(c.low, c.high, c.df, TailPoint{c.point, *p});
+    const std::optional<TailPoint> point = ChiSquareTailPoint(c.point, c.df);
+    ASSERT_TRUE(point.has_value());
+    EXPECT_EQ(point->p, ChiSquareUpperTail(c.point, c.df));
+    // The point with the density that came with p, as a comparison gives
+    // it, and without (the range takes the density itself): the same bounds.
+    const std::optional<TailRange> range = UpperTailOver(c.low, c.high, c.df, point);
     ASSERT_TRUE(range.has_value());
     EXPECT_LE(range->low, c.atHigh);
     EXPECT_GE(range->high, c.atLow);
     EXPECT_NEAR(range->low, c.atHigh, kTailRangeSlack * c.atHigh);
     EXPECT_NEAR(range->high, c.atLow, kTailRangeSlack * c.atLow);
+    const std::optional<TailRange> bare =
+        UpperTailOver(c.low, c.high, c.df, TailPoint{c.point, point->p});
+    ASSERT_TRUE(bare.has_value());
+    EXPECT_EQ(bare->low, range->low);
+    EXPECT_EQ(bare->high, range->high);
     // Without the point: the ends alone, as tight.
     const std::optional<TailRange> ends = UpperTailOver(c.low, c.high, c.df);
     ASSERT_TRUE(ends.has_value());

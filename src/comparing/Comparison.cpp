@@ -465,10 +465,12 @@ bool ScalingIsZero(const DifferenceParts& parts) {
     return std::fabs(weighted.more - weighted.less) <= kZeroScalingUlps * DBL_EPSILON * larger;
 }
 
-// The scaled statistic and its probability, to double precision.
+// The scaled statistic and its probability, to double precision, with the
+// density there where it came with p (TailPoint).
 struct Scaled {
     ScaledDifferenceResult result;
     std::optional<double> p;
+    double density = 0.0;
 };
 
 Scaled ScaledTest(const DifferenceParts& parts, const std::string& row, const char* which) {
@@ -477,11 +479,14 @@ Scaled ScaledTest(const DifferenceParts& parts, const std::string& row, const ch
     }
     Scaled scaled{ScaledStatisticOfParts(parts), std::nullopt};
     if (scaled.result.ScaledDifference > 0.0) {
-        scaled.p = ChiSquareUpperTail(scaled.result.ScaledDifference, parts.df);
-        if (!scaled.p) {
+        const std::optional<TailPoint> point =
+            ChiSquareTailPoint(scaled.result.ScaledDifference, parts.df);
+        if (!point) {
             throw Refusal("row " + row + ": " + which +
                           "the probability could not be computed to double precision");
         }
+        scaled.p = point->p;
+        scaled.density = point->density;
     }
     return scaled;
 }
@@ -496,11 +501,13 @@ std::string RangeText(double low, double high) {
 }
 
 // The range the printed digits leave to cd, the statistic and p, and words
-// where they do not decide the result.
-void AddDigitRange(ComparisonOutcome& out, const Values& more, const Values& less, double df) {
+// where they do not decide the result; `density`, the density at the
+// statistic where it came with p.
+void AddDigitRange(ComparisonOutcome& out, const Values& more, const Values& less, double df,
+                   double density) {
     std::optional<TailPoint> atPoint;
     if (out.scaledDifference && out.p) {
-        atPoint = TailPoint{*out.scaledDifference, *out.p};
+        atPoint = TailPoint{*out.scaledDifference, *out.p, density};
     }
     const std::optional<DigitRange> range = RangeOverDigits(more.given, less.given, df, atPoint);
     if (!range) {
@@ -547,7 +554,7 @@ void Fill(ComparisonOutcome& out, const Values& more, const Values& less,
     if (!out.p) {
         out.message = kNegative;
     }
-    AddDigitRange(out, more, less, parts.df);
+    AddDigitRange(out, more, less, parts.df, scaled.density);
     if (c10) {
         parts.c1 = *c10;
         const Scaled strict = ScaledTest(parts, row, "strictly positive test: ");

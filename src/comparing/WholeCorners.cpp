@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace torquel {
 
@@ -106,30 +107,31 @@ struct Corner {
     Decimal s0, c0, s1, c1;
 };
 
-// The statistic dw (C0 - C1) S0 S1 / (2 E) at a corner, enclosed: the two
-// factors of its numerator and its denominator exact, then the numerator's
-// product, the quotient and the power of ten each rounded once.
-std::optional<Enclosure<long double>> StatisticAt(const Corner& at, Decimal w0, Decimal w1,
-                                                  Decimal dw) {
+// The statistic dw (C0 - C1) S0 S1 / (2 E) at a corner: the two factors of
+// its numerator and its denominator exact, then the numerator's product, the
+// power of ten (on the numerator for a positive power, on the denominator for
+// a negative one) and the quotient each rounded once. The power joins a
+// factor before the one division, not the quotient after it: one long
+// division a corner, not two. A NaN where the whole numbers overflow or the
+// denominator is 0: returned bare, a long double stays in its register.
+[[gnu::always_inline]] inline long double StatisticAt(const Corner& at, Decimal w0, Decimal w1,
+                                                      Decimal dw) {
     Checked x;
     const Decimal left = x.Times(dw, x.Minus(at.c0, at.c1));
     const Decimal right = x.Times(at.s0, at.s1);
     const Decimal e =
         x.Minus(x.Times(x.Times(w0, at.c0), at.s1), x.Times(x.Times(w1, at.c1), at.s0));
     const Decimal denominator = x.Times(Decimal{2, 0}, e);
-    if (!x.Ok() || denominator.digits == 0) {
-        return std::nullopt;
+    const long long place = left.place + right.place - denominator.place;
+    if (!x.Ok() || denominator.digits == 0 || place > kExactPowersOfTen ||
+        place < -kExactPowersOfTen) {
+        return std::numeric_limits<long double>::quiet_NaN();
     }
+    const long double power = kPowersOfTen[static_cast<std::size_t>(place < 0 ? -place : place)];
     const long double numerator =
         static_cast<long double>(left.digits) * static_cast<long double>(right.digits);
-    const std::optional<long double> quotient =
-        TimesTenTo(numerator / static_cast<long double>(denominator.digits),
-                   left.place + right.place - denominator.place);
-    if (!quotient) {
-        return std::nullopt;
-    }
-    const long double margin = std::fabs(*quotient) * kCornerMargin;
-    return Enclosure<long double>{*quotient - margin, *quotient + margin};
+    return place >= 0 ? numerator * power / static_cast<long double>(denominator.digits)
+                      : numerator / (static_cast<long double>(denominator.digits) * power);
 }
 
 } // namespace
@@ -161,16 +163,19 @@ std::optional<CornerRange> RangeInWholeNumbers(const GivenModel& more, const Giv
     // The statistic's corners: each number on the side its derivative's sign
     // names, for the greatest; on the other for the least.
     const auto side = [](const Sides& sides, bool high) { return high ? sides.high : sides.low; };
-    const auto corner = [&](bool greatest) {
+    const auto corner = [&](bool greatest) __attribute__((always_inline)) {
         return Corner{side(*s0, (sw * t > 0) == greatest), side(*c0, (sw * k > 0) == greatest),
                       side(*s1, (sw * t < 0) == greatest), side(*c1, (sw * k < 0) == greatest)};
     };
-    const auto least = StatisticAt(corner(false), *w0, *w1, dw);
-    const auto greatest = StatisticAt(corner(true), *w0, *w1, dw);
-    if (!least || !greatest || least->low > greatest->high) {
+    const long double least = StatisticAt(corner(false), *w0, *w1, dw);
+    const long double greatest = StatisticAt(corner(true), *w0, *w1, dw);
+    // Each widened by its roundings' margin.
+    const long double low = least - std::fabs(least) * kCornerMargin;
+    const long double high = greatest + std::fabs(greatest) * kCornerMargin;
+    if (std::isnan(low) || std::isnan(high) || low > high) {
         return std::nullopt;
     }
-    return CornerRange{DownToDouble(least->low), UpToDouble(greatest->high)};
+    return CornerRange{DownToDouble(low), UpToDouble(high)};
 }
 
 } // namespace torquel

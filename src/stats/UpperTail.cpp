@@ -47,64 +47,97 @@ bool HasClosedForm(double y, double df) {
     return IsEven(df) ? y <= kLargestEvenHalf : y <= kLargestOddHalf;
 }
 
+// Q(df/2, y) and the chi-square density at x = 2y from the same terms.
+struct ClosedForm {
+    double q = 0.0;
+    double density = 0.0;
+};
+
 // Q(df/2, y) as a sum of positive terms (Abramowitz & Stegun 26.4.4-5):
 // df = 2m: e^-y (1 + y + y^2/2! + ... + y^(m-1)/(m-1)!);
 // df = 2m + 1: erfc(sqrt y) + e^-y (y^(1/2)/Gamma(3/2) + ... + y^(m-1/2)/Gamma(m+1/2)).
-// Each term from the one before in one multiplication and one division.
-double ClosedFormSum(double y, double df) {
+// Each term from the one before in one multiplication and one division. The
+// last term summed, times e^-y / 2, is the density e^-y y^(a-1) / Gamma(a) / 2
+// (a = df / 2; df = 1: e^-y / sqrt(pi y) / 2), within (df + 8) units of
+// double rounding (a multiplication and a division a term, exp's and sqrt's
+// own).
+ClosedForm ClosedFormAt(double y, double df) {
     const int m = static_cast<int>(df / 2.0);
     double sum = 0.0;
+    double last = 0.0; // the last term summed
     if (IsEven(df)) {
         double term = 1.0;
         for (int k = 0; k < m; ++k) {
             sum += term;
+            last = term;
             term *= y / (k + 1.0);
         }
-        return std::exp(-y) * sum;
+        const double decay = std::exp(-y);
+        return {decay * sum, decay * last / 2.0};
     }
     double term = 2.0 * std::sqrt(y / kPi); // y^(1/2) / Gamma(3/2)
     for (int k = 1; k <= m; ++k) {
         sum += term;
+        last = term;
         term *= y / (k + 0.5);
     }
-    return std::erfc(std::sqrt(y)) + std::exp(-y) * sum;
+    const double decay = std::exp(-y);
+    const double density = m == 0 ? decay / std::sqrt(kPi * y) / 2.0 : decay * last / 2.0;
+    return {std::erfc(std::sqrt(y)) + decay * sum, density};
 }
 
-// The chi-square density at x = 2y where the closed forms hold, from the
-// same terms: e^-y y^(a-1) / Gamma(a) / 2 with a = df / 2, the term after
-// the sum's last (df = 1: e^-y / sqrt(pi y) / 2). Relative error within
-// (df + 8) units of double rounding (a multiplication and a division a term,
-// exp's and sqrt's own).
+// The density alone, with the same terms as ClosedFormAt (so that it is the
+// same number), without the sum's erfc.
 double ClosedFormDensity(double y, double df) {
     const int m = static_cast<int>(df / 2.0);
     if (IsEven(df)) {
         double term = 1.0; // y^k / k!, up to k = m - 1
-        for (int k = 1; k < m; ++k) {
-            term *= y / k;
+        for (int k = 0; k + 1 < m; ++k) {
+            term *= y / (k + 1.0);
         }
         return std::exp(-y) * term / 2.0;
     }
-    double term = 1.0 / std::sqrt(kPi * y); // y^(k - 1/2) / Gamma(k + 1/2), up to k = m
-    for (int k = 1; k <= m; ++k) {
-        term *= y / (k - 0.5);
+    if (m == 0) {
+        return std::exp(-y) / std::sqrt(kPi * y) / 2.0;
+    }
+    double term = 2.0 * std::sqrt(y / kPi); // y^(k + 1/2) / Gamma(k + 3/2), up to k = m - 1
+    for (int k = 1; k < m; ++k) {
+        term *= y / (k + 0.5);
     }
     return std::exp(-y) * term / 2.0;
 }
 
 // The tail is a probability: near 0 the rounded sum lands a unit above 1,
 // which the exact tail never reaches, so it is held at 1.
-double ClosedFormTail(double y, double df) {
-    return std::min(1.0, ClosedFormSum(y, df));
+ClosedForm ClosedFormTail(double y, double df) {
+    ClosedForm form = ClosedFormAt(y, df);
+    form.q = std::min(1.0, form.q);
+    return form;
 }
 
 } // namespace
+
+std::optional<TailPoint> ChiSquareTailPoint(double statistic, double df) {
+    if (!(statistic > 0.0) || !(df > 0.0) || !std::isfinite(statistic) || !std::isfinite(df)) {
+        return std::nullopt;
+    }
+    if (HasClosedForm(statistic / 2.0, df)) {
+        const ClosedForm form = ClosedFormTail(statistic / 2.0, df);
+        return TailPoint{statistic, form.q, form.density};
+    }
+    const std::optional<double> p = ChiSquareUpperTail(statistic, df);
+    if (!p) {
+        return std::nullopt;
+    }
+    return TailPoint{statistic, *p};
+}
 
 std::optional<double> ChiSquareUpperTail(double statistic, double df) {
     if (!(statistic > 0.0) || !(df > 0.0) || !std::isfinite(statistic) || !std::isfinite(df)) {
         return std::nullopt;
     }
     if (HasClosedForm(statistic / 2.0, df)) {
-        return ClosedFormTail(statistic / 2.0, df);
+        return ClosedFormTail(statistic / 2.0, df).q;
     }
     if (UpperTailIsOne(df / 2.0, statistic / 2.0)) {
         return 1.0;
@@ -160,17 +193,19 @@ double ExpIntegral(double g, double d) {
 }
 
 // The density at x0 and its log's slope there, with the relative error of
-// the density's terms; nothing where the tangent bound does not hold.
+// the density's terms; nothing where the tangent bound does not hold. The
+// point's own density where it came with p (from the closed forms' terms).
 struct Tangent {
     double density;
     double slope;
     double error;
 };
-Tangent TangentAt(double x0, double df) {
+Tangent TangentAt(const TailPoint& at, double df) {
+    const double x0 = at.statistic;
     const double a = df / 2.0;
     if (HasClosedForm(x0 / 2.0, df)) {
-        return {ClosedFormDensity(x0 / 2.0, df), (a - 1.0) / x0 - 0.5,
-                (df + kDensityRoundings) * kEpsilon};
+        return {at.density > 0.0 ? at.density : ClosedFormDensity(x0 / 2.0, df),
+                (a - 1.0) / x0 - 0.5, (df + kDensityRoundings) * kEpsilon};
     }
     const double terms[] = {(a - 1.0) * std::log(x0), -x0 / 2.0, -a * kLn2, -std::lgamma(a)};
     double logDensity = 0.0;
@@ -194,13 +229,16 @@ std::optional<TailRange> FromThePoint(double low, double high, double df, const 
     if (!(df >= 2.0) || !(x0 > 0.0) || !(low <= x0 && x0 <= high) || !std::isfinite(at.p)) {
         return std::nullopt;
     }
-    const Tangent t = TangentAt(x0, df);
+    const Tangent t = TangentAt(at, df);
     const double below = Up(x0 - std::max(low, 0.0));
     const double above = Up(high - x0);
-    // The tangent's gap over each side: f |(ln f)''| d^3 / 6 at most, near x0.
-    const double curvature = std::fabs((df / 2.0 - 1.0) / (x0 * x0));
+    // The tangent's gap over each side: f |(ln f)''| d^3 / 6 at most, near x0,
+    // with |(ln f)''| = |df/2 - 1| / x0^2; compared multiplied out, without a
+    // division on the way.
     const double reach = low > 0.0 ? std::max(below, above) : above; // p(low) is 1 otherwise
-    if (!(t.density * curvature * reach * reach * reach / 6.0 <= kUpperTailAccuracy * at.p)) {
+    constexpr double kSixTimesAccuracy = 6.0 * kUpperTailAccuracy;
+    if (!(t.density * std::fabs(df / 2.0 - 1.0) * (reach * reach * reach) <=
+          kSixTimesAccuracy * at.p * (x0 * x0))) {
         return std::nullopt;
     }
     const double widen = 1.0 + t.error + kFewRoundings;

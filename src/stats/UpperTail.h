@@ -34,11 +34,18 @@ std::optional<double> ChiSquareUpperTail(double statistic, double df);
 // up to df 1e7, with a margin).
 inline constexpr double kUpperTailAccuracy = 1e-12;
 
-// A statistic and its upper-tail probability as ChiSquareUpperTail gives it.
+// A statistic and its upper-tail probability as ChiSquareUpperTail gives it,
+// with the chi-square density there where it came with p (0 where not).
 struct TailPoint {
     double statistic = 0.0;
     double p = 0.0;
+    double density = 0.0;
 };
+
+// ChiSquareUpperTail's p at the statistic, as a point: where the closed
+// forms give p, the density too, from the same terms (one exp for both),
+// within (df + 8) units of double rounding.
+std::optional<TailPoint> ChiSquareTailPoint(double statistic, double df);
 
 // A closed range of probabilities.
 struct TailRange {
