@@ -77,6 +77,15 @@ TEST(FloatText, GeneralTextIsTheCLibrarysPercentG) {
             ASSERT_EQ(GeneralText(value, digits), printed.data()) << digits;
         }
     }
+    // Whole numbers (dfs, counts), of as many digits as asked and more.
+    for (const double whole : {1.0, 2.0, -3.0, 40.0, 9999.0, 10000.0, -100000.0, 999999999999999.0,
+                               1e15, 1e16, 4503599627370497.0}) {
+        for (const int digits : {1, 4, 5, 6, 13, 15, 16, 17}) {
+            std::array<char, 64> printed{};
+            std::snprintf(printed.data(), printed.size(), "%.*g", digits, whole);
+            EXPECT_EQ(GeneralText(whole, digits), printed.data()) << whole << ", " << digits;
+        }
+    }
     for (const double special : {0.0, -0.0, 1e-320, 123456789012345.0, 999999999999999.9}) {
         std::array<char, 64> printed{};
         std::snprintf(printed.data(), printed.size(), "%.*g", 15, special);

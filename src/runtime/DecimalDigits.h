@@ -8,13 +8,13 @@
 namespace torquel {
 
 // Significant digits that always read back as the same double.
-inline constexpr int kMostDecimalDigits = 17;
+inline constexpr int kRoundTripDigits = 17;
 
 // A number's significant digits ('0' to '9') and the power of ten of the
 // first: 87.132 is 8, 7, 1, 3, 2 with exponent 1.
 struct DecimalDigits {
     bool negative = false;
-    std::array<char, kMostDecimalDigits> digit{};
+    std::array<char, kRoundTripDigits> digit{};
     int count = 0;
     int exponent = 0;
 };
@@ -32,7 +32,7 @@ std::size_t PutExponent(char* out, int exponent);
 // one unit in the last digit kept added; trailing zeros dropped.
 void CutDigits(DecimalDigits& d, int precision, bool awayFromZero);
 
-// A finite value's digits cut to `precision` (1 to kMostDecimalDigits)
+// A finite value's digits cut to `precision` (1 to kRoundTripDigits)
 // toward zero or away from it, from its exact decimal: the nearest decimal of
 // that many digits on that side of the value, or the value itself where it
 // has no more digits. Slow (the exact decimal has up to 767 digits): for the

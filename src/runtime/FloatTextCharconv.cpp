@@ -70,7 +70,7 @@ bool ShortestDigits(double value, DecimalDigits& d) {
     d.negative = *p == '-';
     p += d.negative ? 1 : 0;
     for (; p < result.ptr && *p != 'e'; ++p) {
-        if (*p != '.' && d.count < kMostDecimalDigits) {
+        if (*p != '.' && d.count < kRoundTripDigits) {
             d.digit[static_cast<std::size_t>(d.count++)] = *p;
         }
     }
@@ -124,6 +124,9 @@ constexpr int kExponentBias = 1075; // v = m 2^(biased exponent - 1075)
 
 constexpr std::array<std::uint64_t, kMostFivePower + 1> kFivePowers =
     PowersOf<std::uint64_t, kMostFivePower + 1>(5);
+
+// Whole numbers below this are exact doubles and long longs (10^15 < 2^53).
+constexpr double kExactWholeLimit = 1e15;
 
 constexpr std::array<std::uint64_t, kMostFastDigits + 1> kTenPowers =
     PowersOf<std::uint64_t, kMostFastDigits + 1>(10);
@@ -263,6 +266,20 @@ std::size_t QuickText(char* first, char* last, double value, int precision, Towa
     return LayoutOf(first, value < 0.0, whole, exponent, precision);
 }
 
+// A whole number of fewer digits than asked (a df, a count) is printf's %g
+// text as it stands: its digits alone, written as an integer; 0 for any
+// other value (0 itself among them: %g keeps the sign of -0).
+std::size_t WholeText(char* first, char* last, double value, int precision) {
+    const double magnitude = std::fabs(value);
+    if (!(magnitude >= 1.0 && magnitude < kExactWholeLimit) || std::trunc(value) != value ||
+        precision > kMostFastDigits ||
+        magnitude >= static_cast<double>(kTenPowers[static_cast<std::size_t>(precision)])) {
+        return 0;
+    }
+    const std::to_chars_result result = std::to_chars(first, last, static_cast<long long>(value));
+    return result.ec == std::errc() ? static_cast<std::size_t>(result.ptr - first) : 0;
+}
+
 } // namespace
 
 std::size_t DirectedGeneralTextInto(char* first, char* last, double value, int digits,
@@ -270,7 +287,7 @@ std::size_t DirectedGeneralTextInto(char* first, char* last, double value, int d
     if (!std::isfinite(value)) {
         return 0;
     }
-    const int precision = std::clamp(digits, 1, kMostDecimalDigits);
+    const int precision = std::clamp(digits, 1, kRoundTripDigits);
     if (const std::size_t quick = QuickText(first, last, value, precision,
                                             awayFromZero ? Toward::AwayFromZero : Toward::Zero)) {
         return quick;
@@ -289,6 +306,9 @@ std::size_t GeneralTextInto(char* first, char* last, double value, int digits) {
     // subnormal: its shortest text is short for its few bits), else printf's
     // own way.
     const int precision = std::max(digits, 1);
+    if (const std::size_t whole = WholeText(first, last, value, precision)) {
+        return whole;
+    }
     if (const std::size_t quick = QuickText(first, last, value, precision, Toward::Nearest)) {
         return quick;
     }

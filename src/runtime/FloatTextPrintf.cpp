@@ -26,9 +26,9 @@ std::string Printed(const char* format, int precision, double value) {
 // The shortest significant digits that read back as the value, and the power
 // of ten of the first: value = 0.d1d2... x 10^(exponent + 1).
 void ShortestDigits(double value, std::string& digits, int& exponent) {
-    for (int precision = 1; precision <= kMostDecimalDigits; ++precision) {
+    for (int precision = 1; precision <= kRoundTripDigits; ++precision) {
         const std::string text = Printed("%.*e", precision - 1, value);
-        if (std::strtod(text.c_str(), nullptr) == value || precision == kMostDecimalDigits) {
+        if (std::strtod(text.c_str(), nullptr) == value || precision == kRoundTripDigits) {
             const std::size_t mark = text.find('e');
             digits.clear();
             for (std::size_t i = 0; i < mark; ++i) {
@@ -82,7 +82,7 @@ std::size_t DirectedGeneralTextInto(char* first, char* last, double value, int d
     if (!std::isfinite(value)) {
         return 0;
     }
-    const int precision = std::clamp(digits, 1, kMostDecimalDigits);
+    const int precision = std::clamp(digits, 1, kRoundTripDigits);
     return GeneralLayout(first, last, DirectedExactDigits(value, precision, awayFromZero),
                          precision);
 }

@@ -32,19 +32,22 @@ unsigned DigitAt(const char* p) {
 // decimal's whole number (up to kMostDecimalDigits significant ones, from
 // the first that is not 0) and its place (minus the digits after the
 // point); returns how many digits there were. One loop for both parts, so
-// that a number's digits end one loop, not two.
+// that a number's digits end one loop, not two; the leading zeros add
+// nothing to the whole number, which is still 0 while they last.
 std::size_t TakeDigits(const char*& p, const char* end, DecimalNumber& d) {
+    const char* const start = p;
     int significant = 0;
     unsigned long long digits = 0;
-    std::size_t count = 0;
     const char* point = nullptr;
     for (; p != end; ++p) {
         const unsigned digit = DigitAt(p);
         if (digit <= kNine) {
-            ++count;
-            significant += significant != 0 || digit != 0 ? 1 : 0;
-            digits = significant != 0 && significant <= kMostDecimalDigits ? digits * 10 + digit
-                                                                           : digits;
+            if (significant < kMostDecimalDigits) {
+                digits = digits * 10 + digit;
+                significant += digits != 0 ? 1 : 0;
+            } else {
+                ++significant;
+            }
         } else if (*p == '.' && point == nullptr) {
             point = p;
         } else {
@@ -54,7 +57,7 @@ std::size_t TakeDigits(const char*& p, const char* end, DecimalNumber& d) {
     d.significant = significant;
     d.digits = digits;
     d.place = point != nullptr ? -static_cast<long long>(p - point - 1) : 0;
-    return count;
+    return static_cast<std::size_t>(p - start) - (point != nullptr ? 1 : 0);
 }
 
 // An exponent's digits from `p`, held at kLargestPlace; false for none.
