@@ -26,14 +26,14 @@ std::string TooLong() {
     return "longer than " + std::to_string(kLongestCsvLine >> 20) + " MiB";
 }
 
-// The bytes of `word` equal to `c`, each marked by its top bit; the lowest
-// mark is exact, and a mark above it may be one that a match below set
-// (the subtraction's borrow), never one without a match at or below it.
-std::uint64_t BytesEqual(std::uint64_t word, char c) {
+// The bytes of `word` equal to `c`, each marked by its top bit, every mark
+// exact: a byte's low seven bits plus 0x7F carry into its top bit unless
+// they are all 0, and never into the next byte.
+std::uint64_t BytesExactlyEqual(std::uint64_t word, char c) {
     constexpr std::uint64_t kOnes = 0x0101'0101'0101'0101;
-    constexpr std::uint64_t kTops = 0x8080'8080'8080'8080;
+    constexpr std::uint64_t kLows = 0x7F7F'7F7F'7F7F'7F7F;
     const std::uint64_t x = word ^ (kOnes * static_cast<unsigned char>(c));
-    return (x - kOnes) & ~x & kTops;
+    return ~(((x & kLows) + kLows) | x) & ~kLows;
 }
 
 // Where a field's text ends: the first comma, or the line's end; `quote`
@@ -45,8 +45,8 @@ std::size_t CommaOrEnd(std::string_view rest, bool& quote) {
     for (std::size_t at = 0;; at += kWord) {
         std::uint64_t word = 0;
         std::memcpy(&word, rest.data() + at, kWord);
-        std::uint64_t commas = BytesEqual(word, ',');
-        std::uint64_t quotes = BytesEqual(word, '"');
+        std::uint64_t commas = BytesExactlyEqual(word, ',');
+        std::uint64_t quotes = BytesExactlyEqual(word, '"');
         const std::size_t left = rest.size() - at;
         if (left < kWord) {
             commas |= std::uint64_t{0x80} << (8 * left);
@@ -198,8 +198,39 @@ void CsvTable::NextField(std::string_view line, std::size_t& i) {
     i = stop;
 }
 
+// A line without quotes: its fields lie between its commas, found eight
+// bytes at a time (the line lies in the buffer with kSlack readable bytes
+// past its end, which are left out). False, with no fields, for a line with
+// a quote.
+bool CsvTable::SplitPlain(std::string_view line) {
+    constexpr std::size_t kWord = sizeof(std::uint64_t);
+    std::size_t start = 0;
+    for (std::size_t at = 0; at < line.size(); at += kWord) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, line.data() + at, kWord);
+        const std::size_t left = line.size() - at;
+        const std::uint64_t inLine =
+            left >= kWord ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * left)) - 1;
+        if ((BytesExactlyEqual(word, '"') & inLine) != 0) {
+            fields_.clear();
+            return false;
+        }
+        for (std::uint64_t commas = BytesExactlyEqual(word, ',') & inLine; commas != 0;
+             commas &= commas - 1) {
+            const std::size_t comma = at + static_cast<std::size_t>(std::countr_zero(commas) / 8);
+            fields_.emplace_back(line.data() + start, comma - start);
+            start = comma + 1;
+        }
+    }
+    fields_.emplace_back(line.data() + start, line.size() - start);
+    return true;
+}
+
 void CsvTable::Split(std::string_view line) {
     fields_.clear();
+    if (SplitPlain(line)) {
+        return;
+    }
     std::size_t i = 0;
     while (true) {
         NextField(line, i);

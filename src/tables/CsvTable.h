@@ -72,6 +72,7 @@ private:
     bool ReadLine(std::string_view& line, bool& tooLong);
     // Splits a line into fields_; a Refusal for a bad quote.
     void Split(std::string_view line);
+    bool SplitPlain(std::string_view line);
     void NextField(std::string_view line, std::size_t& i);
     std::optional<std::string_view> QuotedField(std::string_view line, std::size_t start,
                                                 std::size_t& after);
