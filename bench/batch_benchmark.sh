@@ -17,16 +17,7 @@ trap 'rm -rf "$work"' EXIT
 [ $# -ge 2 ] || cmake --build build --target torquel-cli >/dev/null
 
 make_pairs() { # rows file: valid pairs of varied size
-    awk -v n="$1" 'BEGIN {
-        srand(20261214);
-        print "label,sb0,chi0,df0,sb1,chi1,df1";
-        for (i = 1; i <= n; i++) {
-            df1 = 5 + int(rand() * 200); df0 = df1 + 1 + int(rand() * 20);
-            sb1 = df1 * (0.8 + rand()); sb0 = sb1 + 1 + rand() * 60;
-            c1 = 1.05 + rand() * 0.6; c0 = c1 + rand() * 0.1;
-            printf "m%d,%.3f,%.3f,%d,%.3f,%.3f,%d\n", i, sb0, sb0 * c0, df0, sb1, sb1 * c1, df1;
-        }
-    }' > "$2"
+    awk -v n="$1" -f bench/pairs.awk > "$2"
 }
 
 measure() { # label, command...: CPU seconds (user + system) and peak resident KiB

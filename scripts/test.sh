@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Torquel with its tests and runs them all.
 # Usage: scripts/test.sh [JOBS]   (parallel jobs; default: the number of cores)
+#   0. the command-line tool's profile (scripts/profile-cli.sh): an
+#      instrumented build and a training run, whose record the suite's build
+#      (and the Debian package's) is optimised with;
 #   1. the suite, `ctest --output-on-failure`: the core and command-line tests,
 #      the window tests on Qt's offscreen platform (no display needed), the
 #      user-only tests as `nobody`, the printing tests (a real print through
@@ -26,9 +29,11 @@ scripts/install-deps.sh
 scripts/setup-printer.sh
 export QT_QPA_PLATFORM=offscreen
 
+scripts/profile-cli.sh "$jobs"
+
 echo "== The test suite (the benchmarks built beside it, so that they keep compiling)"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORQUEL_BUILD_TESTS=ON \
-    -DTORQUEL_BUILD_BENCHMARKS=ON >/dev/null
+    -DTORQUEL_BUILD_BENCHMARKS=ON -DTORQUEL_PROFILE_USE="$PWD/build-profile/data" >/dev/null
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs")
 

@@ -3,14 +3,18 @@
 # and checks it: its files, unpacked into a scratch root with dpkg -x, its
 # dependencies, lintian, the AppStream metadata and the desktop entry, and that
 # the unpacked command-line tool runs.
-# Usage: tests/check-package.sh SOURCE_DIR BUILD_DIR APP_ID "ICON_SIZES"
+# Usage: tests/check-package.sh SOURCE_DIR BUILD_DIR APP_ID "ICON_SIZES" [PROFILE]
+# (PROFILE: the folder of the profile-guided build's record, as the test
+# build was given it; the package's tools are built with it too)
 set -uo pipefail
 source_dir=${1:?source folder}
 build_dir=${2:?package build folder}
 id=${3:?application id}
 sizes=${4:?icon sizes}
+profile=${5:-}
 if ! cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release \
-        -DTORQUEL_INSTALLED_LAYOUT=ON -DTORQUEL_BUILD_TESTS=OFF >/dev/null ||
+        -DTORQUEL_INSTALLED_LAYOUT=ON -DTORQUEL_BUILD_TESTS=OFF \
+        -DTORQUEL_PROFILE_USE="$profile" >/dev/null ||
     ! cmake --build "$build_dir" -j"${TORQUEL_JOBS:-$(nproc)}" >/dev/null ||
     ! (cd "$build_dir" && rm -f ./*.deb && cpack >/dev/null); then
     echo "FAILED: the package could not be built"
