@@ -729,9 +729,21 @@ std::string ReadC10From(const Model& m10) {
            " (" + LineOf(o.scalingFactor->line) + ")";
 }
 
-TestedModel Tested(const Model& model, const Values& values, const char* unnamed) {
-    return {model.name.empty() ? unnamed : model.name, values.df,
-            values.logLikelihood ? std::nullopt : std::optional<double>(values.normal)};
+// The model as the outcome's table shows it, made in its place: a model
+// made apart and moved in is read back whole from what was just stored
+// field by field.
+void SetTested(std::optional<TestedModel>& tested, const Model& model, const Values& values,
+               const char* unnamed) {
+    TestedModel& t = tested.emplace();
+    if (model.name.empty()) {
+        t.name = unnamed;
+    } else {
+        t.name = model.name;
+    }
+    t.count = values.df;
+    if (!values.logLikelihood) {
+        t.chi = values.normal;
+    }
 }
 
 // The program's own difference test of two outputs, its refusals thrown.
@@ -770,8 +782,8 @@ ComparisonOutcome Compared(const Model& more, const Model& less, const std::stri
     ComparisonOutcome out;
     out.row = row;
     out.label = label;
-    out.more = Tested(more, a, "model 0");
-    out.less = Tested(less, b, "model 1");
+    SetTested(out.more, more, a, "model 0");
+    SetTested(out.less, less, b, "model 1");
     std::optional<double> c10;
     if (options.c10) {
         c10 = Positive(*options.c10, row, {"c10"});
