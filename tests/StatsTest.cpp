@@ -3,6 +3,7 @@
 #include "runtime/Format.h"
 #include "runtime/RunTimeError.h"
 #include "stats/ChiSquare.h"
+#include "stats/Enclosure.h"
 #include "stats/ScaledDifference.h"
 #include "stats/UpperTail.h"
 
@@ -11,8 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -211,6 +216,44 @@ TEST(ScaledDifferenceTest, LargeDfWithStatisticNearItPassesThePauseOn) {
     // c0 = c1 = cd = 2 and T = 2 x the df difference: the statistic equals its df.
     const ModelValues v = Values(300000, 300000 * 2.0, 300000, 150000, 150000 * 2.0, 150000);
     EXPECT_THROW(ScaledDifferenceTest(v, NoConsolePause()), IoError);
+}
+
+// ---------------------------------------------------------------------------
+// The enclosures' steps to the next double, against the C library's nextafter.
+
+TEST(Enclosure, NextDownAndNextUpAreNextafterTowardEachInfinity) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    constexpr double kTiny = std::numeric_limits<double>::denorm_min();
+    constexpr double kMax = std::numeric_limits<double>::max();
+    std::vector<double> values = {0.0,     -0.0,     kTiny,  -kTiny,  kMax,   -kMax,
+                                  kInf,    -kInf,    1.0,    -1.0,    0.5,    -2.0,
+                                  DBL_MIN, -DBL_MIN, 1e-310, -1e-310, 87.132, 1e300};
+    std::mt19937_64 random(20261219);
+    std::uniform_int_distribution<std::uint64_t> bits;
+    for (int i = 0; i < 10000; ++i) {
+        const double any = std::bit_cast<double>(bits(random));
+        if (!std::isnan(any)) {
+            values.push_back(any);
+        }
+    }
+    for (const double d : values) {
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(NextDown(d)),
+                  std::bit_cast<std::uint64_t>(std::nextafter(d, -kInf)))
+            << d;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(NextUp(d)),
+                  std::bit_cast<std::uint64_t>(std::nextafter(d, kInf)))
+            << d;
+    }
+}
+
+TEST(Enclosure, ALongDoubleRoundsDownAndUpToTheDoublesOnEachSide) {
+    const long double third = 1.0L / 3.0L;
+    EXPECT_LT(static_cast<long double>(DownToDouble(third)), third);
+    EXPECT_GT(static_cast<long double>(UpToDouble(third)), third);
+    EXPECT_EQ(NextUp(DownToDouble(third)), UpToDouble(third));
+    EXPECT_EQ(DownToDouble(0.5L), 0.5); // a double already: itself
+    EXPECT_EQ(UpToDouble(-0.5L), -0.5);
+    EXPECT_EQ(DownToDouble(-third), -UpToDouble(third));
 }
 
 // ---------------------------------------------------------------------------

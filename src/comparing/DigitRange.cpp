@@ -262,14 +262,22 @@ std::optional<DigitRange> RangeOverDigits(const GivenModel& more, const GivenMod
 
 std::optional<DigitRange> RangeOfStatistic(double low, double high, double df,
                                            const std::optional<TailPoint>& atPoint) {
+    // Set in the returned range's place: a range made apart is read back in
+    // wide moves from what was just stored field by field.
+    std::optional<DigitRange> range(std::in_place);
+    range->statisticLow = low;
+    range->statisticHigh = high;
     if (!(high > 0.0)) {
-        return DigitRange{std::nullopt, std::nullopt, low, high, std::nullopt, std::nullopt};
+        return range;
     }
     const std::optional<TailRange> p = UpperTailOver(low, high, df, atPoint);
     if (!p) {
-        return std::nullopt;
+        range.reset();
+        return range;
     }
-    return DigitRange{std::nullopt, std::nullopt, low, high, p->low, p->high};
+    range->pLow = p->low;
+    range->pHigh = p->high;
+    return range;
 }
 
 } // namespace torquel

@@ -20,7 +20,9 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace torquel {
@@ -114,20 +116,43 @@ template <class Real>
     return Outward(static_cast<double>(a.low), static_cast<double>(a.high));
 }
 
+// The next double below, or above, a double that is not a NaN (the largest
+// double below +inf, the smallest step from 0 of either sign, an infinity
+// itself past the end): nextafter's results toward -inf and +inf, from the
+// bits in place, without its call.
+// Finite doubles of one sign are ordered as their bits are.
+[[gnu::always_inline]] inline double NextDown(double d) {
+    if (d == 0.0) {
+        return -std::numeric_limits<double>::denorm_min();
+    }
+    if (d == -std::numeric_limits<double>::infinity()) {
+        return d;
+    }
+    const auto bits = std::bit_cast<std::uint64_t>(d);
+    return std::bit_cast<double>(d > 0.0 ? bits - 1 : bits + 1);
+}
+
+[[gnu::always_inline]] inline double NextUp(double d) {
+    if (d == 0.0) {
+        return std::numeric_limits<double>::denorm_min();
+    }
+    if (d == std::numeric_limits<double>::infinity()) {
+        return d;
+    }
+    const auto bits = std::bit_cast<std::uint64_t>(d);
+    return std::bit_cast<double>(d > 0.0 ? bits + 1 : bits - 1);
+}
+
 // A long double rounded down, or up, to a double: the nearest double on that
 // side of it.
 [[gnu::always_inline]] inline double DownToDouble(long double value) {
     const double d = static_cast<double>(value);
-    return static_cast<long double>(d) > value
-               ? std::nextafter(d, -std::numeric_limits<double>::infinity())
-               : d;
+    return static_cast<long double>(d) > value ? NextDown(d) : d;
 }
 
 [[gnu::always_inline]] inline double UpToDouble(long double value) {
     const double d = static_cast<double>(value);
-    return static_cast<long double>(d) < value
-               ? std::nextafter(d, std::numeric_limits<double>::infinity())
-               : d;
+    return static_cast<long double>(d) < value ? NextUp(d) : d;
 }
 
 } // namespace torquel
