@@ -269,9 +269,22 @@ std::size_t QuickText(char* first, char* last, double value, int precision, Towa
 // A whole number of fewer digits than asked (a df, a count) is printf's %g
 // text as it stands: its digits alone, written as an integer; 0 for any
 // other value (0 itself among them: %g keeps the sign of -0).
+// A magnitude from 1 up is whole when its significand has no bits below the
+// point: read from the bits, without a conversion to an integer and back.
+bool IsWhole(double magnitude) {
+    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const int exponent = static_cast<int>(bits >> kSignificandBits) - kExponentBias +
+                         kSignificandBits; // the power of two of the first bit
+    if (exponent >= kSignificandBits) {
+        return true;
+    }
+    const std::uint64_t fraction = (std::uint64_t{1} << (kSignificandBits - exponent)) - 1;
+    return (bits & fraction) == 0;
+}
+
 std::size_t WholeText(char* first, char* last, double value, int precision) {
     const double magnitude = std::fabs(value);
-    if (!(magnitude >= 1.0 && magnitude < kExactWholeLimit) || std::trunc(value) != value ||
+    if (!(magnitude >= 1.0 && magnitude < kExactWholeLimit) || !IsWhole(magnitude) ||
         precision > kMostFastDigits ||
         magnitude >= static_cast<double>(kTenPowers[static_cast<std::size_t>(precision)])) {
         return 0;
