@@ -20,9 +20,9 @@
 #pragma once
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace torquel {
@@ -116,6 +116,20 @@ template <class Real>
     return Outward(static_cast<double>(a.low), static_cast<double>(a.high));
 }
 
+// A double's bits and back, copied (the web build's C++ library has no
+// std::bit_cast).
+[[gnu::always_inline]] inline std::uint64_t BitsOf(double d) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &d, sizeof bits);
+    return bits;
+}
+
+[[gnu::always_inline]] inline double DoubleOf(std::uint64_t bits) {
+    double d = 0.0;
+    std::memcpy(&d, &bits, sizeof d);
+    return d;
+}
+
 // The next double below, or above, a double that is not a NaN (the largest
 // double below +inf, the smallest step from 0 of either sign, an infinity
 // itself past the end): nextafter's results toward -inf and +inf, from the
@@ -128,8 +142,8 @@ template <class Real>
     if (d == -std::numeric_limits<double>::infinity()) {
         return d;
     }
-    const auto bits = std::bit_cast<std::uint64_t>(d);
-    return std::bit_cast<double>(d > 0.0 ? bits - 1 : bits + 1);
+    const std::uint64_t bits = BitsOf(d);
+    return DoubleOf(d > 0.0 ? bits - 1 : bits + 1);
 }
 
 [[gnu::always_inline]] inline double NextUp(double d) {
@@ -139,8 +153,8 @@ template <class Real>
     if (d == std::numeric_limits<double>::infinity()) {
         return d;
     }
-    const auto bits = std::bit_cast<std::uint64_t>(d);
-    return std::bit_cast<double>(d > 0.0 ? bits + 1 : bits - 1);
+    const std::uint64_t bits = BitsOf(d);
+    return DoubleOf(d > 0.0 ? bits + 1 : bits - 1);
 }
 
 // A long double rounded down, or up, to a double: the nearest double on that
