@@ -271,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "sb0,chi0,df0,sb1,chi1,df1\n40,50,10,20,24,8", 0, "2,,ok,"},
         CsvCase{"a nameless column in the middle is an error of the first line", "sb0,,df0\n", 2,
                 "column 2 of the first line has no name"},
-        // A field is scanned eight bytes at a time: quotes and commas on each
+        // A line is scanned eight bytes at a time: quotes and commas on each
         // side of those steps, and at a last line's end.
         CsvCase{"a quote past the first eight bytes of a value is an error",
                 "label,sb0,chi0,df0,sb1,chi1,df1\nabcdefghi\"j,40,50,10,20,24,8\n", 1,

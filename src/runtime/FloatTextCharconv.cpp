@@ -125,9 +125,6 @@ constexpr int kExponentBias = 1075; // v = m 2^(biased exponent - 1075)
 constexpr std::array<std::uint64_t, kMostFivePower + 1> kFivePowers =
     PowersOf<std::uint64_t, kMostFivePower + 1>(5);
 
-// Whole numbers below this are exact doubles and long longs (10^15 < 2^53).
-constexpr double kExactWholeLimit = 1e15;
-
 constexpr std::array<std::uint64_t, kMostFastDigits + 1> kTenPowers =
     PowersOf<std::uint64_t, kMostFastDigits + 1>(10);
 
@@ -266,9 +263,6 @@ std::size_t QuickText(char* first, char* last, double value, int precision, Towa
     return LayoutOf(first, value < 0.0, whole, exponent, precision);
 }
 
-// A whole number of fewer digits than asked (a df, a count) is printf's %g
-// text as it stands: its digits alone, written as an integer; 0 for any
-// other value (0 itself among them: %g keeps the sign of -0).
 // A magnitude from 1 up is whole when its significand has no bits below the
 // point: read from the bits, without a conversion to an integer and back.
 bool IsWhole(double magnitude) {
@@ -282,11 +276,15 @@ bool IsWhole(double magnitude) {
     return (bits & fraction) == 0;
 }
 
+// A whole number of fewer digits than asked (a df, a count) is printf's %g
+// text as it stands: its digits alone, written as an integer (below 10^15,
+// an exact long long); 0 for any other value (0 itself among them: %g keeps
+// the sign of -0).
 std::size_t WholeText(char* first, char* last, double value, int precision) {
     const double magnitude = std::fabs(value);
-    if (!(magnitude >= 1.0 && magnitude < kExactWholeLimit) || !IsWhole(magnitude) ||
-        precision > kMostFastDigits ||
-        magnitude >= static_cast<double>(kTenPowers[static_cast<std::size_t>(precision)])) {
+    if (precision > kMostFastDigits || !(magnitude >= 1.0) ||
+        magnitude >= static_cast<double>(kTenPowers[static_cast<std::size_t>(precision)]) ||
+        !IsWhole(magnitude)) {
         return 0;
     }
     const std::to_chars_result result = std::to_chars(first, last, static_cast<long long>(value));

@@ -86,27 +86,6 @@ ClosedForm ClosedFormAt(double y, double df) {
     return {std::erfc(std::sqrt(y)) + decay * sum, density};
 }
 
-// The density alone, with the same terms as ClosedFormAt (so that it is the
-// same number), without the sum's erfc.
-double ClosedFormDensity(double y, double df) {
-    const int m = static_cast<int>(df / 2.0);
-    if (IsEven(df)) {
-        double term = 1.0; // y^k / k!, up to k = m - 1
-        for (int k = 0; k + 1 < m; ++k) {
-            term *= y / (k + 1.0);
-        }
-        return std::exp(-y) * term / 2.0;
-    }
-    if (m == 0) {
-        return std::exp(-y) / std::sqrt(kPi * y) / 2.0;
-    }
-    double term = 2.0 * std::sqrt(y / kPi); // y^(k + 1/2) / Gamma(k + 3/2), up to k = m - 1
-    for (int k = 1; k < m; ++k) {
-        term *= y / (k + 0.5);
-    }
-    return std::exp(-y) * term / 2.0;
-}
-
 // The tail is a probability: near 0 the rounded sum lands a unit above 1,
 // which the exact tail never reaches, so it is held at 1.
 ClosedForm ClosedFormTail(double y, double df) {
@@ -125,32 +104,23 @@ std::optional<TailPoint> ChiSquareTailPoint(double statistic, double df) {
         const ClosedForm form = ClosedFormTail(statistic / 2.0, df);
         return TailPoint{statistic, form.q, form.density};
     }
-    const std::optional<double> p = ChiSquareUpperTail(statistic, df);
-    if (!p) {
-        return std::nullopt;
-    }
-    return TailPoint{statistic, *p};
-}
-
-std::optional<double> ChiSquareUpperTail(double statistic, double df) {
-    if (!(statistic > 0.0) || !(df > 0.0) || !std::isfinite(statistic) || !std::isfinite(df)) {
-        return std::nullopt;
-    }
-    if (HasClosedForm(statistic / 2.0, df)) {
-        return ClosedFormTail(statistic / 2.0, df).q;
-    }
     if (UpperTailIsOne(df / 2.0, statistic / 2.0)) {
-        return 1.0;
+        return TailPoint{statistic, 1.0};
     }
     try {
         const double p = boost::math::gamma_q(df / 2.0, statistic / 2.0);
         if (!std::isfinite(p)) {
             return std::nullopt;
         }
-        return p;
+        return TailPoint{statistic, p};
     } catch (const std::exception&) {
         return std::nullopt; // domain, overflow or evaluation (no convergence) errors
     }
+}
+
+std::optional<double> ChiSquareUpperTail(double statistic, double df) {
+    const std::optional<TailPoint> point = ChiSquareTailPoint(statistic, df);
+    return point ? std::optional<double>(point->p) : std::nullopt;
 }
 
 namespace {
@@ -160,7 +130,7 @@ constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
 constexpr double kLn2 = 0.69314718055994531;
 // The rounding of a few double operations, relative: the terms' margin.
 constexpr double kFewRoundings = 64.0 * kEpsilon;
-// The closed-form density's roundings past its df (ClosedFormDensity), with
+// The closed-form density's roundings past its df (ClosedFormAt), with
 // a margin.
 constexpr double kDensityRoundings = 16.0;
 
@@ -204,7 +174,7 @@ Tangent TangentAt(const TailPoint& at, double df) {
     const double x0 = at.statistic;
     const double a = df / 2.0;
     if (HasClosedForm(x0 / 2.0, df)) {
-        return {at.density > 0.0 ? at.density : ClosedFormDensity(x0 / 2.0, df),
+        return {at.density > 0.0 ? at.density : ClosedFormAt(x0 / 2.0, df).density,
                 (a - 1.0) / x0 - 0.5, (df + kDensityRoundings) * kEpsilon};
     }
     const double terms[] = {(a - 1.0) * std::log(x0), -x0 / 2.0, -a * kLn2, -std::lgamma(a)};

@@ -16,8 +16,8 @@ namespace torquel {
 namespace {
 
 constexpr std::size_t kBlock = std::size_t{1} << 16;
-// Bytes past the data read that the buffer always has: a field is scanned
-// eight bytes at a time, up to seven past its line's end.
+// Bytes past the data read that the buffer always has: a line is scanned
+// eight bytes at a time, up to seven past its end (SplitPlain).
 constexpr std::size_t kSlack = 8;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
@@ -34,30 +34,6 @@ std::uint64_t BytesExactlyEqual(std::uint64_t word, char c) {
     constexpr std::uint64_t kLows = 0x7F7F'7F7F'7F7F'7F7F;
     const std::uint64_t x = word ^ (kOnes * static_cast<unsigned char>(c));
     return ~(((x & kLows) + kLows) | x) & ~kLows;
-}
-
-// Where a field's text ends: the first comma, or the line's end; `quote`
-// says whether a quote comes before. Eight bytes at a time: a line lies in
-// the buffer with kSlack readable bytes past its end, and the bytes past it
-// are left out (the line's end counts as a comma).
-std::size_t CommaOrEnd(std::string_view rest, bool& quote) {
-    constexpr std::size_t kWord = sizeof(std::uint64_t);
-    for (std::size_t at = 0;; at += kWord) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, rest.data() + at, kWord);
-        std::uint64_t commas = BytesExactlyEqual(word, ',');
-        std::uint64_t quotes = BytesExactlyEqual(word, '"');
-        const std::size_t left = rest.size() - at;
-        if (left < kWord) {
-            commas |= std::uint64_t{0x80} << (8 * left);
-        }
-        if (commas != 0) {
-            const int lowest = std::countr_zero(commas); // the comma's top bit
-            quote = quote || (quotes & ((std::uint64_t{1} << lowest) - 1)) != 0;
-            return at + static_cast<std::size_t>(lowest / 8);
-        }
-        quote = quote || quotes != 0;
-    }
 }
 
 } // namespace
@@ -189,12 +165,13 @@ void CsvTable::NextField(std::string_view line, std::size_t& i) {
         fields_.push_back(*inside);
         return;
     }
-    bool quote = false;
-    const std::size_t stop = i + CommaOrEnd(line.substr(i), quote);
-    if (quote) {
+    // Only a line with a quote comes here (SplitPlain takes the others).
+    const std::size_t stop = std::min(line.find(',', i), line.size());
+    const std::string_view value = line.substr(i, stop - i);
+    if (value.find('"') != std::string_view::npos) {
         throw Refusal(field() + " has a quote inside an unquoted value");
     }
-    fields_.push_back(line.substr(i, stop - i));
+    fields_.push_back(value);
     i = stop;
 }
 

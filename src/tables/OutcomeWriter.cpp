@@ -62,7 +62,6 @@ void RowText::Grow(std::size_t size) {
     room_ = storage_.size();
 }
 
-// Appends a CSV field, quoted when it holds a comma, a quote or a line break.
 // A text needs quotes in CSV: it holds a comma, a quote or a line break.
 bool NeedsQuotes(std::string_view text) {
     // A loop of its own: find_first_of looks up each character in the set.
@@ -70,6 +69,7 @@ bool NeedsQuotes(std::string_view text) {
                        [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; });
 }
 
+// Appends a CSV field, quoted where it needs quotes.
 void AppendCsvField(RowText& line, std::string_view text) {
     if (!NeedsQuotes(text)) {
         line.Append(text);
