@@ -288,7 +288,7 @@ bool CsvTable::Next(CsvRow& row) {
             const bool empty = IsBlankOnly(fields_[i]);
             blank = blank && empty;
             if (i < columnOf_.size()) {
-                row.cells[columnOf_[i]] = fields_[i];
+                row.cells[columnOf_[i]] = empty ? std::string_view() : fields_[i];
             } else if (!empty && !row.problem) {
                 row.problem = Refusal("more cells than the first line names columns");
             }

@@ -5,7 +5,6 @@
 // row's cells as views into the current line.
 #pragma once
 
-#include "text/Blanks.h"
 #include "text/Refusal.h"
 
 #include <cstdint>
@@ -24,14 +23,12 @@ inline constexpr std::size_t kLongestCsvLine = std::size_t{1} << 20;
 struct CsvRow {
     std::uint64_t line = 0; // physical line number; the first line is 1
     // The cells by the position of their column in the known columns; an
-    // absent column or a blank cell is empty.
+    // absent column or a cell of blanks only is empty.
     std::vector<std::string_view> cells;
     std::optional<Refusal> problem; // why the row cannot be read, if it cannot
 
     // The cell of known column `column` holds more than blanks.
-    bool Holds(std::size_t column) const {
-        return column < cells.size() && !IsBlankOnly(cells[column]);
-    }
+    bool Holds(std::size_t column) const { return column < cells.size() && !cells[column].empty(); }
     // That cell, when it holds more than blanks.
     std::optional<std::string_view> Field(std::size_t column) const {
         return Holds(column) ? std::optional<std::string_view>(cells[column]) : std::nullopt;

@@ -69,20 +69,27 @@ bool NeedsQuotes(std::string_view text) {
                        [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; });
 }
 
-// Appends a CSV field, quoted where it needs quotes.
-void AppendCsvField(RowText& line, std::string_view text) {
+// Writes a CSV field at `out`, quoted where it needs quotes (CsvFieldRoom
+// bytes of room); returns the end.
+char* PutCsvField(char* out, std::string_view text) {
     if (!NeedsQuotes(text)) {
-        line.Append(text);
-        return;
+        std::memcpy(out, text.data(), text.size());
+        return out + text.size();
     }
-    line.Append('"');
+    *out++ = '"';
     for (const char c : text) {
-        line.Append(c);
+        *out++ = c;
         if (c == '"') {
-            line.Append('"');
+            *out++ = '"';
         }
     }
-    line.Append('"');
+    *out++ = '"';
+    return out;
+}
+
+// The most a text takes as a CSV field: quoted, every character a quote.
+std::size_t CsvFieldRoom(std::string_view text) {
+    return 2 * text.size() + 2;
 }
 
 // Appends a JSON string, escaped.
@@ -160,22 +167,29 @@ std::string_view TextOf(const Column& column, const ComparisonOutcome& o, std::s
 // Room for any number's text (WriteNumber, WriteBound).
 constexpr std::size_t kNumberRoom = 64;
 
+// Writes the column's number at `out` (kNumberRoom bytes of room), or
+// nothing when there is none; returns the end.
+char* PutNumber(char* out, const Column& column, const ComparisonOutcome& outcome, int digits) {
+    const std::optional<double>& value = outcome.*column.number;
+    if (!value) {
+        return out;
+    }
+    digits = std::min(digits, column.mostDigits);
+    char* const last = out + kNumberRoom;
+    return out + (column.rounding == Rounding::Nearest
+                      ? WriteNumber(out, last, *value, digits)
+                      : WriteBound(out, last, *value, digits,
+                                   column.rounding == Rounding::Down ? BoundSide::Lower
+                                                                     : BoundSide::Upper));
+}
+
 // Appends the column's number, or nothing when there is none; false for none.
 bool AppendNumber(RowText& line, const Column& column, const ComparisonOutcome& outcome,
                   int digits) {
-    const std::optional<double>& value = outcome.*column.number;
-    if (!value) {
-        return false;
-    }
-    digits = std::min(digits, column.mostDigits);
     char* const first = line.Room(kNumberRoom);
-    char* const last = first + kNumberRoom;
-    line.Advance(
-        column.rounding == Rounding::Nearest
-            ? WriteNumber(first, last, *value, digits)
-            : WriteBound(first, last, *value, digits,
-                         column.rounding == Rounding::Down ? BoundSide::Lower : BoundSide::Upper));
-    return true;
+    char* const end = PutNumber(first, column, outcome, digits);
+    line.Advance(static_cast<std::size_t>(end - first));
+    return (outcome.*column.number).has_value();
 }
 
 // Calls `take` with each column's place, as a constant: a row's columns are
@@ -188,20 +202,36 @@ template <class Take> void ForEachColumn(Take&& take) {
 }
 
 // One CSV row: every column, numbers bare, texts quoted where they must be.
+// The room for the longest the row can be is taken once, and the columns
+// written one after the other into it.
 void AppendCsvRow(RowText& line, const ComparisonOutcome& outcome, int digits) {
-    std::string scratch;
+    std::array<std::string, 2> scratch; // the notes and the reads, joined
+    std::array<std::string_view, kColumns.size()> texts{};
+    std::size_t room = kColumns.size() + 1; // the commas and the line's end
+    ForEachColumn([&](auto i) {
+        constexpr Column column = kColumns[i];
+        if constexpr (column.kind == Kind::Number) {
+            room += kNumberRoom;
+        } else {
+            texts[i] = TextOf(column, outcome, scratch[column.kind == Kind::Note ? 0 : 1]);
+            room += CsvFieldRoom(texts[i]);
+        }
+    });
+    char* const first = line.Room(room);
+    char* out = first;
     ForEachColumn([&](auto i) {
         constexpr Column column = kColumns[i];
         if constexpr (i > 0) {
-            line.Append(',');
+            *out++ = ',';
         }
         if constexpr (column.kind == Kind::Number) {
-            AppendNumber(line, column, outcome, digits);
+            out = PutNumber(out, column, outcome, digits);
         } else {
-            AppendCsvField(line, TextOf(column, outcome, scratch));
+            out = PutCsvField(out, texts[i]);
         }
     });
-    line.Append('\n');
+    *out++ = '\n';
+    line.Advance(static_cast<std::size_t>(out - first));
 }
 
 // One JSON object: every column, an absent number as null.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 
@@ -60,6 +61,44 @@ std::size_t TakeDigits(const char*& p, const char* end, DecimalNumber& d) {
     return static_cast<std::size_t>(p - start) - (point != nullptr ? 1 : 0);
 }
 
+// Powers of ten up to 10^19, the largest below 2^64.
+constexpr std::array<unsigned long long, kMostDecimalDigits + 1> kWholeTens =
+    PowersOf<unsigned long long, kMostDecimalDigits + 1>(10);
+
+// The number of decimal digits of n (0 for 0): from its bits, floor(log10
+// 2^bits) = bits x 1233 / 2^12 for bits up to 64, then one comparison.
+int DecimalLength(unsigned long long n) {
+    constexpr int kLog10Of2Times2To12 = 1233;
+    constexpr int kLog10Of2Shift = 12;
+    const int bits = std::bit_width(n);
+    const int guess = (bits * kLog10Of2Times2To12) >> kLog10Of2Shift;
+    return guess + (n >= kWholeTens[static_cast<std::size_t>(guess)] ? 1 : 0);
+}
+
+// TakeDigits for a text of at most kMostDecimalDigits characters, the usual
+// one: every digit fits in the whole number, so the digits before the point
+// and after it are taken in two loops without a count, and the significant
+// ones counted from the whole number at the end.
+std::size_t TakeFewDigits(const char*& p, const char* end, DecimalNumber& d) {
+    const char* const start = p;
+    unsigned long long digits = 0;
+    unsigned digit = 0;
+    for (; p != end && (digit = DigitAt(p)) <= kNine; ++p) {
+        digits = digits * 10 + digit;
+    }
+    const char* point = nullptr;
+    if (p != end && *p == '.') {
+        point = p++;
+        for (; p != end && (digit = DigitAt(p)) <= kNine; ++p) {
+            digits = digits * 10 + digit;
+        }
+    }
+    d.significant = DecimalLength(digits);
+    d.digits = digits;
+    d.place = point != nullptr ? -static_cast<long long>(p - point - 1) : 0;
+    return static_cast<std::size_t>(p - start) - (point != nullptr ? 1 : 0);
+}
+
 // An exponent's digits from `p`, held at kLargestPlace; false for none.
 bool TakeExponent(const char*& p, const char* end, long long& exponent) {
     const char* const start = p;
@@ -77,7 +116,8 @@ bool DecimalIn(std::string_view text, DecimalNumber& d) {
     if (p != end && (*p == '+' || *p == '-')) {
         d.negative = *p++ == '-';
     }
-    const std::size_t digits = TakeDigits(p, end, d);
+    const std::size_t digits =
+        end - p <= kMostDecimalDigits ? TakeFewDigits(p, end, d) : TakeDigits(p, end, d);
     if (digits == 0) {
         return false;
     }
@@ -171,25 +211,11 @@ double NumberIn(std::string_view text, const std::string& where) {
     throw Refusal(where + why + ": " + Quoted(text));
 }
 
-std::size_t WriteNumber(char* first, char* last, double value, int digits) {
-    if (digits < kShortestDigits) {
-        return GeneralTextInto(first, last, value, digits);
-    }
-    const std::string text = WriteNumber(value, digits);
+std::size_t WriteShortest(char* first, char* last, double value) {
+    const std::string text = WriteNumber(value, kShortestDigits);
     const std::size_t length = std::min(text.size(), static_cast<std::size_t>(last - first));
     std::copy_n(text.data(), length, first);
     return length;
-}
-
-std::size_t WriteBound(char* first, char* last, double value, int digits, BoundSide side) {
-    if (digits < kShortestDigits) {
-        // Away from zero: a lower bound below 0, an upper one above.
-        const bool away = (side == BoundSide::Lower) == (value < 0.0);
-        if (const std::size_t length = DirectedGeneralTextInto(first, last, value, digits, away)) {
-            return length;
-        }
-    }
-    return WriteNumber(first, last, value, digits); // an infinity, or the shortest text
 }
 
 std::string WriteBound(double value, int digits, BoundSide side) {

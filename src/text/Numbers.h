@@ -1,6 +1,8 @@
 // Numbers as the research commands read and write them.
 #pragma once
 
+#include "runtime/FloatText.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -70,9 +72,28 @@ std::string WriteNumber(double value, int digits = kShortestDigits);
 enum class BoundSide { Lower, Upper };
 std::string WriteBound(double value, int digits, BoundSide side);
 
-// The same two into [first, last), without a string (32 characters are
-// always enough); each returns the number of characters written.
-std::size_t WriteNumber(char* first, char* last, double value, int digits = kShortestDigits);
-std::size_t WriteBound(char* first, char* last, double value, int digits, BoundSide side);
+// WriteNumber's shortest text (kShortestDigits) into [first, last); returns
+// the number of characters written.
+std::size_t WriteShortest(char* first, char* last, double value);
+
+// WriteNumber and WriteBound into [first, last), without a string (32
+// characters are always enough); each returns the number of characters
+// written. Inline: a table writes a dozen a row.
+inline std::size_t WriteNumber(char* first, char* last, double value,
+                               int digits = kShortestDigits) {
+    return digits < kShortestDigits ? GeneralTextInto(first, last, value, digits)
+                                    : WriteShortest(first, last, value);
+}
+
+inline std::size_t WriteBound(char* first, char* last, double value, int digits, BoundSide side) {
+    if (digits < kShortestDigits) {
+        // Away from zero: a lower bound below 0, an upper one above.
+        const bool away = (side == BoundSide::Lower) == (value < 0.0);
+        if (const std::size_t length = DirectedGeneralTextInto(first, last, value, digits, away)) {
+            return length;
+        }
+    }
+    return WriteNumber(first, last, value, digits); // an infinity, or the shortest text
+}
 
 } // namespace torquel
