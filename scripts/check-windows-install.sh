@@ -54,7 +54,7 @@ keys() { # window, keys...
 # Printing: the PDF files of the TorquelPDF queue, and their text (pdftotext,
 # or OCR where the pages carry no text layer), with runs of blanks folded.
 pdf_dir=/var/spool/torquel-cups-pdf
-pdfs() { ls "$pdf_dir"/*.pdf 2>/dev/null | sort; }
+pdfs() { find "$pdf_dir" -maxdepth 1 -name '*.pdf' | sort; } # none yet is an empty list
 new_pdf() { # the list before: a new PDF whose size has settled
     local file size
     file=$(comm -13 <(printf '%s\n' "$1") <(pdfs) | head -n 1)
