@@ -267,6 +267,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "row 2: more cells than the first line names columns"},
         CsvCase{"rows count physical lines, blank ones included",
                 "sb0,chi0,df0,sb1,chi1,df1\r\n\r\n,,,,,\r\n40,50,10,20,24,8\r\n", 0, "\n4,,ok,"},
+        CsvCase{"a cell of blanks only is absent, as an empty one is",
+                "label,sb0,chi0,c0,df0,sb1,chi1,c1,df1\nb,40,50, \t,10,20,24,,8\n", 0, "2,b,ok,"},
         CsvCase{"a last line without a line end is read",
                 "sb0,chi0,df0,sb1,chi1,df1\n40,50,10,20,24,8", 0, "2,,ok,"},
         CsvCase{"a nameless column in the middle is an error of the first line", "sb0,,df0\n", 2,

@@ -85,6 +85,46 @@ INSTANTIATE_TEST_SUITE_P(
         NumberText{"empty", "", std::nullopt}),
     test::CaseName());
 
+struct DecimalText {
+    const char* says;
+    const char* text;
+    unsigned long long digits;
+    long long place;
+    int significant;
+};
+
+// A number's digits, the place of its last and how many count from the first
+// that is not 0: the same whether the text is short enough for every digit
+// to be taken whole (up to 19 characters) or longer.
+TEST(Decimals, GiveTheirDigitsThePlaceOfTheLastAndTheSignificantCount) {
+    const std::array cases = {
+        DecimalText{"a chi square as printed", "87.132", 87132, -3, 5},
+        DecimalText{"leading zeros do not count, trailing ones do", "0.050", 50, -3, 2},
+        DecimalText{"zeros before a whole number", "007", 7, 0, 1},
+        DecimalText{"zero", "0", 0, 0, 0},
+        DecimalText{"zero with decimals", "0.000", 0, -3, 0},
+        DecimalText{"a trailing point", "5.", 5, 0, 1},
+        DecimalText{"a leading point", ".25", 25, -2, 2},
+        DecimalText{"an exponent moves the place", "1.5e3", 15, 2, 2},
+        DecimalText{"a sign is not a digit", "-2606.25", 260625, -2, 6},
+        DecimalText{"19 characters, every digit whole", "1234567890.12345678", 123456789012345678,
+                    -8, 18},
+        DecimalText{"19 digits", "1234567890123456789", 1234567890123456789, 0, 19},
+        DecimalText{"20 digits: the 19 first kept whole", "12345678901234567890",
+                    1234567890123456789, 0, 20},
+        DecimalText{"20 characters with leading zeros", "0000000000.123456789", 123456789, -9, 9},
+        DecimalText{"21 characters, 20 significant", "0.12345678901234567890", 1234567890123456789,
+                    -20, 20},
+    };
+    for (const DecimalText& c : cases) {
+        const std::optional<DecimalNumber> d = ReadDecimal(c.text);
+        ASSERT_TRUE(d) << c.says;
+        EXPECT_EQ(d->digits, c.digits) << c.says;
+        EXPECT_EQ(d->place, c.place) << c.says;
+        EXPECT_EQ(d->significant, c.significant) << c.says;
+    }
+}
+
 // Every number is read as the double nearest to it, by the quick way (its
 // digits and a power of ten, each exact) or the general one: as the C
 // library's strtod reads it. Decimals of 1 to 20 digits, the point anywhere,
