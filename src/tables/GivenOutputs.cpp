@@ -21,7 +21,8 @@ std::string GivenOutputs::Add(const std::string& name, std::string_view bytes) {
     std::string read;
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         const std::string named = outputs.size() > 1 ? name + "#" + std::to_string(i + 1) : name;
-        read += (i ? "\n" : "") + OutputText(named, i + 1, outputs.size(), outputs[i]);
+        read += i ? "\n" : "";
+        read += OutputText(named, i + 1, outputs.size(), outputs[i]);
         outputs_.push_back({named, outputs[i]});
     }
     return read;
