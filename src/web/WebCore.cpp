@@ -114,18 +114,20 @@ std::string SavedInputsTextOf(const ComputeRequest& request) {
 }
 
 // The reply of a call: what `body` writes into it, or, when it throws,
-// {"error": why} (nothing is let out to the page's script).
+// {"error": why} (nothing is let out to the page's script). Each reply
+// starts as one brace assigned as a character: assigned as a literal, GCC 12
+// at -O3 warns of an overlap that cannot happen.
 template <class Body> const char* Replied(Body body) {
     try {
-        reply = "{";
+        reply.assign(1, '{');
         body();
         reply += "}";
     } catch (const std::bad_alloc&) {
-        reply = "{";
+        reply.assign(1, '{');
         AddField(reply, "error", "There is not enough memory for this in the page.");
         reply += "}";
     } catch (const std::exception& error) {
-        reply = "{";
+        reply.assign(1, '{');
         AddField(reply, "error", ErrorBoxText(error.what()));
         reply += "}";
     }
