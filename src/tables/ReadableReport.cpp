@@ -142,7 +142,8 @@ void AppendDetails(std::string& text, const ComparisonOutcome& out) {
 }
 
 void AppendOutcome(std::string& text, const ComparisonOutcome& out) {
-    text += "\n" + Title(out) + (out.chain.empty() ? "" : " (chain " + out.chain + ")");
+    text += '\n';
+    text += Title(out) + (out.chain.empty() ? "" : " (chain " + out.chain + ")");
     if (out.status == ComparisonStatus::Error) {
         text += ": refused.\n  " + Reason(out) + "\n";
         return;
