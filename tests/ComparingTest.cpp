@@ -515,6 +515,22 @@ INSTANTIATE_TEST_SUITE_P(
         PairCase{"a log-likelihood that disagrees with the chi squares is a warning",
                  Changed(More(), &MplusParts::h0, "-3745.000"), Less(), ComparisonStatus::Ok,
                  "outside what the chi-square form's digits allow"},
+        PairCase{"mixtures with different classes are refused, naming the program's tests",
+                 Changed(More(), &MplusParts::input, "  CLASSES = c(2);\n"),
+                 Changed(Less(), &MplusParts::input, "  CLASSES = c(3);\n"),
+                 ComparisonStatus::Error,
+                 "the models differ in their latent classes: latent classes 'c(2)' (line 8) in "
+                 "'metric.out', latent classes 'c(3)' (line 8) in 'configural.out'; the "
+                 "likelihood ratio of a model with fewer classes against one with more is not "
+                 "chi-square distributed, so no difference test applies: compare the numbers of "
+                 "classes with the program's TECH11"},
+        PairCase{"a mixture against a model without classes is refused",
+                 Changed(More(), &MplusParts::input, "  classes = c(2);\n"), Less(),
+                 ComparisonStatus::Error, "no latent classes in 'configural.out'"},
+        PairCase{"mixtures with the same classes and nested constraints are compared",
+                 Changed(More(), &MplusParts::input, "  CLASSES = c(2);\n"),
+                 Changed(Less(), &MplusParts::input, "  classes = c (2);\n"),
+                 ComparisonStatus::Ok, ""},
         PairCase{
             "a saturated less constrained model gives the more constrained model's test", More(),
             Changed(Changed(Changed(Less(), &MplusParts::df, "0"), &MplusParts::chiValue, "0.000*"),
@@ -682,7 +698,21 @@ INSTANTIATE_TEST_SUITE_P(
                                 "hs-free-MLR.txt", 9.07937221542616, 3},
                       TruthCase{"metric against configural in two schools under MLM",
                                 "school-metric-MLM.txt", "school-configural-MLM.txt",
-                                7.13591201236445, 6}),
+                                7.13591201236445, 6},
+                      // saturated/TRUTH.tsv: a saturated MLR model names no robust test,
+                      // only its sandwich standard errors, and its short print neither.
+                      TruthCase{"equal loadings against a saturated model under MLR",
+                                "saturated/equal-MLR-summary.txt", "saturated/free-MLR-summary.txt",
+                                3.89594228106769, 2},
+                      TruthCase{"the same under MLR as the short print shows them",
+                                "saturated/equal-MLR-print.txt", "saturated/free-MLR-print.txt",
+                                3.89594228106769, 2},
+                      TruthCase{"equal loadings against a saturated model under MLM",
+                                "saturated/equal-MLM-summary.txt", "saturated/free-MLM-summary.txt",
+                                3.87449964154624, 2},
+                      TruthCase{"the same under MLM as the short print shows them",
+                                "saturated/equal-MLM-print.txt", "saturated/free-MLM-print.txt",
+                                3.87449964154624, 2}),
     test::CaseName());
 
 struct SharedTruth {

@@ -222,6 +222,26 @@ INSTANTIATE_TEST_SUITE_P(
                     }(),
                     "combines the analyses of several imputed data sets ('Multiple data files "
                     "from', line 19): its chi square is averaged over them"},
+        RefusalCase{"an Mplus Monte Carlo study's summary, for what it is",
+                    [] {
+                        // As Mplus prints MONTECARLO: the input's command, the
+                        // replications, the means over them, and no TERMINATED NORMALLY.
+                        MplusParts p = WithStatus("");
+                        p.input = "  MONTECARLO:\n    NAMES ARE y1-y6;\n    NREPS = 500;\n";
+                        p.summary = "\nNumber of replications\n    Requested     500\n"
+                                    "    Completed     500\n";
+                        p.chiValue = "";
+                        return MplusText(p);
+                    }(),
+                    "the summary of a Monte Carlo study over replications ('MONTECARLO:', line "
+                    "8): its chi square is a mean over the replications' models"},
+        RefusalCase{"a Monte Carlo summary known by its replications alone",
+                    [] {
+                        MplusParts p = WithStatus("");
+                        p.summary = "\nNumber of replications\n    Requested     500\n";
+                        return MplusText(p);
+                    }(),
+                    "Monte Carlo study over replications ('Number of replications', line 18)"},
         RefusalCase{"lavaan's scaled-shifted test",
                     "lavaan 0.6.14 ended normally after 35 iterations\n\n"
                     "Model Test User Model:\n"
@@ -275,17 +295,63 @@ TEST(MplusOutput, MlfGetsTheOrdinaryTestOfItsMlChiSquare) {
     EXPECT_EQ(TestOf(OnlyOutput(MplusText(p))), OutputTest::Ordinary);
 }
 
-TEST(MplusOutput, WithANonPositiveDefiniteWarningIsUsedAndTheWarningQuoted) {
+struct WarningCase {
+    const char* says;
+    std::string paragraph; // as the output prints it, after the fit section
+    const char* quoted;
+};
+
+class MplusWarning : public ::testing::TestWithParam<WarningCase> {};
+
+TEST_P(MplusWarning, IsQuotedWholeFromItsFirstLine) {
+    const WarningCase& c = GetParam();
     MplusParts p;
-    p.extra = "     WARNING:  THE LATENT VARIABLE COVARIANCE MATRIX (PSI) IS NOT POSITIVE "
-              "DEFINITE.\n\n";
+    p.extra = c.paragraph + "\n";
     const ModelOutput out = OnlyOutput(MplusText(p));
-    EXPECT_EQ(TestOf(out), OutputTest::Scaled);
+    EXPECT_EQ(TestOf(out), OutputTest::Scaled) << RefusalText(out);
     ASSERT_EQ(out.warnings.size(), 1u);
-    EXPECT_NE(out.warnings[0].find("'WARNING:  THE LATENT VARIABLE COVARIANCE MATRIX (PSI) IS "
-                                   "NOT POSITIVE DEFINITE.'"),
-              std::string::npos)
-        << out.warnings[0];
+    EXPECT_EQ(out.warnings[0], c.quoted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paragraphs, MplusWarning,
+    ::testing::Values(
+        WarningCase{"a one-line warning", "     WARNING:  THE LATENT VARIABLE COVARIANCE MATRIX "
+                                          "(PSI) IS NOT POSITIVE DEFINITE.\n",
+                    "line 44: 'WARNING:  THE LATENT VARIABLE COVARIANCE MATRIX (PSI) IS NOT "
+                    "POSITIVE DEFINITE.'"},
+        WarningCase{"a matrix and its group on the line before the words that mark it",
+                    "     WARNING:  THE LATENT VARIABLE COVARIANCE MATRIX (PSI) IN GROUP MZ\n"
+                    "     IS NOT POSITIVE DEFINITE.  THIS COULD INDICATE A NEGATIVE VARIANCE/\n"
+                    "     RESIDUAL VARIANCE FOR A LATENT VARIABLE.\n"
+                    "     PROBLEM INVOLVING VARIABLE A.\n",
+                    "line 44: 'WARNING:  THE LATENT VARIABLE COVARIANCE MATRIX (PSI) IN GROUP MZ "
+                    "IS NOT POSITIVE DEFINITE.  THIS COULD INDICATE A NEGATIVE VARIANCE/ "
+                    "RESIDUAL VARIANCE FOR A LATENT VARIABLE. PROBLEM INVOLVING VARIABLE A.'"},
+        WarningCase{"standard errors that may not be trustworthy, marked on its third line",
+                    "     THE STANDARD ERRORS OF THE MODEL PARAMETER ESTIMATES MAY NOT BE\n"
+                    "     TRUSTWORTHY FOR SOME PARAMETERS DUE TO A NON-POSITIVE DEFINITE\n"
+                    "     FIRST-ORDER DERIVATIVE PRODUCT MATRIX.  THIS MAY BE DUE TO THE STARTING\n"
+                    "     VALUES BUT MAY ALSO BE AN INDICATION OF MODEL NONIDENTIFICATION.\n",
+                    "line 44: 'THE STANDARD ERRORS OF THE MODEL PARAMETER ESTIMATES MAY NOT BE "
+                    "TRUSTWORTHY FOR SOME PARAMETERS DUE TO A NON-POSITIVE DEFINITE FIRST-ORDER "
+                    "DERIVATIVE PRODUCT MATRIX.  THIS MAY BE DUE TO THE STARTING VALUES BUT MAY "
+                    "ALSO BE AN INDICATION OF MODEL NONIDENTIFICATION.'"}),
+    test::CaseName());
+
+TEST(MplusOutput, MixtureNamesItsLatentClassesAsItsInputDoes) {
+    for (const auto& [statement, classes] :
+         {std::pair{"  classes = c(3);", "c(3)"}, std::pair{"  CLASSES ARE cg (2) c (4);", "cg(2)c(4)"},
+          std::pair{"  CLASSES = c(2); ! two", "c(2)"}}) {
+        MplusParts p;
+        p.input = std::string(statement) + "\n  TYPE = MIXTURE;\n";
+        const ModelOutput out = OnlyOutput(MplusText(p));
+        ASSERT_TRUE(out.latentClasses.has_value()) << statement;
+        EXPECT_EQ(out.latentClasses->text, classes);
+        EXPECT_EQ(out.latentClasses->line, 8u);
+        EXPECT_NE(out.classTests.find("TECH11"), std::string::npos);
+    }
+    EXPECT_FALSE(OnlyOutput(MplusText(MplusParts{})).latentClasses.has_value());
 }
 
 TEST(MplusOutput, WithADifftestResultGivesTheProgramsTest) {
@@ -411,6 +477,81 @@ TEST(LavaanOutput, ASaturatedModelNamesItsStandardErrors) {
     EXPECT_EQ(Text(out.df), "0");
     ASSERT_TRUE(out.standardErrors.has_value());
     EXPECT_EQ(out.standardErrors->text, "Robust.sem");
+}
+
+struct FamilyCase {
+    const char* says;
+    const char* file; // in saturated/, as lavaan 0.6.14 printed it
+    const char* family;
+    bool inferred;
+};
+
+class LavaanFamily : public ::testing::TestWithParam<FamilyCase> {};
+
+TEST_P(LavaanFamily, IsReadFromWhatTheOutputSaysOfItsEstimator) {
+    const FamilyCase& c = GetParam();
+    const ModelOutput out = OnlyOutput(FileText(OutputsFolder() / "saturated" / c.file));
+    EXPECT_EQ(TestOf(out), OutputTest::Scaled) << RefusalText(out);
+    EXPECT_EQ(out.family.Text(), c.family);
+    EXPECT_EQ(out.family.inferred, c.inferred);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saturated, LavaanFamily,
+    ::testing::Values(
+        FamilyCase{"MLR with 2 df names its robust test", "equal-MLR-summary.txt",
+                   "ML (Yuan-Bentler (Mplus variant))", false},
+        FamilyCase{"MLR's short print names it too, where the file ends", "equal-MLR-print.txt",
+                   "ML (Yuan-Bentler (Mplus variant))", false},
+        FamilyCase{"saturated MLR: its sandwich standard errors", "free-MLR-summary.txt",
+                   "ML (Yuan-Bentler)", true},
+        FamilyCase{"saturated MLM: its robust.sem standard errors", "free-MLM-summary.txt",
+                   "ML (Satorra-Bentler)", true},
+        FamilyCase{"a saturated model's short print: two columns, no name",
+                   "free-MLR-print.txt", "ML (a robust test it does not name)", true}),
+    test::CaseName());
+
+TEST(LavaanOutput, AShortPrintEndingInItsWholeTestIsRead) {
+    const ModelOutput out =
+        OnlyOutput(FileText(OutputsFolder() / "saturated" / "equal-MLM-print.txt"));
+    EXPECT_EQ(RefusalText(out), "");
+    EXPECT_EQ(Text(out.chiSquare), "4.155");
+    EXPECT_EQ(Text(out.df), "2");
+}
+
+TEST(LavaanOutput, WarningsThatRPrintsBeforeTheSummaryAreQuotedWhole) {
+    // An R session's transcript as R 4.2 prints it: the fitting call's warning,
+    // then the summary.
+    const std::string text =
+        "> fit <- cfa(model, data = d, estimator = \"MLR\")\n"
+        "Warning message:\n"
+        "In lav_model_vcov(lavmodel = lavmodel, lavsamplestats = lavsamplestats,  :\n"
+        "  lavaan WARNING:\n"
+        "    The variance-covariance matrix of the estimated parameters (vcov)\n"
+        "    does not appear to be positive definite! The smallest eigenvalue\n"
+        "    (= -3.648979e-01) is smaller than zero.\n"
+        "> summary(fit)\n" +
+        FileText(OutputsFolder() / "saturated" / "equal-MLR-print.txt") +
+        "> fit2 <- cfa(model2, data = d)\n"
+        "Warning message:\n"
+        "In lav_object_post_check(object) :\n"
+        "  lavaan WARNING: some estimated ov variances are negative\n"
+        "> summary(fit2)\n" +
+        FileText(OutputsFolder() / "saturated" / "free-MLR-print.txt");
+    const std::vector<ModelOutput> outputs = ReadOutputs(text);
+    ASSERT_EQ(outputs.size(), 2u);
+    ASSERT_EQ(outputs[0].warnings.size(), 1u);
+    EXPECT_EQ(outputs[0].warnings[0],
+              "line 2: 'Warning message: In lav_model_vcov(lavmodel = lavmodel, lavsamplestats = "
+              "lavsamplestats,  : lavaan WARNING: The variance-covariance matrix of the estimated "
+              "parameters (vcov) does not appear to be positive definite! The smallest eigenvalue "
+              "(= -3.648979e-01) is smaller than zero.'");
+    ASSERT_EQ(outputs[1].warnings.size(), 1u);
+    EXPECT_NE(outputs[1].warnings[0].find("'Warning message: In lav_object_post_check(object) : "
+                                          "lavaan WARNING: some estimated ov variances are "
+                                          "negative'"),
+              std::string::npos)
+        << outputs[1].warnings[0];
 }
 
 // ---------------------------------------------------------------------------

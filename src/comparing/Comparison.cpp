@@ -169,44 +169,6 @@ Values ReadValues(const ModelNumbers& n, const std::string& row, const std::stri
 // ---------------------------------------------------------------------------
 // The numbers an output gives for each form.
 
-// The estimator as a family: the program's name for it, with its robust
-// test as lavaan and Stata name it. A saturated lavaan model names no robust
-// test: its standard errors tell the family (robust.sem: Satorra-Bentler;
-// robust.huber.white: Yuan-Bentler), which is then known by its first name.
-struct Family {
-    std::string estimator;
-    std::string robust;
-    bool inferred = false;
-
-    std::string Text() const {
-        return robust.empty() ? estimator : estimator + " (" + robust + ")";
-    }
-};
-
-Family FamilyOf(const ModelOutput& output) {
-    Family family{output.estimator ? output.estimator->text : "",
-                  output.correction ? output.correction->text : ""};
-    if (family.robust.empty() && output.scaledChiSquare && output.standardErrors) {
-        const std::string errors = AsciiLower(output.standardErrors->text);
-        family.inferred = errors == "robust.sem" || errors == "robust.huber.white";
-        family.robust = errors == "robust.sem" ? "Satorra-Bentler"
-                        : family.inferred      ? "Yuan-Bentler"
-                                               : "";
-    }
-    return family;
-}
-
-bool SameFamily(const Family& a, const Family& b) {
-    if (a.estimator != b.estimator) {
-        return false;
-    }
-    if (a.robust == b.robust) {
-        return true;
-    }
-    const auto first = [](const std::string& name) { return name.substr(0, name.find(' ')); };
-    return (a.inferred || b.inferred) && !a.robust.empty() && first(a.robust) == first(b.robust);
-}
-
 // The chi-square form of an output's model, when it gives one (a saturated
 // model's too: 0 df).
 std::optional<ModelNumbers> ChiSquareNumbers(const ModelOutput& output) {
@@ -230,16 +192,10 @@ std::optional<ModelNumbers> ChiSquareNumbers(const ModelOutput& output) {
     return n;
 }
 
-// The log-likelihood form of an output's model, when it gives one. lavaan
-// divides its log-likelihood's scaling factor by the number of model
-// parameters, equality-constrained ones included, while the df of the
-// difference counts free parameters: with equality constraints the form's
-// one count cannot serve both, and lavaan's chi-square form is used alone.
+// The log-likelihood form of an output's model, when it gives one (its
+// reader may know that it cannot serve).
 std::optional<ModelNumbers> LogLikelihoodNumbers(const ModelOutput& output) {
-    if (!output.logLikelihood || !output.freeParameters) {
-        return std::nullopt;
-    }
-    if (output.equalityConstraints && output.equalityConstraints->text != "0") {
+    if (!output.logLikelihood || !output.freeParameters || !output.logLikelihoodUnusable.empty()) {
         return std::nullopt;
     }
     ModelNumbers n;
@@ -305,6 +261,32 @@ std::optional<long long> GroupCountOf(const ModelOutput& output) {
     return count && *count >= 1 ? count : std::nullopt;
 }
 
+// Mixtures with different numbers of latent classes: their likelihood ratio
+// is not chi-square distributed (a class less is a parameter on the edge of
+// its space), so no difference test applies; the program's own tests of the
+// number of classes, where its reader names them, do.
+void CheckSameClasses(const Model& more, const Model& less, const std::string& where) {
+    const auto& a = more.output->latentClasses;
+    const auto& b = less.output->latentClasses;
+    if (!a && !b) {
+        return;
+    }
+    if (a && b && a->text == b->text) {
+        return;
+    }
+    const auto classes = [](const std::optional<PrintedText>& c) {
+        return c ? "latent classes " + Quoted(c->text, kWholeText) + " (line " +
+                       std::to_string(c->line) + ")"
+                 : std::string("no latent classes");
+    };
+    const std::string& tests = (a ? more : less).output->classTests;
+    throw Refusal(where + "the models differ in their latent classes: " + classes(a) + " in " +
+                  Named(more) + ", " + classes(b) + " in " + Named(less) +
+                  "; the likelihood ratio of a model with fewer classes against one with more is "
+                  "not chi-square distributed, so no difference test applies" +
+                  (tests.empty() ? "" : ": compare the numbers of classes with " + tests));
+}
+
 // The two outputs come from one program and estimator and the same data:
 // their observations, groups and data files.
 void CheckSameRun(const Model& more, const Model& less, const std::string& row,
@@ -316,12 +298,13 @@ void CheckSameRun(const Model& more, const Model& less, const std::string& row,
         throw Refusal(where + Named(more) + " is " + a.program + " output and " + Named(less) +
                       " is " + b.program + " output: compare outputs of one program");
     }
-    if (!SameFamily(FamilyOf(a), FamilyOf(b))) {
-        throw Refusal(where +
-                      "the outputs use different estimators: " + ShownText(FamilyOf(a).Text()) +
-                      " in " + Named(more) + ", " + ShownText(FamilyOf(b).Text()) + " in " +
-                      Named(less) + "; both models need the same");
+    if (!SameFamily(a.family, b.family)) {
+        throw Refusal(where + "the outputs use different estimators: " +
+                      ShownText(a.family.Text()) + " in " + Named(more) + ", " +
+                      ShownText(b.family.Text()) + " in " + Named(less) +
+                      "; both models need the same estimator and the same robust test");
     }
+    CheckSameClasses(more, less, where);
     for (const Model* model : {&more, &less}) {
         const char* unread = !model->output->observations    ? "observations"
                              : !GroupCountOf(*model->output) ? "groups"
@@ -413,11 +396,12 @@ bool UsesLogLikelihood(const Model& more, const Model& less, const std::string& 
     if (form == TestForm::LogLikelihood) {
         for (const Model* m : {&more, &less}) {
             if (m->output && !Gives(*m, true)) {
+                const std::string& unusable = m->output->logLikelihoodUnusable;
                 throw Refusal("row " + row + ": the log-likelihood form is asked for, but " +
                               Named(*m) +
-                              " gives no log-likelihood with its scaling factor and free "
-                              "parameters (lavaan: none where equality constraints are "
-                              "declared)");
+                              (unusable.empty() ? " gives no log-likelihood with its scaling "
+                                                  "factor and free parameters"
+                                                : "'s cannot serve: " + unusable));
             }
         }
         return true;

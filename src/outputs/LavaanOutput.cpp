@@ -99,9 +99,6 @@ public:
     void Take(const OutputLine& line) {
         const std::string_view t =
             OutsideTheOutput(line.text) ? std::string_view() : TrimBlanks(line.text);
-        if (AsciiLower(t).find("positive definite") != std::string::npos) {
-            out_.warnings.push_back("line " + std::to_string(line.number) + ": " + QuotedWords(t));
-        }
         if (inGroups_) {
             TakeGroupSize(line, t);
             return;
@@ -116,6 +113,9 @@ public:
     }
 
     void Finish() {
+        if (testOpen_ && TestIsWhole()) {
+            testOpen_ = false;
+        }
         if (testOpen_ && !out_.refusal) {
             out_.refusal = Refusal("the output is cut off inside its test of the user model (it "
                                    "begins at line " +
@@ -124,6 +124,14 @@ public:
         if (!out_.freeParameters) {
             out_.freeParameters = FreeParameters(out_);
         }
+        if (out_.equalityConstraints && out_.equalityConstraints->text != "0") {
+            out_.logLikelihoodUnusable =
+                "lavaan divides its log-likelihood's scaling factor by the model parameters, the " +
+                out_.equalityConstraints->text + " equality-constrained ones (line " +
+                std::to_string(out_.equalityConstraints->line) +
+                ") included, while the difference's df counts free parameters";
+        }
+        SetFamily();
         if (out_.groups.size() > 1 && !out_.observations) {
             long long total = 0;
             for (const GroupSize& group : out_.groups) {
@@ -146,6 +154,53 @@ public:
     }
 
 private:
+    // A test block that the file ends in is whole where it holds every line
+    // it needs: the statistic and its df, with a df its p-value, and a
+    // robust test's factor and the whole of its name.
+    bool TestIsWhole() const {
+        if (!statisticRead_ || !out_.df) {
+            return false;
+        }
+        if (out_.df->text == "0") {
+            return true;
+        }
+        if (!pValueRead_) {
+            return false;
+        }
+        if (!out_.scaledChiSquare) {
+            return true;
+        }
+        return out_.scalingFactor &&
+               (!meanVariance_.empty() ||
+                (out_.correction && correctionWhole_));
+    }
+
+    // The family from the estimator and its robust test; a saturated model
+    // prints no robust test, and its standard errors tell which it has
+    // (Robust.sem: Satorra-Bentler; Sandwich, once Robust.huber.white:
+    // Yuan-Bentler). A saturated model's own test is 0 whatever its
+    // scaling, so the difference test is the other model's own.
+    void SetFamily() {
+        EstimatorFamily& family = out_.family;
+        family.estimator = out_.estimator ? out_.estimator->text : "";
+        family.robust = out_.correction ? out_.correction->text : "";
+        if (family.robust.empty() && out_.scaledChiSquare && out_.standardErrors) {
+            const std::string errors = AsciiLower(out_.standardErrors->text);
+            family.robust = errors == "robust.sem" ? "Satorra-Bentler"
+                            : errors == "robust.huber.white" || errors == "sandwich"
+                                ? "Yuan-Bentler"
+                                : "";
+            family.inferred = !family.robust.empty();
+        }
+        // A saturated model's short print names no robust test and no
+        // standard errors: its two columns say only that it has one.
+        if (family.robust.empty() && out_.scaledChiSquare && out_.df && out_.df->text == "0") {
+            family.inferred = true;
+        }
+        out_.test = out_.correction || out_.scaledChiSquare ? OutputTest::Scaled
+                                                            : OutputTest::Ordinary;
+    }
+
     bool TakeHeader(const OutputLine& line, std::string_view t) {
         if (StartsWithWord(t, "Estimator") && !out_.estimator) {
             const std::vector<std::string_view> words = Words(t);
@@ -210,12 +265,15 @@ private:
             testDone_ = true;
         } else if (StartsWithWord(t, "Degrees of freedom") && !out_.df) {
             out_.df = FirstNumber(line);
+        } else if (t.starts_with("P-value")) {
+            pValueRead_ = true;
         } else if (t.starts_with("Scaling correction factor") && !out_.scalingFactor) {
             out_.scalingFactor = LastNumber(line);
         } else if (HoldsOneOf(t, kMeanVarianceLabels)) {
             meanVariance_ = QuotedWords(t);
         } else if (t.find("-Bentler") != std::string_view::npos && !out_.correction) {
             out_.correction = PrintedText{CorrectionName(t), line.number};
+            correctionWhole_ = t.find(" correction") != std::string_view::npos;
         }
     }
 
@@ -261,6 +319,8 @@ private:
     std::size_t testLine_ = 0;
     bool testDone_ = false;
     bool statisticRead_ = false;
+    bool pValueRead_ = false;
+    bool correctionWhole_ = false;
     bool logLikelihoodOpen_ = false;
     std::string meanVariance_;
 };
@@ -279,7 +339,56 @@ std::string VersionOf(std::string_view header) {
     return std::string(version);
 }
 
+// Lines of an R warning quoted as one (at most this many).
+constexpr std::size_t kWarningLines = 12;
+
+// The first line of R's warning: "Warning message:", "Warning messages:",
+// "Warning in f(x) :" and R's immediate "Warning:".
+bool IsWarningStart(std::string_view t) {
+    return t.starts_with("Warning message") || t.starts_with("Warning in ") ||
+           t.starts_with("Warning:");
+}
+
+// A warning about the fit: it names one of lavaan's functions or its own
+// word, or a matrix that is not positive definite.
+bool IsAboutTheFit(const std::string& words) {
+    const std::string lower = AsciiLower(words);
+    return lower.find("lav") != std::string::npos ||
+           lower.find("positive definite") != std::string::npos;
+}
+
 } // namespace
+
+std::vector<LavaanWarning> LavaanWarnings(std::span<const OutputLine> lines) {
+    std::vector<LavaanWarning> warnings;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view t = TrimBlanks(lines[i].text);
+        if (!IsWarningStart(t)) {
+            if (t.find("positive definite") != std::string_view::npos && !OutsideTheOutput(t)) {
+                warnings.push_back({i, "line " + std::to_string(lines[i].number) + ": " +
+                                           QuotedWords(t)});
+            }
+            continue;
+        }
+        std::string words(t);
+        std::size_t end = i + 1;
+        for (; end < lines.size() && end - i < kWarningLines; ++end) {
+            const std::string_view next = TrimBlanks(lines[end].text);
+            if (next.empty() || OutsideTheOutput(lines[end].text) || IsWarningStart(next) ||
+                IsLavaanHeader(next)) {
+                break;
+            }
+            words += ' ';
+            words += next;
+        }
+        if (IsAboutTheFit(words)) {
+            warnings.push_back({i, "line " + std::to_string(lines[i].number) + ": " +
+                                       QuotedWords(words)});
+        }
+        i = end - 1;
+    }
+    return warnings;
+}
 
 bool IsLavaanHeader(std::string_view line) {
     const std::string_view t = TrimBlanks(line);

@@ -17,11 +17,21 @@
 
 namespace torquel {
 
+// A number the reader worked out from printed ones (lavaan's free
+// parameters: its model parameters less its equality constraints): how, and
+// from which lines; it was printed nowhere.
+struct ComputedFrom {
+    std::string how;
+    std::vector<std::size_t> lines;
+};
+
 // A number as the program printed it (its digits are its precision), and the
 // line of the file it stands on (1 for the first).
 struct PrintedNumber {
     std::string text;
     std::size_t line = 0;
+    // Where the reader computed the number: none of its digits was printed.
+    std::optional<ComputedFrom> computed = {};
 };
 
 // A text the program printed (a name, an estimator), with its line.
@@ -34,6 +44,32 @@ struct GroupSize {
     std::string name;
     PrintedNumber size;
 };
+
+// The test an output can take.
+enum class OutputTest {
+    Scaled,            // a robust (scaled) chi square: this scaled difference test
+    Ordinary,          // ML: the chi-square difference itself, no scaling
+    ProgramDifference, // the program's own difference test is printed (Mplus DIFFTEST)
+    Refused            // no test can use the output (ModelOutput::refusal says why)
+};
+
+// The estimator as a family, as its reader names it from what the output
+// says of the estimator: the program's name for it and the name of its
+// robust test, where it has one. A saturated model (0 df) prints no robust
+// test; where the reader knows its robust test only from the standard
+// errors, `inferred` says so, and its name counts up to its first word.
+struct EstimatorFamily {
+    std::string estimator;
+    std::string robust;
+    bool inferred = false;
+
+    // "ML (Satorra-Bentler)", "MLR".
+    std::string Text() const;
+};
+
+// Two outputs' estimators belong together: the same estimator and robust
+// test (an inferred one agreeing in its first word).
+bool SameFamily(const EstimatorFamily& a, const EstimatorFamily& b);
 
 // Mplus's own difference test (DIFFTEST), printed in the more constrained
 // model's output.
@@ -53,8 +89,8 @@ struct ModelOutput {
     std::vector<GroupSize> groups;             // each group's size, when there are several
     std::optional<PrintedNumber> groupCount;
     std::optional<PrintedText> dataFile;
-    // lavaan's standard errors ("Robust.sem", "Robust.huber.white"): they
-    // name the robust family where a saturated model's test names none.
+    // How the standard errors were computed, as printed (lavaan's
+    // "Robust.sem", "Sandwich").
     std::optional<PrintedText> standardErrors;
 
     // The model's chi-square test: the normal (standard) statistic, the
@@ -68,19 +104,27 @@ struct ModelOutput {
         modelParameters, equalityConstraints;
     std::optional<ProgramDifferenceTest> differenceTest;
 
+    // Why the log-likelihood form cannot serve a difference test, where
+    // the reader knows that it cannot (the numbers stay for show).
+    std::string logLikelihoodUnusable;
+
+    // A mixture model's latent classes as its input names them ("c(3)"),
+    // and the program's own tests of a number of classes, in words.
+    std::optional<PrintedText> latentClasses;
+    std::string classTests;
+
+    // What the reader found the output to be: its estimator family and the
+    // test it can take (Refused where `refusal` says why none).
+    EstimatorFamily family;
+    OutputTest test = OutputTest::Refused;
+
     bool endedNormally = false;
     std::optional<Refusal> refusal;    // why no difference test can use it, when none can
     std::vector<std::string> warnings; // the program's words, quoted
 };
 
-// The test an output can take.
-enum class OutputTest {
-    Scaled,            // MLR, MLM, WLSM (lavaan: a Satorra-Bentler or Yuan-Bentler test)
-    Ordinary,          // ML: the chi-square difference itself, no scaling
-    ProgramDifference, // the program's own difference test is printed (Mplus DIFFTEST)
-    Refused            // no test can use the output (ModelOutput::refusal says why)
-};
-
+// The test the output can take: its reader's word, Refused where the output
+// holds a refusal.
 OutputTest TestOf(const ModelOutput& output);
 
 // The test in words, for show.

@@ -35,8 +35,11 @@ bool IsOneOf(std::string_view word, const std::array<std::string_view, N>& names
     return std::find(names.begin(), names.end(), word) != names.end();
 }
 
-// Lines of a paragraph the program wrote, quoted as one (at most this many).
-constexpr std::size_t kParagraphLines = 6;
+// Lines of a paragraph the program wrote, quoted as one (at most this many),
+// and how far before the line that marks it a paragraph may begin and still
+// be quoted from its first line.
+constexpr std::size_t kParagraphLines = 10;
+constexpr std::size_t kLeadLines = 4;
 
 // The program's own words about a run, kept whole: its first line and the
 // lines after it up to a blank one.
@@ -44,7 +47,55 @@ struct Paragraph {
     std::size_t line = 0;
     std::string words;
     std::size_t lines = 0;
+    bool failure = false;
+
+    void Add(std::string_view trimmed) {
+        words += words.empty() ? "" : " ";
+        words += trimmed;
+        ++lines;
+    }
 };
+
+// What marks a paragraph as the program's word on the run: its failure, or
+// a warning about the solution.
+enum class Mark { None, Failure, Warning };
+
+Mark MarkOf(std::string_view trimmed) {
+    if (trimmed.starts_with("THE MODEL ESTIMATION DID NOT TERMINATE NORMALLY")) {
+        return Mark::Failure;
+    }
+    for (const std::string_view words :
+         {"NOT REPLICATED", "NOT POSITIVE DEFINITE", "NON-POSITIVE DEFINITE"}) {
+        if (trimmed.find(words) != std::string_view::npos) {
+            return Mark::Warning;
+        }
+    }
+    return Mark::None;
+}
+
+// A mixture's latent classes as the input's CLASSES statement names them,
+// blanks dropped and in lower case ("CLASSES = cg (2) c(3);" -> "cg(2) c(3)"
+// becomes "cg(2)c(3)"); none where the line is no such statement.
+std::optional<std::string> ClassesOf(std::string_view trimmed) {
+    std::string line = AsciiLower(trimmed.substr(0, trimmed.find('!')));
+    if (!line.starts_with("classes")) {
+        return std::nullopt;
+    }
+    line.erase(0, std::string_view("classes").size());
+    std::string classes;
+    for (const char c : line.substr(0, line.find(';'))) {
+        if (!IsBlank(c) && c != '=') {
+            classes += c;
+        }
+    }
+    for (const std::string_view verb : {"are", "is"}) {
+        if (classes.starts_with(verb) && classes.size() > verb.size() &&
+            classes[verb.size()] != '(') {
+            classes.erase(0, verb.size());
+        }
+    }
+    return classes.find('(') == std::string::npos ? std::nullopt : std::optional(classes);
+}
 
 class MplusReader {
 public:
@@ -58,6 +109,9 @@ public:
             block_ = Block::None;
         }
         TakeParagraph(line, trimmed);
+        if (inInput_) {
+            TakeInput(line, trimmed);
+        }
         if (block_ == Block::Observations) {
             TakeGroupSize(line, trimmed);
         } else if (block_ == Block::DataFile && !trimmed.empty()) {
@@ -87,33 +141,47 @@ public:
         if (!out_.refusal) {
             out_.refusal = RefusalOfEstimator();
         }
+        const std::string estimator = out_.estimator ? out_.estimator->text : "";
+        out_.family.estimator = estimator;
+        out_.test = out_.differenceTest            ? OutputTest::ProgramDifference
+                    : IsOneOf(estimator, kOrdinaryEstimators) ? OutputTest::Ordinary
+                                                              : OutputTest::Scaled;
     }
 
 private:
     // The paragraphs a run is judged by: its failure, in the program's words,
-    // and its warnings about the solution.
+    // and its warnings about the solution, each quoted from its first line.
     void TakeParagraph(const OutputLine& line, std::string_view trimmed) {
-        if (open_) {
-            if (!trimmed.empty() && open_->lines < kParagraphLines) {
-                open_->words += ' ';
-                open_->words += trimmed;
-                ++open_->lines;
-                return;
-            }
+        if (trimmed.empty()) {
             EndParagraph();
+            run_ = nullptr, runLength_ = 0;
+            return;
+        }
+        if (run_ == nullptr) {
+            run_ = &line;
+        }
+        ++runLength_;
+        if (open_) {
+            if (open_->lines < kParagraphLines) {
+                open_->Add(trimmed);
+            }
+            return;
         }
         if (trimmed == "THE MODEL ESTIMATION TERMINATED NORMALLY") {
             out_.endedNormally = true;
         } else if (trimmed.starts_with("RANDOM STARTS RESULTS RANKED FROM THE BEST TO THE WORST")) {
             randomStarts_ = true;
-        } else if (trimmed.starts_with("THE MODEL ESTIMATION DID NOT TERMINATE NORMALLY")) {
-            open_ = Paragraph{line.number, std::string(trimmed), 1};
-            openIsFailure_ = true;
-        } else if (trimmed.find("NOT REPLICATED") != std::string_view::npos ||
-                   trimmed.find("NOT POSITIVE DEFINITE") != std::string_view::npos ||
-                   trimmed.find("NON-POSITIVE DEFINITE") != std::string_view::npos) {
-            open_ = Paragraph{line.number, std::string(trimmed), 1};
-            openIsFailure_ = false;
+        }
+        const Mark mark = MarkOf(trimmed);
+        if (mark == Mark::None) {
+            return;
+        }
+        // The paragraph from its first line, where that is near; the lines
+        // are the span's, one after another.
+        const OutputLine* first = runLength_ <= kLeadLines + 1 ? run_ : &line;
+        open_ = Paragraph{first->number, {}, 0, mark == Mark::Failure};
+        for (const OutputLine* l = first; l != &line + 1; ++l) {
+            open_->Add(TrimBlanks(l->text));
         }
     }
 
@@ -121,13 +189,27 @@ private:
         if (!open_) {
             return;
         }
-        if (!openIsFailure_) {
+        if (!open_->failure) {
             out_.warnings.push_back("line " + std::to_string(open_->line) + ": " +
                                     QuotedWords(open_->words));
         } else if (!failure_) {
             failure_ = open_;
         }
         open_.reset();
+    }
+
+    // The input as the output echoes it: a mixture's classes, a Monte Carlo
+    // study.
+    void TakeInput(const OutputLine& line, std::string_view trimmed) {
+        if (trimmed == "INPUT READING TERMINATED NORMALLY") {
+            inInput_ = false;
+        } else if (const auto classes = ClassesOf(trimmed); classes && !out_.latentClasses) {
+            out_.latentClasses = PrintedText{*classes, line.number};
+            out_.classTests = "the program's TECH11 (the Lo-Mendell-Rubin test) or TECH14 (the "
+                              "bootstrapped likelihood ratio test)";
+        } else if (AsciiLower(trimmed).starts_with("montecarlo:") && !monteCarlo_) {
+            monteCarlo_ = PrintedText{"MONTECARLO:", line.number};
+        }
     }
 
     void TakeGroupSize(const OutputLine& line, std::string_view trimmed) {
@@ -166,6 +248,10 @@ private:
             out_.estimator = PrintedText{std::string(Words(text)[1]), line.number};
         } else if (text.starts_with("Input data file(s)")) {
             block_ = Block::DataFile;
+        } else if (StartsWithWord(text, "Number of replications") && !replications_) {
+            replications_ = PrintedText{"Number of replications", line.number};
+        } else if (text == "INPUT INSTRUCTIONS") {
+            inInput_ = true;
         }
     }
 
@@ -234,6 +320,12 @@ private:
                            "): its chi square is averaged over them, which no difference test "
                            "of this kind can take");
         }
+        if (const auto study = MonteCarloStudy()) {
+            return Refusal("the output is the summary of a Monte Carlo study over replications (" +
+                           QuotedWords(study->text) + ", line " + std::to_string(study->line) +
+                           "): its chi square is a mean over the replications' models, not one "
+                           "model's test, so no difference test can take it");
+        }
         if (!fitSeen_) {
             return Refusal("the output holds no MODEL FIT INFORMATION (the estimation failed, "
                            "or the output is cut off)");
@@ -248,6 +340,13 @@ private:
                            "(the estimation failed, or the output is cut off)");
         }
         return std::nullopt;
+    }
+
+    // A Monte Carlo study: its input's MONTECARLO command, or its summary's
+    // replications (an analysis of imputed data sets counts them too, and is
+    // said to be one before this is asked).
+    std::optional<PrintedText> MonteCarloStudy() const {
+        return monteCarlo_ ? monteCarlo_ : replications_;
     }
 
     std::optional<Refusal> RefusalOfEstimator() const {
@@ -285,8 +384,11 @@ private:
     bool chiStarred_ = false;
     Difference difference_;
     std::optional<Paragraph> failure_;
-    std::optional<Paragraph> open_; // the paragraph being collected
-    bool openIsFailure_ = false;
+    std::optional<Paragraph> open_; // the marked paragraph being collected
+    const OutputLine* run_ = nullptr; // the first line of the paragraph the line is in
+    std::size_t runLength_ = 0;
+    bool inInput_ = false;
+    std::optional<PrintedText> monteCarlo_, replications_;
 };
 
 } // namespace

@@ -18,6 +18,18 @@ ModelOutput ReadMplusOutput(std::span<const OutputLine> lines);
 bool IsLavaanHeader(std::string_view line);
 ModelOutput ReadLavaanOutput(std::span<const OutputLine> lines);
 
+// R's warnings about a lavaan fit as a transcript or a knitted document
+// prints them ("Warning message:" and its lines up to a blank line or the
+// next prompt), each quoted whole from its first line, and lone lines that
+// say a matrix is not positive definite; `index`, its place in `lines`. A
+// fit's warnings stand before its summary, where the fitting call printed
+// them.
+struct LavaanWarning {
+    std::size_t index = 0;
+    std::string quoted;
+};
+std::vector<LavaanWarning> LavaanWarnings(std::span<const OutputLine> lines);
+
 // Stata's sem: its command as the log echoes it (". sem ..."), and the
 // heading of its results ("Structural equation model"), which starts an
 // output where no command is echoed.

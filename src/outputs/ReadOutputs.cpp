@@ -5,6 +5,8 @@
 #include "text/Blanks.h"
 #include "text/ShownText.h"
 
+#include <algorithm>
+
 namespace torquel {
 
 namespace {
@@ -77,6 +79,30 @@ std::vector<std::pair<std::size_t, Program>> Starts(const std::vector<OutputLine
     return starts;
 }
 
+// R's warnings given to the lavaan outputs: each to the first lavaan output
+// after it (the fitting call prints them before the summary), one after the
+// last to that last one.
+void GiveLavaanWarnings(const std::vector<OutputLine>& lines,
+                        const std::vector<std::pair<std::size_t, Program>>& starts,
+                        std::vector<ModelOutput>& outputs) {
+    std::vector<std::size_t> lavaan; // the outputs' places in `starts`
+    for (std::size_t k = 0; k < starts.size(); ++k) {
+        if (starts[k].second == Program::Lavaan) {
+            lavaan.push_back(k);
+        }
+    }
+    if (lavaan.empty()) {
+        return;
+    }
+    for (LavaanWarning& warning : LavaanWarnings(lines)) {
+        const auto after = std::find_if(lavaan.begin(), lavaan.end(), [&](std::size_t k) {
+            return starts[k].first > warning.index;
+        });
+        const std::size_t k = after == lavaan.end() ? lavaan.back() : *after;
+        outputs[k].warnings.push_back(std::move(warning.quoted));
+    }
+}
+
 } // namespace
 
 std::vector<ModelOutput> ReadOutputs(std::string_view bytes) {
@@ -100,6 +126,7 @@ std::vector<ModelOutput> ReadOutputs(std::string_view bytes) {
             break;
         }
     }
+    GiveLavaanWarnings(lines, starts, outputs);
     return outputs;
 }
 
@@ -123,18 +150,30 @@ std::string ProgramAndVersion(const ModelOutput& output) {
 }
 
 OutputTest TestOf(const ModelOutput& output) {
-    if (output.refusal) {
-        return OutputTest::Refused;
+    return output.refusal ? OutputTest::Refused : output.test;
+}
+
+std::string EstimatorFamily::Text() const {
+    if (robust.empty()) {
+        return inferred ? estimator + " (a robust test it does not name)" : estimator;
     }
-    if (output.differenceTest) {
-        return OutputTest::ProgramDifference;
+    return estimator + " (" + robust + ")";
+}
+
+bool SameFamily(const EstimatorFamily& a, const EstimatorFamily& b) {
+    if (a.estimator != b.estimator) {
+        return false;
     }
-    if (output.program == "Mplus") {
-        const std::string estimator = output.estimator ? output.estimator->text : "";
-        return estimator == "ML" || estimator == "MLF" ? OutputTest::Ordinary : OutputTest::Scaled;
+    if (a.robust == b.robust && a.inferred == b.inferred) {
+        return true;
     }
-    // lavaan and Stata: scaled where a robust test is printed.
-    return output.correction || output.scaledChiSquare ? OutputTest::Scaled : OutputTest::Ordinary;
+    const bool noRobustTest = (a.robust.empty() && !a.inferred) || (b.robust.empty() && !b.inferred);
+    if (!(a.inferred || b.inferred) || noRobustTest) {
+        return false;
+    }
+    // An inferred name counts to its first word; an unnamed one, not at all.
+    const auto first = [](const std::string& name) { return name.substr(0, name.find(' ')); };
+    return a.robust.empty() || b.robust.empty() || first(a.robust) == first(b.robust);
 }
 
 std::string TestDescription(const ModelOutput& output) {

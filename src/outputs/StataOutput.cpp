@@ -112,6 +112,10 @@ public:
         if (scaled) {
             out_.scaledChiSquare = scaled->value;
         }
+        out_.family.estimator = out_.estimator ? out_.estimator->text : "";
+        // sem's one scaled test, whether its footer or estat gof printed it.
+        out_.family.robust = scaled ? std::string(kSatorraBentler) : "";
+        out_.test = scaled ? OutputTest::Scaled : OutputTest::Ordinary;
         out_.endedNormally = results_ && !out_.refusal;
         if (!out_.refusal) {
             out_.refusal = RefusalOfRun(chi.has_value(), scaled.has_value());
