@@ -226,7 +226,29 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"a lone minus as a log-likelihood", Numbers("ll", "-", "1.2", "3"),
                 Numbers("ll", "-2", "1.2", "5"), std::nullopt, "row 2, ll0: not a number: '-'"},
         BadCase{"a number beyond the doubles", Numbers("sb", "1e400", "50", "10"),
-                Numbers("sb", "20", "24", "8"), std::nullopt, "row 2, sb0: out of range: '1e400'"}),
+                Numbers("sb", "20", "24", "8"), std::nullopt, "row 2, sb0: out of range: '1e400'"},
+        BadCase{"a normal chi square beyond the doubles", Numbers("sbc", "1e308", "10", "10"),
+                Numbers("sbc", "1", "1", "8"), std::nullopt,
+                "row 2, model 0: the normal chi square sb0 x c0 (1e+308 x 10) leaves the range "
+                "of a double (whose largest is about 1.8e308)"},
+        BadCase{"a scaling factor beyond the doubles", Numbers("sb", "20", "24", "10"),
+                Numbers("sb", "1e-300", "1e307", "8"), std::nullopt,
+                "row 2, model 1: the scaling factor chi1 / sb1 (1e+307 / 1e-300) leaves the "
+                "range of a double (whose largest is about 1.8e308)"},
+        BadCase{"a scaled chi square beyond the doubles", Numbers("chic", "1e300", "1e-10", "10"),
+                Numbers("chic", "1", "1", "8"), std::nullopt,
+                "row 2, model 0: the scaled chi square chi0 / c0 (1e+300 / 1e-10) leaves the "
+                "range of a double (whose largest is about 1.8e308)"},
+        BadCase{"log-likelihoods whose difference is beyond the doubles",
+                Numbers("ll", "-1e308", "1", "10"), Numbers("ll", "1e308", "1", "12"),
+                std::nullopt,
+                "row 2: the difference T = -2 (ll0 - ll1) (ll0 -1e+308, ll1 1e+308) leaves the "
+                "range of a double (whose largest is about 1.8e308)"},
+        BadCase{"a statistic beyond the doubles from a tiny cd",
+                Numbers("ll", "-5e299", "1e-300", "10"), Numbers("ll", "1", "2e-300", "12"),
+                std::nullopt,
+                "row 2: cd or the statistic T / cd (T 1e+300, c0 1e-300, c1 2e-300) leaves the "
+                "range of a double (whose largest is about 1.8e308)"}),
     test::CaseName());
 
 // Every pair of dfs and two-decimal factors whose weighted factors are equal

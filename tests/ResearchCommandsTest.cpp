@@ -160,7 +160,8 @@ TEST(ShowOutput, GivesEachNumberWithItsLineInTextAndJson) {
     for (const char* line :
          {"  estimator: ML (line 3)\n", "  robust test: Yuan-Bentler (Mplus variant) (line 16)\n",
           "  chi square: 97.546 (line 12)\n", "  scaled chi square: 95.628 (line 12)\n",
-          "  free parameters: 18 (the model parameters less the equality constraints)\n",
+          "  free parameters: 18 (computed: the model parameters (21, line 5) less the equality "
+          "constraints (3, line 6))\n",
           "  test: the scaled difference test (Satorra-Bentler 2001)\n"}) {
         EXPECT_NE(text.out.find(line), std::string::npos) << line << " in\n" << text.out;
     }
@@ -171,6 +172,12 @@ TEST(ShowOutput, GivesEachNumberWithItsLineInTextAndJson) {
               std::string::npos)
         << json.out;
     EXPECT_NE(json.out.find("\"test\": \"scaled\""), std::string::npos);
+    // A computed number says how, from which lines, and claims no printed digits.
+    EXPECT_NE(json.out.find("\"free_parameters\": {\"value\": 18, \"computed\": \"the model "
+                            "parameters (21, line 5) less the equality constraints (3, line "
+                            "6)\", \"lines\": [5, 6]}"),
+              std::string::npos)
+        << json.out;
 }
 
 TEST(ChainOutputs, SortsTheModelsAndNamesEachPair) {

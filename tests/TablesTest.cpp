@@ -206,7 +206,9 @@ TEST(BatchChain, AnUnreadableModelBreaksTheChainWhereItStands) {
                                     "metric,95.2,118.7,60\nconfigural,80.1,99.9,48\n",
                                     {"--chain"});
     EXPECT_EQ(overflow.status, 1);
-    EXPECT_NE(overflow.errors.find("row 2: Floating point overflow. (the chain breaks here"),
+    EXPECT_NE(overflow.errors.find("row 2: the scaling factor chi / sb (1e+300 / 1e-300) leaves "
+                                   "the range of a double (whose largest is about 1.8e308) (the "
+                                   "chain breaks here"),
               std::string::npos)
         << overflow.errors;
     EXPECT_NE(overflow.out.find("\n3>4,metric vs configural,ok,"), std::string::npos);

@@ -84,6 +84,38 @@ double WholeNumber(double value, const std::string& row, const Field& field) {
     return value;
 }
 
+// A floating-point fault in words, as a refusal says it of a step.
+std::string FaultWords(FloatFault fault) {
+    switch (fault) {
+    case FloatFault::Overflow:
+        return "leaves the range of a double (whose largest is about 1.8e308)";
+    case FloatFault::DivisionByZero:
+        return "divides by zero";
+    case FloatFault::Invalid:
+        break;
+    }
+    return "is no number";
+}
+
+// A step of the arithmetic; its fault is a refusal that says where (`where`,
+// naming the row and model) and which step (`step`, naming its fields and
+// their numbers).
+template <class Step>
+auto Guarded(const Step& compute, const std::string& where, const std::string& step) {
+    try {
+        return compute();
+    } catch (const FloatError& fault) {
+        throw Refusal(where + step + " " + FaultWords(fault.Fault()));
+    }
+}
+
+// "sb0 x c0 (1e+308 x 10)": a step of two fields and their numbers.
+std::string StepOf(const char* a, const char* op, const char* b, const std::string& suffix,
+                   double x, double y) {
+    return std::string(a) + suffix + " " + op + " " + b + suffix + " (" + WriteNumber(x) + " " +
+           op + " " + WriteNumber(y) + ")";
+}
+
 // The numbers are read into the model's values in place: they are large to
 // copy.
 void ReadLogLikelihood(Values& v, const ModelNumbers& n, const std::string& row,
@@ -119,21 +151,25 @@ void Saturated(Values& v, const ModelNumbers& n, const std::string& row,
 void ReadForm(Values& v, const ModelNumbers& n, const std::string& row, const std::string& suffix) {
     GivenModel& given = v.given;
     given.weight = v.df;
+    const std::string where = ModelWhere(row, suffix);
     if (n.sb && n.chi) {
         given.form = GivenForm::ScaledNormal;
         v.scaled = Positive(*n.sb, row, {"sb", suffix}, &given.first);
         v.normal = Positive(*n.chi, row, {"chi", suffix}, &given.second);
-        v.c = Store(Divide(v.normal, v.scaled));
+        v.c = Guarded([&] { return Store(Divide(v.normal, v.scaled)); }, where,
+                      "the scaling factor " + StepOf("chi", "/", "sb", suffix, v.normal, v.scaled));
     } else if (n.sb) {
         given.form = GivenForm::ScaledFactor;
         v.scaled = Positive(*n.sb, row, {"sb", suffix}, &given.first);
         v.c = Positive(*n.c, row, {"c", suffix}, &given.second, n.factorIsExact);
-        v.normal = Store(static_cast<Extended>(v.scaled) * v.c);
+        v.normal = Guarded([&] { return Store(static_cast<Extended>(v.scaled) * v.c); }, where,
+                           "the normal chi square " + StepOf("sb", "x", "c", suffix, v.scaled, v.c));
     } else {
         given.form = GivenForm::NormalFactor;
         v.normal = Positive(*n.chi, row, {"chi", suffix}, &given.first);
         v.c = Positive(*n.c, row, {"c", suffix}, &given.second, n.factorIsExact);
-        v.scaled = Store(Divide(v.normal, v.c));
+        v.scaled = Guarded([&] { return Store(Divide(v.normal, v.c)); }, where,
+                           "the scaled chi square " + StepOf("chi", "/", "c", suffix, v.normal, v.c));
     }
 }
 
@@ -461,7 +497,11 @@ Scaled ScaledTest(const DifferenceParts& parts, const std::string& row, const ch
     if (ScalingIsZero(parts)) {
         throw Refusal("row " + row + ": " + which + kZeroScaling);
     }
-    Scaled scaled{ScaledStatisticOfParts(parts), std::nullopt};
+    Scaled scaled{Guarded([&] { return ScaledStatisticOfParts(parts); }, "row " + row + ": ",
+                          std::string(which) + "cd or the statistic T / cd (T " +
+                              WriteNumber(parts.T) + ", c0 " + WriteNumber(parts.c0) + ", c1 " +
+                              WriteNumber(parts.c1) + ")"),
+                  std::nullopt};
     if (scaled.result.ScaledDifference > 0.0) {
         const std::optional<TailPoint> point =
             ChiSquareTailPoint(scaled.result.ScaledDifference, parts.df);
@@ -521,9 +561,19 @@ void AddDigitRange(ComparisonOutcome& out, const Values& more, const Values& les
     }
 }
 
+// The difference's parts, a fault said with the numbers it came from.
+DifferenceParts GuardedParts(const Values& more, const Values& less, const std::string& row) {
+    const std::string step =
+        more.logLikelihood
+            ? "the difference T = -2 (ll0 - ll1) (ll0 " + WriteNumber(more.ll) + ", ll1 " +
+                  WriteNumber(less.ll) + ")"
+            : "the difference T = " + StepOf("chi", "-", "chi", "", more.normal, less.normal);
+    return Guarded([&] { return PartsOf(more, less); }, "row " + row + ": ", step);
+}
+
 void Fill(ComparisonOutcome& out, const Values& more, const Values& less,
           const std::optional<double>& c10, const std::string& row) {
-    DifferenceParts parts = PartsOf(more, less);
+    DifferenceParts parts = GuardedParts(more, less, row);
     const Scaled scaled = ScaledTest(parts, row, "");
     const ScaledDifferenceResult& r = scaled.result;
     out.c0 = r.ScalingFactorMore;
@@ -643,7 +693,7 @@ std::string ReadFrom(const Model& model, bool logLikelihood) {
             read += name;
             read += ' ';
             read += ShownText(number->text);
-            read += " (" + LineOf(number->line) + ")";
+            read += " (" + (number->computed ? number->computed->how : LineOf(number->line)) + ")";
         }
     };
     if (logLikelihood) {

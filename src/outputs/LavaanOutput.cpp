@@ -75,8 +75,12 @@ std::string CorrectionName(std::string_view label) {
     return text;
 }
 
+std::string NumberAt(const PrintedNumber& number) {
+    return number.text + ", line " + std::to_string(number.line);
+}
+
 // Free parameters from lavaan's "Number of model parameters" less its
-// "Number of equality constraints".
+// "Number of equality constraints": computed, printed nowhere.
 std::optional<PrintedNumber> FreeParameters(const ModelOutput& out) {
     if (!out.modelParameters) {
         return std::nullopt;
@@ -89,7 +93,31 @@ std::optional<PrintedNumber> FreeParameters(const ModelOutput& out) {
     if (!parameters || !constraints || *constraints > *parameters) {
         return std::nullopt;
     }
-    return PrintedNumber{std::to_string(*parameters - *constraints), out.modelParameters->line};
+    return PrintedNumber{std::to_string(*parameters - *constraints), out.modelParameters->line,
+                         ComputedFrom{"the model parameters (" + NumberAt(*out.modelParameters) +
+                                          ") less the equality constraints (" +
+                                          NumberAt(*out.equalityConstraints) + ")",
+                                      {out.modelParameters->line, out.equalityConstraints->line}}};
+}
+
+// The observations and the number of groups from the groups' sizes, where
+// the output prints no total: computed, printed nowhere.
+void TotalOfGroups(ModelOutput& out) {
+    long long total = 0;
+    std::vector<std::size_t> lines;
+    for (const GroupSize& group : out.groups) {
+        const std::optional<long long> size = ReadCount(group.size.text);
+        if (!size || *size > kMostCounted - total) {
+            return;
+        }
+        total += *size;
+        lines.push_back(group.size.line);
+    }
+    const std::size_t first = out.groups.front().size.line;
+    out.observations = PrintedNumber{std::to_string(total), first,
+                                     ComputedFrom{"the sum of the groups' sizes", lines}};
+    out.groupCount = PrintedNumber{std::to_string(out.groups.size()), first,
+                                   ComputedFrom{"the groups listed", lines}};
 }
 
 class LavaanReader {
@@ -133,17 +161,7 @@ public:
         }
         SetFamily();
         if (out_.groups.size() > 1 && !out_.observations) {
-            long long total = 0;
-            for (const GroupSize& group : out_.groups) {
-                const std::optional<long long> size = ReadCount(group.size.text);
-                if (!size || *size > kMostCounted - total) {
-                    return;
-                }
-                total += *size;
-            }
-            out_.observations = PrintedNumber{std::to_string(total), out_.groups.front().size.line};
-            out_.groupCount =
-                PrintedNumber{std::to_string(out_.groups.size()), out_.groups.front().size.line};
+            TotalOfGroups(out_);
         }
         if (!out_.refusal && !meanVariance_.empty()) {
             out_.refusal =

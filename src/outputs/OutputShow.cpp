@@ -45,11 +45,22 @@ void AppendTextLine(std::string& text, const char* words, std::string_view value
     text += At(line) + "\n";
 }
 
-// A printed number as JSON: its value, and its digits as printed.
+// A number as JSON: its value, and its digits as printed with their line,
+// or how the reader computed it and from which lines.
 void AppendJsonNumber(std::string& json, const PrintedNumber& number) {
     const std::optional<double> value = ReadNumber(number.text);
     json += "{\"value\": ";
     json += value ? WriteNumber(*value) : "null";
+    if (number.computed) {
+        json += ", \"computed\": ";
+        AppendJsonString(json, number.computed->how);
+        json += ", \"lines\": [";
+        for (std::size_t i = 0; i < number.computed->lines.size(); ++i) {
+            json += (i ? ", " : "") + std::to_string(number.computed->lines[i]);
+        }
+        json += "]}";
+        return;
+    }
     json += ", \"printed\": ";
     AppendJsonString(json, number.text);
     json += ", \"line\": " + std::to_string(number.line) + "}";
@@ -111,9 +122,9 @@ std::string OutputText(const std::string& name, std::size_t index, std::size_t c
         if (!number) {
             continue;
         }
-        if (field.number == &ModelOutput::freeParameters && output.equalityConstraints) {
-            text += "  free parameters: " + ShownText(number->text) +
-                    " (the model parameters less the equality constraints)\n";
+        if (number->computed) {
+            text += std::string("  ") + field.words + ": " + ShownText(number->text) +
+                    " (computed: " + ShownText(number->computed->how, kWholeText) + ")\n";
         } else {
             AppendTextLine(text, field.words, number->text, number->line);
         }
