@@ -2,6 +2,7 @@
 // and why, and the real outputs of the shared set (excerpts kept in
 // tests/data/outputs/real), each read or refused with its reason.
 #include "comparing/Comparison.h"
+#include "outputs/FileKind.h"
 #include "outputs/ModelOutput.h"
 #include "outputs/OutputFiles.h"
 #include "runtime/TextFile.h"
@@ -622,6 +623,56 @@ TEST(OutputFile, InUtf16WithoutItsMarkSaysSo) {
 
 // ---------------------------------------------------------------------------
 // The real outputs of the shared set, as cut into tests/data/outputs/real.
+
+struct KindCase {
+    const char* says;
+    std::string bytes;
+    const char* words; // part of why the file holds no output
+};
+
+class FileOfAnotherKind : public ::testing::TestWithParam<KindCase> {};
+
+TEST_P(FileOfAnotherKind, IsSaidToBeWhatItIs) {
+    const KindCase& c = GetParam();
+    EXPECT_TRUE(ReadOutputs(c.bytes).empty());
+    const std::string why = HoldsNoOutput("'given'", c.bytes);
+    EXPECT_NE(why.find(c.words), std::string::npos) << why;
+}
+
+// The first bytes of each kind, as the programs that make them write them.
+std::string WindowsProgram() {
+    std::string bytes = "MZ" + std::string(0x3A, '\x90') + std::string("\x80\0\0\0", 4);
+    bytes.resize(0x80, '\0');
+    return bytes + std::string("PE\0\0", 4) + std::string(64, '\x01');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, FileOfAnotherKind,
+    ::testing::Values(
+        KindCase{"a PDF", "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n1 0 obj", "it is a PDF document: give"},
+        KindCase{"a Word document", std::string("PK\x03\x04\x14\0\x06\0", 8) + "word/document.xml",
+                 "it is a Word document (.docx)"},
+        KindCase{"a spreadsheet", std::string("PK\x03\x04\x14\0\x06\0", 8) + "xl/workbook.xml",
+                 "it is a spreadsheet (.xlsx)"},
+        KindCase{"another zip", std::string("PK\x03\x04\x14\0\0\0", 8) + "out/metric.out",
+                 "it is a zip archive"},
+        KindCase{"an old Word or Excel file", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1" + std::string(60, '\0'),
+                 "an older Microsoft Office file"},
+        KindCase{"a PNG image", "\x89PNG\r\n\x1A\n" + std::string("\0\0\0\x0DIHDR", 8), "a PNG image"},
+        KindCase{"a Linux program", "\x7F" "ELF\x02\x01\x01" + std::string(40, '\0'),
+                 "it is a program (an ELF executable"},
+        KindCase{"a Windows program", WindowsProgram(), "it is a program (a Windows executable"},
+        KindCase{"an R data file", "\x1F\x8B\x08\0\0\0\0\0\0\x03", "gzip-compressed"},
+        KindCase{"other binary data", std::string("\x01\x02\0\x05\x7F\x10\x11\0\x03", 9),
+                 "it is binary data, not text"}),
+    test::CaseName());
+
+TEST(FileOfAnotherKind, TextIsNoOtherKind) {
+    for (const char* text : {"MZ twins and DZ twins\n", "PK is a column's name\n",
+                             "Gr\xC3\xB6\xC3\x9Fe und H\xC3\xA4ufigkeit\r\n\tTab\n"}) {
+        EXPECT_EQ(KindOfBytes(text), "") << text;
+    }
+}
 
 struct SharedCase {
     const char* says;

@@ -222,7 +222,9 @@ INSTANTIATE_TEST_SUITE_P(
                     {"WLSMV", "refused"}},
         RefusedCase{"a file that is not there cannot be read",
                     {Output(kMore), "missing.out"},
-                    {"Not compared: cannot read 'missing.out'", "a chain needs two models"}},
+                    {"Not compared: cannot read 'missing.out'",
+                     "is the only model given, so there is nothing to compare it with: cannot "
+                     "read 'missing.out'"}},
         RefusedCase{"a folder cannot be read as a file",
                     {Output(kMore), "a folder.out"},
                     {"Not compared: cannot read 'a folder.out'"}},

@@ -137,19 +137,4 @@ std::string ReadableText(std::string_view bytes) {
     return text;
 }
 
-std::string EncodingHint(std::string_view bytes) {
-    constexpr std::size_t kLooked = 4096;
-    const std::string_view start = bytes.substr(0, kLooked);
-    std::size_t evenZeros = 0, oddZeros = 0;
-    for (std::size_t i = 0; i < start.size(); ++i) {
-        (i % 2 == 0 ? evenZeros : oddZeros) += start[i] == '\0' ? 1 : 0;
-    }
-    // Latin text in UTF-16 has a zero in every other byte.
-    if (start.size() >= 2 && std::max(evenZeros, oddZeros) * 4 >= start.size() + 1) {
-        return "it looks like UTF-16 text without a byte-order mark: save it as UTF-8, or as "
-               "UTF-16 with its byte-order mark";
-    }
-    return {};
-}
-
 } // namespace torquel

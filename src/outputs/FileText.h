@@ -11,8 +11,4 @@ namespace torquel {
 
 std::string ReadableText(std::string_view bytes);
 
-// What may be wrong with a file that holds no output, in words: UTF-16 text
-// without its byte-order mark, which the readers cannot tell; else empty.
-std::string EncodingHint(std::string_view bytes);
-
 } // namespace torquel

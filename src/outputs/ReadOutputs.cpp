@@ -1,5 +1,6 @@
 #include "outputs/OutputReaders.h"
 
+#include "outputs/FileKind.h"
 #include "outputs/FileText.h"
 
 #include "text/Blanks.h"
@@ -136,7 +137,7 @@ std::string TooLargeForAnOutput() {
 }
 
 std::string HoldsNoOutput(const std::string& shown, std::string_view bytes) {
-    const std::string hint = EncodingHint(bytes);
+    const std::string hint = KindOfBytes(bytes);
     return shown +
            " holds no Mplus, lavaan or Stata output (no 'Mplus VERSION' line, no "
            "lavaan header such as 'lavaan 0.6.14 ended normally', no Stata sem "

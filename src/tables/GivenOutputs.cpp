@@ -59,6 +59,17 @@ std::vector<ComparisonOutcome> GivenOutputs::Compare(bool sameData) const {
     ComparisonOptions options;
     options.sameData = sameData;
     options.sameDataAsked = Quoted(kSameDataChoice, kWholeText) + " chosen";
+    if (outputs_.size() == 1 && !unread_.empty()) {
+        // The files that gave no model are why there is nothing to compare.
+        std::string why;
+        for (const std::string& unread : unread_) {
+            why += (why.empty() ? "" : "; ") + unread;
+        }
+        return {FailedOutcome("1", outputs_.front().name,
+                              "row 1: " + Quoted(outputs_.front().name, kWholeText) +
+                                  " is the only model given, so there is nothing to compare it "
+                                  "with: " + why)};
+    }
     std::vector<ChainEntry> entries;
     for (const Given& given : outputs_) {
         entries.push_back({Model{given.name, std::to_string(entries.size() + 1), {}, &given.output},
