@@ -97,7 +97,7 @@ TEST_F(OutputsInTheWindows, WorksheetCtrlOTwoOutputsShowsTheirComparisonWithTheN
         << memo;
     // lavaan's own test of the refits, 9.07937 on 3 df, within the range the
     // printed digits allow.
-    EXPECT_NE(memo.find("9.079           3     0.02826"), std::string::npos) << memo;
+    EXPECT_NE(memo.find("9.08           3       0.028"), std::string::npos) << memo;
     EXPECT_NE(memo.find("a scaled difference from 9.07826 to 9.07975"), std::string::npos) << memo;
     EXPECT_NE(memo.find("Read from '" + kMore + "' (lavaan 0.6.14): sb 95.628 (line 12)"),
               std::string::npos)

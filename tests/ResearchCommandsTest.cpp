@@ -352,5 +352,29 @@ TEST(CompareCommand, TypedModelsAndFormats) {
     EXPECT_NE(bad.str().find("Usage: torquel-cli compare"), std::string::npos);
 }
 
+TEST(CompareCommand, WritesProbabilitiesWithTheDigitsTheHelpPromises) {
+    const CliRunResult help = Cli({"compare", "--help"});
+    EXPECT_NE(help.out.find("at most the 13 significant digits"), std::string::npos) << help.out;
+    for (const char* digits : {"15", "17"}) {
+        const CliRunResult run = Cli({"compare", "sb=40,50,10", "sb=20,24,8", "--digits", digits});
+        ASSERT_EQ(run.status, 0) << run.errors;
+        std::istringstream lines(run.out);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.starts_with("p: ") || line.starts_with("p_low: ")) {
+                const std::string number = line.substr(line.find(' ') + 1);
+                const std::string mantissa = number.substr(0, number.find('e'));
+                std::size_t significant = 0;
+                bool started = false;
+                for (const char c : mantissa) {
+                    started = started || (c >= '1' && c <= '9');
+                    significant += started && c >= '0' && c <= '9' ? 1 : 0;
+                }
+                EXPECT_LE(significant, 13u) << line << " at --digits " << digits;
+                EXPECT_GE(significant, 12u) << line << " at --digits " << digits;
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace torquel

@@ -9,6 +9,7 @@
 #include "tables/CsvTable.h"
 #include "tables/OutcomeWriter.h"
 #include "tables/ReadableReport.h"
+#include "text/DisplayWidth.h"
 #include "text/ShownText.h"
 
 #include <gtest/gtest.h>
@@ -525,9 +526,11 @@ TEST(ReadableReport, GivesTheTestAsLavTestLrtPrintsItThenTheRangeInWordsThenWhat
          {"Scaled chi-square difference test (Satorra & Bentler, 2001)\n\n"
           "'metric.txt' (more constrained) against 'configural.txt' (less constrained):\n",
           "  configural.txt      48     115.851\n",
-          "  metric.txt          54     124.044       7.136           6      0.3084\n",
+          // 7.13537 to 7.13716 share 7.14; 0.308349 to 0.30851 share 0.31.
+          "  metric.txt          54     124.044        7.14           6        0.31\n",
           "  The printed digits allow a scaled difference from 7.13537 to 7.13716 and "
-          "Pr(>Chisq) from 0.308349 to 0.30851: they decide the test at 0.05 and 0.01.\n",
+          "Pr(>Chisq) from 0.308349 to 0.30851: they decide the test at 0.05 and 0.01. The "
+          "table shows only the digits that they decide.\n",
           "  Read from 'metric.txt' (lavaan 0.6.14): sb 118.221 (line 14), chi 124.044 "
           "(line 14), df 54 (line 15).\n"}) {
         EXPECT_NE(report.find(part), std::string::npos) << part << "\nin\n" << report;
@@ -540,13 +543,52 @@ TEST(ReadableReport, SaysWhereTheDigitsDoNotDecideAndGivesARefusalWithoutItsRow)
                                 Model{"", "", TypedNumbers("sb=24,26.4,10"), nullptr}, "1", ""),
                         Compare(Model{"", "", TypedNumbers("sb=20,24,8"), nullptr},
                                 Model{"", "", TypedNumbers("sb=40,50,10"), nullptr}, "2", "")});
-    EXPECT_NE(report.find("they do not decide it at 0.05 (they do at 0.01).\n"), std::string::npos)
+    EXPECT_NE(report.find("they do not decide it at 0.05 (they do at 0.01). The table shows only "
+                          "the digits that they decide.\n"),
+              std::string::npos)
+        << report;
+    // 4.97907 to 7.90041 and 0.0192507 to 0.0829482 share not even a first digit.
+    EXPECT_NE(report.find("  model 0      12      33.000      4.9..8           2 0.019..0.083\n"),
+              std::string::npos)
         << report;
     EXPECT_EQ(report.find("Note: the printed digits"), std::string::npos) << report;
     EXPECT_NE(report.find("The comparison: refused.\n  df0 must be greater than df1\n"),
               std::string::npos)
         << report;
     EXPECT_EQ(report.find("row 2"), std::string::npos) << report;
+}
+
+TEST(ReadableReport, KeepsItsColumnsForNamesOfAnyLettersAndTellsLongNamesApart) {
+    const std::string wide = "Modell-gleich-\xC3\xBC-\xE6\x97\xA5\xE6\x9C\xAC.txt";
+    const std::string report =
+        ReadableReport({Compare(Model{wide, "", TypedNumbers("sb=40,50,10"), nullptr},
+                                Model{"frei.txt", "", TypedNumbers("sb=20,24,8"), nullptr}, "1", ""),
+                        Compare(Model{"my-invariance-study-2024-wave1-metric.out", "",
+                                      TypedNumbers("sb=40,50,10"), nullptr},
+                                Model{"my-invariance-study-2024-wave1-configural.out", "",
+                                      TypedNumbers("sb=20,24,8"), nullptr},
+                                "2", "")});
+    // Each model row's df ends at the same column as the header's "Df".
+    std::istringstream lines(report);
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("  Df  ") != std::string::npos || line.find(" 10 ") != std::string::npos ||
+            line.find("  8 ") != std::string::npos) {
+            rows.push_back(line);
+        }
+    }
+    ASSERT_EQ(rows.size(), 6u) << report;
+    for (std::size_t table = 0; table < 2; ++table) {
+        const std::string& header = rows[3 * table];
+        const std::size_t dfEnd = DisplayWidth(header.substr(0, header.find("Df") + 2));
+        for (std::size_t k = 1; k <= 2; ++k) {
+            const std::string& row = rows[3 * table + k];
+            const std::size_t count = row.find(k == 1 ? " 8 " : " 10 ") + (k == 1 ? 2 : 3);
+            EXPECT_EQ(DisplayWidth(row.substr(0, count)), dfEnd) << row;
+        }
+    }
+    EXPECT_NE(rows[4].find("configural.out"), std::string::npos) << rows[4];
+    EXPECT_NE(rows[5].find("metric.out"), std::string::npos) << rows[5];
 }
 
 } // namespace

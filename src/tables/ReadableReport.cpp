@@ -2,6 +2,7 @@
 
 #include "runtime/Format.h"
 #include "stats/UpperTail.h"
+#include "text/DisplayWidth.h"
 #include "text/Numbers.h"
 #include "text/ShownText.h"
 
@@ -24,24 +25,66 @@ constexpr std::array<double, 2> kLevels = {0.05, 0.01};
 constexpr std::size_t kLongestName = 30;
 constexpr int kColumn = 12;
 
-std::string Padded(std::string text, std::size_t width) {
-    if (text.size() < width) {
-        text.append(width - text.size(), ' ');
-    }
-    return text;
-}
-
 std::string Right(const std::string& text, int width = kColumn) {
     const auto w = static_cast<std::size_t>(width);
     return text.size() >= w ? " " + text : std::string(w - text.size(), ' ') + text;
 }
 
-std::string Chi(double value) {
-    return FormatFixed(value, 0, kChiDecimals, ".");
+std::string Chi(double value, int decimals = kChiDecimals) {
+    return FormatFixed(value, 0, decimals, ".");
 }
 
-std::string Probability(double p) {
-    return WriteNumber(p, kProbabilityShown);
+std::string Probability(double p, int digits = kProbabilityShown) {
+    return WriteNumber(p, digits);
+}
+
+// The statistic and p as the table shows them: with the digits that every
+// value of their range shares (every value in it rounds alike there), no
+// more than lavTestLRT's; a range that shares not even its first digit is
+// shown as its ends, rounded outward ("4.9..8"). `cut` where fewer digits
+// are shown than lavTestLRT prints.
+struct ShownTest {
+    std::string statistic;
+    std::string p;
+    bool cut = false;
+};
+
+// The digits of a range that not even its first digit decides.
+constexpr int kOpenRangeDigits = 2;
+
+std::string OpenRange(double low, double high) {
+    return WriteBound(low, kOpenRangeDigits, BoundSide::Lower) + ".." +
+           WriteBound(high, kOpenRangeDigits, BoundSide::Upper);
+}
+
+ShownTest ShownOf(const ComparisonOutcome& out) {
+    ShownTest shown;
+    if (out.scaledDifference) {
+        int decimals = kChiDecimals;
+        const auto& low = out.scaledDifferenceLow;
+        const auto& high = out.scaledDifferenceHigh;
+        const auto alike = [&] { return Chi(*low, decimals) == Chi(*high, decimals); };
+        while (low && decimals > 0 && !alike()) {
+            --decimals;
+        }
+        shown.statistic = low && !alike() ? OpenRange(*low, *high)
+                                          : Chi(*out.scaledDifference, decimals);
+        shown.cut = decimals < kChiDecimals;
+    }
+    if (out.p) {
+        int digits = kProbabilityShown;
+        const bool ranged = out.pLow && out.pHigh;
+        const auto alike = [&] {
+            return Probability(*out.pLow, digits) == Probability(*out.pHigh, digits);
+        };
+        while (ranged && digits > 1 && !alike()) {
+            --digits;
+        }
+        shown.p = ranged && !alike() ? OpenRange(*out.pLow, *out.pHigh)
+                                     : Probability(*out.p, digits);
+        shown.cut = shown.cut || digits < kProbabilityShown;
+    }
+    return shown;
 }
 
 // The outcome's message without the "row 2>1: " that names it in a file.
@@ -65,21 +108,24 @@ std::string Title(const ComparisonOutcome& out) {
 }
 
 // lavTestLRT's table: the less constrained model first.
+// Each name in the columns of a fixed-width font, told apart from the other.
 void AppendTable(std::string& text, const ComparisonOutcome& out) {
-    const std::size_t width =
-        std::min(kLongestName, std::max(out.more->name.size(), out.less->name.size())) + 2;
+    const std::vector<std::string> names =
+        DistinctShortNames({out.less->name, out.more->name}, kLongestName);
+    const std::size_t width = std::max(DisplayWidth(names[0]), DisplayWidth(names[1])) + 2;
     const char* count = out.more->chi ? "Df" : "Npar";
-    text += "  " + Padded("", width) + Right(count, 6) + Right(out.more->chi ? "Chisq" : "") +
-            Right("Chisq diff") + Right("Df diff") + Right("Pr(>Chisq)") + "\n";
-    const auto model = [&](const TestedModel& m) {
-        return "  " + Padded(ShownText(m.name, kLongestName), width) +
-               Right(WriteNumber(m.count), 6) + Right(m.chi ? Chi(*m.chi) : "");
+    text += "  " + PaddedToWidth("", width) + Right(count, 6) +
+            Right(out.more->chi ? "Chisq" : "") + Right("Chisq diff") + Right("Df diff") +
+            Right("Pr(>Chisq)") + "\n";
+    const auto model = [&](const TestedModel& m, const std::string& name) {
+        return "  " + PaddedToWidth(name, width) + Right(WriteNumber(m.count), 6) +
+               Right(m.chi ? Chi(*m.chi) : "");
     };
-    text += model(*out.less) + "\n";
-    text += model(*out.more);
-    text += Right(out.scaledDifference ? Chi(*out.scaledDifference) : "") +
-            Right(out.df ? WriteNumber(*out.df) : "") +
-            Right(out.p ? Probability(*out.p) : "none") + "\n";
+    text += model(*out.less, names[0]) + "\n";
+    text += model(*out.more, names[1]);
+    const ShownTest shown = ShownOf(out);
+    text += Right(shown.statistic) + Right(out.df ? WriteNumber(*out.df) : "") +
+            Right(out.p ? shown.p : "none") + "\n";
 }
 
 // The range in words, and whether the digits decide the test at the levels.
@@ -90,8 +136,11 @@ void AppendRange(std::string& text, const ComparisonOutcome& out) {
     text += "  The printed digits allow a scaled difference from " +
             WriteBound(*out.scaledDifferenceLow, kRangeDigits, BoundSide::Lower) + " to " +
             WriteBound(*out.scaledDifferenceHigh, kRangeDigits, BoundSide::Upper);
+    const char* cut = out.more && ShownOf(out).cut
+                          ? " The table shows only the digits that they decide.\n"
+                          : "\n";
     if (!out.pLow) {
-        text += ".\n";
+        text += std::string(".") + cut;
         return;
     }
     text += " and Pr(>Chisq) from " + WriteBound(*out.pLow, kRangeDigits, BoundSide::Lower) +
@@ -102,9 +151,10 @@ void AppendRange(std::string& text, const ComparisonOutcome& out) {
         std::string& into = open ? undecided : decided;
         into += (into.empty() ? "" : " and ") + WriteNumber(level);
     }
-    text += undecided.empty() ? "they decide the test at " + decided + ".\n"
+    text += undecided.empty() ? "they decide the test at " + decided + "."
                               : "they do not decide it at " + undecided +
-                                    (decided.empty() ? ".\n" : " (they do at " + decided + ").\n");
+                                    (decided.empty() ? "." : " (they do at " + decided + ").");
+    text += cut;
 }
 
 // The numbers to double precision (probabilities to the digits their
