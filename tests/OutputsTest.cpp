@@ -258,6 +258,22 @@ INSTANTIATE_TEST_SUITE_P(
                     "'lavaan 0.6-9 did NOT end normally after 1000 iterations'"}),
     test::CaseName());
 
+TEST(MplusOutput, OverImputedDataSetsInGroupsReadsTheAverageObservationsOfEach) {
+    MplusParts p;
+    p.groups = "2";
+    std::string text = MplusText(p);
+    const std::string single = "Number of observations";
+    const std::size_t at = text.find(single);
+    text.replace(at, text.find('\n', at) - at,
+                 "Average number of observations\n   Group MZ                150.4\n"
+                 "   Group DZ                149.6\n   Total sample size       300");
+    const ModelOutput out = OnlyOutput(text);
+    EXPECT_EQ(Text(out.observations), "300");
+    ASSERT_EQ(out.groups.size(), 2u);
+    EXPECT_EQ(out.groups[1].size.text, "149.6");
+    EXPECT_NE(RefusalText(out).find("imputed data sets"), std::string::npos) << RefusalText(out);
+}
+
 TEST(MplusOutput, OverImputedDataSetsReadsTheAverageObservationsAndTheListNotItsHeading) {
     std::string text = MplusText(MplusParts{});
     const std::size_t file = text.find("Input data file(s)\n  HS.raw");

@@ -242,7 +242,9 @@ private:
             out_.observations = LastNumber(line);
             block_ = out_.observations ? Block::None : Block::Observations;
         } else if (StartsWithWord(text, "Average number of observations")) {
+            // Over imputed data sets: a number, or in groups a block as below.
             out_.observations = LastNumber(line);
+            block_ = out_.observations ? Block::None : Block::Observations;
             imputed_ = PrintedText{"Average number of observations", line.number};
         } else if (StartsWithWord(text, "Estimator") && Words(text).size() == 2) {
             out_.estimator = PrintedText{std::string(Words(text)[1]), line.number};
