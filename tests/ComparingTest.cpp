@@ -240,8 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "row 2, model 0: the scaled chi square chi0 / c0 (1e+300 / 1e-10) leaves the "
                 "range of a double (whose largest is about 1.8e308)"},
         BadCase{"log-likelihoods whose difference is beyond the doubles",
-                Numbers("ll", "-1e308", "1", "10"), Numbers("ll", "1e308", "1", "12"),
-                std::nullopt,
+                Numbers("ll", "-1e308", "1", "10"), Numbers("ll", "1e308", "1", "12"), std::nullopt,
                 "row 2: the difference T = -2 (ll0 - ll1) (ll0 -1e+308, ll1 1e+308) leaves the "
                 "range of a double (whose largest is about 1.8e308)"},
         BadCase{"a statistic beyond the doubles from a tiny cd",
@@ -551,8 +550,8 @@ INSTANTIATE_TEST_SUITE_P(
                  ComparisonStatus::Error, "no latent classes in 'configural.out'"},
         PairCase{"mixtures with the same classes and nested constraints are compared",
                  Changed(More(), &MplusParts::input, "  CLASSES = c(2);\n"),
-                 Changed(Less(), &MplusParts::input, "  classes = c (2);\n"),
-                 ComparisonStatus::Ok, ""},
+                 Changed(Less(), &MplusParts::input, "  classes = c (2);\n"), ComparisonStatus::Ok,
+                 ""},
         PairCase{
             "a saturated less constrained model gives the more constrained model's test", More(),
             Changed(Changed(Changed(Less(), &MplusParts::df, "0"), &MplusParts::chiValue, "0.000*"),

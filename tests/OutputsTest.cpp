@@ -333,8 +333,9 @@ TEST_P(MplusWarning, IsQuotedWholeFromItsFirstLine) {
 INSTANTIATE_TEST_SUITE_P(
     Paragraphs, MplusWarning,
     ::testing::Values(
-        WarningCase{"a one-line warning", "     WARNING:  THE LATENT VARIABLE COVARIANCE MATRIX "
-                                          "(PSI) IS NOT POSITIVE DEFINITE.\n",
+        WarningCase{"a one-line warning",
+                    "     WARNING:  THE LATENT VARIABLE COVARIANCE MATRIX "
+                    "(PSI) IS NOT POSITIVE DEFINITE.\n",
                     "line 44: 'WARNING:  THE LATENT VARIABLE COVARIANCE MATRIX (PSI) IS NOT "
                     "POSITIVE DEFINITE.'"},
         WarningCase{"a matrix and its group on the line before the words that mark it",
@@ -357,9 +358,9 @@ INSTANTIATE_TEST_SUITE_P(
     test::CaseName());
 
 TEST(MplusOutput, MixtureNamesItsLatentClassesAsItsInputDoes) {
-    for (const auto& [statement, classes] :
-         {std::pair{"  classes = c(3);", "c(3)"}, std::pair{"  CLASSES ARE cg (2) c (4);", "cg(2)c(4)"},
-          std::pair{"  CLASSES = c(2); ! two", "c(2)"}}) {
+    for (const auto& [statement, classes] : {std::pair{"  classes = c(3);", "c(3)"},
+                                             std::pair{"  CLASSES ARE cg (2) c (4);", "cg(2)c(4)"},
+                                             std::pair{"  CLASSES = c(2); ! two", "c(2)"}}) {
         MplusParts p;
         p.input = std::string(statement) + "\n  TYPE = MIXTURE;\n";
         const ModelOutput out = OnlyOutput(MplusText(p));
@@ -515,17 +516,17 @@ TEST_P(LavaanFamily, IsReadFromWhatTheOutputSaysOfItsEstimator) {
 
 INSTANTIATE_TEST_SUITE_P(
     Saturated, LavaanFamily,
-    ::testing::Values(
-        FamilyCase{"MLR with 2 df names its robust test", "equal-MLR-summary.txt",
-                   "ML (Yuan-Bentler (Mplus variant))", false},
-        FamilyCase{"MLR's short print names it too, where the file ends", "equal-MLR-print.txt",
-                   "ML (Yuan-Bentler (Mplus variant))", false},
-        FamilyCase{"saturated MLR: its sandwich standard errors", "free-MLR-summary.txt",
-                   "ML (Yuan-Bentler)", true},
-        FamilyCase{"saturated MLM: its robust.sem standard errors", "free-MLM-summary.txt",
-                   "ML (Satorra-Bentler)", true},
-        FamilyCase{"a saturated model's short print: two columns, no name",
-                   "free-MLR-print.txt", "ML (a robust test it does not name)", true}),
+    ::testing::Values(FamilyCase{"MLR with 2 df names its robust test", "equal-MLR-summary.txt",
+                                 "ML (Yuan-Bentler (Mplus variant))", false},
+                      FamilyCase{"MLR's short print names it too, where the file ends",
+                                 "equal-MLR-print.txt", "ML (Yuan-Bentler (Mplus variant))", false},
+                      FamilyCase{"saturated MLR: its sandwich standard errors",
+                                 "free-MLR-summary.txt", "ML (Yuan-Bentler)", true},
+                      FamilyCase{"saturated MLM: its robust.sem standard errors",
+                                 "free-MLM-summary.txt", "ML (Satorra-Bentler)", true},
+                      FamilyCase{"a saturated model's short print: two columns, no name",
+                                 "free-MLR-print.txt", "ML (a robust test it does not name)",
+                                 true}),
     test::CaseName());
 
 TEST(LavaanOutput, AShortPrintEndingInItsWholeTestIsRead) {
@@ -672,10 +673,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "it is a spreadsheet (.xlsx)"},
         KindCase{"another zip", std::string("PK\x03\x04\x14\0\0\0", 8) + "out/metric.out",
                  "it is a zip archive"},
-        KindCase{"an old Word or Excel file", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1" + std::string(60, '\0'),
+        KindCase{"an old Word or Excel file",
+                 "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1" + std::string(60, '\0'),
                  "an older Microsoft Office file"},
-        KindCase{"a PNG image", "\x89PNG\r\n\x1A\n" + std::string("\0\0\0\x0DIHDR", 8), "a PNG image"},
-        KindCase{"a Linux program", "\x7F" "ELF\x02\x01\x01" + std::string(40, '\0'),
+        KindCase{"a PNG image", "\x89PNG\r\n\x1A\n" + std::string("\0\0\0\x0DIHDR", 8),
+                 "a PNG image"},
+        KindCase{"a Linux program",
+                 "\x7F"
+                 "ELF\x02\x01\x01" +
+                     std::string(40, '\0'),
                  "it is a program (an ELF executable"},
         KindCase{"a Windows program", WindowsProgram(), "it is a program (a Windows executable"},
         KindCase{"an R data file", "\x1F\x8B\x08\0\0\0\0\0\0\x03", "gzip-compressed"},
@@ -685,7 +691,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FileOfAnotherKind, TextIsNoOtherKind) {
     for (const char* text : {"MZ twins and DZ twins\n", "PK is a column's name\n",
-                             "Gr\xC3\xB6\xC3\x9Fe und H\xC3\xA4ufigkeit\r\n\tTab\n"}) {
+                             "Gr\xC3\xB6\xC3\x9F" "e und H\xC3\xA4" "ufigkeit\r\n\tTab\n"}) {
         EXPECT_EQ(KindOfBytes(text), "") << text;
     }
 }

@@ -560,14 +560,14 @@ TEST(ReadableReport, SaysWhereTheDigitsDoNotDecideAndGivesARefusalWithoutItsRow)
 
 TEST(ReadableReport, KeepsItsColumnsForNamesOfAnyLettersAndTellsLongNamesApart) {
     const std::string wide = "Modell-gleich-\xC3\xBC-\xE6\x97\xA5\xE6\x9C\xAC.txt";
-    const std::string report =
-        ReadableReport({Compare(Model{wide, "", TypedNumbers("sb=40,50,10"), nullptr},
-                                Model{"frei.txt", "", TypedNumbers("sb=20,24,8"), nullptr}, "1", ""),
-                        Compare(Model{"my-invariance-study-2024-wave1-metric.out", "",
-                                      TypedNumbers("sb=40,50,10"), nullptr},
-                                Model{"my-invariance-study-2024-wave1-configural.out", "",
-                                      TypedNumbers("sb=20,24,8"), nullptr},
-                                "2", "")});
+    const std::string report = ReadableReport(
+        {Compare(Model{wide, "", TypedNumbers("sb=40,50,10"), nullptr},
+                 Model{"frei.txt", "", TypedNumbers("sb=20,24,8"), nullptr}, "1", ""),
+         Compare(Model{"my-invariance-study-2024-wave1-metric.out", "", TypedNumbers("sb=40,50,10"),
+                       nullptr},
+                 Model{"my-invariance-study-2024-wave1-configural.out", "",
+                       TypedNumbers("sb=20,24,8"), nullptr},
+                 "2", "")});
     // Each model row's df ends at the same column as the header's "Df".
     std::istringstream lines(report);
     std::vector<std::string> rows;

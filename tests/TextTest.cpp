@@ -294,16 +294,20 @@ TEST_P(Columns, CountEachCharacterAsATerminalDrawsIt) {
     EXPECT_EQ(DisplayWidth(GetParam().text), GetParam().columns);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Widths, Columns,
-    ::testing::Values(WidthCase{"ASCII, one a byte", "metric.out", 10},
-                      WidthCase{"a German letter in two bytes, one column", "Modell-gleich-\xC3\xBC", 15},
-                      WidthCase{"CJK, two columns each", "\xE6\x97\xA5\xE6\x9C\xAC", 4},
-                      WidthCase{"a combining accent, none", "e\xCC\x81", 1},
-                      WidthCase{"a full-width letter, two", "\xEF\xBC\xA1", 2},
-                      WidthCase{"an emoji, two", "\xF0\x9F\x98\x80", 2},
-                      WidthCase{"a byte of no sequence, one", "a\xFF" "b", 3}),
-    test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Widths, Columns,
+                         ::testing::Values(WidthCase{"ASCII, one a byte", "metric.out", 10},
+                                           WidthCase{"a German letter in two bytes, one column",
+                                                     "Modell-gleich-\xC3\xBC", 15},
+                                           WidthCase{"CJK, two columns each",
+                                                     "\xE6\x97\xA5\xE6\x9C\xAC", 4},
+                                           WidthCase{"a combining accent, none", "e\xCC\x81", 1},
+                                           WidthCase{"a full-width letter, two", "\xEF\xBC\xA1", 2},
+                                           WidthCase{"an emoji, two", "\xF0\x9F\x98\x80", 2},
+                                           WidthCase{"a byte of no sequence, one",
+                                                     "a\xFF"
+                                                     "b",
+                                                     3}),
+                         test::CaseName());
 
 struct ShortNamesCase {
     const char* says;
@@ -326,20 +330,30 @@ TEST_P(ShortNames, FitTheColumnAndStayToldApart) {
 INSTANTIATE_TEST_SUITE_P(
     Names, ShortNames,
     ::testing::Values(
-        ShortNamesCase{"names that fit stay whole", {"metric.out", "configural.out"}, 20,
+        ShortNamesCase{"names that fit stay whole",
+                       {"metric.out", "configural.out"},
+                       20,
                        {"metric.out", "configural.out"}},
         ShortNamesCase{"names that differ early keep their starts",
-                       {"configural-model-of-the-study.out", "metric-model-of-the-study.out"}, 12,
+                       {"configural-model-of-the-study.out", "metric-model-of-the-study.out"},
+                       12,
                        {"configural-\xE2\x80\xA6", "metric-mode\xE2\x80\xA6"}},
         ShortNamesCase{"names that share a long start keep their ends",
                        {"my-invariance-study-2024-wave1-configural.out",
                         "my-invariance-study-2024-wave1-metric.out"},
-                       16, {"\xE2\x80\xA6-configural.out", "\xE2\x80\xA6" "ave1-metric.out"}},
+                       16,
+                       {"\xE2\x80\xA6-configural.out", "\xE2\x80\xA6"
+                                                       "ave1-metric.out"}},
         ShortNamesCase{"names that differ in their middle alone keep it",
-                       {"study-2024-a-wave1-metric.out", "study-2024-b-wave1-metric.out"}, 12,
-                       {"\xE2\x80\xA6" "24-a-wave1\xE2\x80\xA6", "\xE2\x80\xA6" "24-b-wave1\xE2\x80\xA6"}},
+                       {"study-2024-a-wave1-metric.out", "study-2024-b-wave1-metric.out"},
+                       12,
+                       {"\xE2\x80\xA6"
+                        "24-a-wave1\xE2\x80\xA6",
+                        "\xE2\x80\xA6"
+                        "24-b-wave1\xE2\x80\xA6"}},
         ShortNamesCase{"wide characters are cut at a whole character",
-                       {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E-metric.out", "x"}, 6,
+                       {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E-metric.out", "x"},
+                       6,
                        {"\xE6\x97\xA5\xE6\x9C\xAC\xE2\x80\xA6", "x"}}),
     test::CaseName());
 

@@ -2,6 +2,7 @@
 
 #include "runtime/Format.h"
 #include "runtime/RunTimeError.h"
+#include "text/Numbers.h"
 
 #include <cmath>
 #include <cstdint>

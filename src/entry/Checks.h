@@ -8,10 +8,6 @@
 
 namespace torquel {
 
-// 2^63: a whole-number check truncates to a 64-bit integer, so every whole
-// number it accepts lies below this magnitude.
-inline constexpr double kWholeNumberLimit = 9223372036854775808.0;
-
 // Value > 0 (strict).
 bool CheckPositive(const std::string& labelText, double value, Messages& messages,
                    const std::string& decimalSeparator = ".");

@@ -32,7 +32,9 @@ constexpr std::array<Signature, 15> kSignatures = {{
     {"GIF89a", "a GIF image"},
     {std::string_view("II*\0", 4), "a TIFF image"},
     {std::string_view("MM\0*", 4), "a TIFF image"},
-    {"\x7F" "ELF", "a program (an ELF executable or library)"},
+    {"\x7F"
+     "ELF",
+     "a program (an ELF executable or library)"},
     {"\xCF\xFA\xED\xFE", "a program (a Mach-O executable)"},
     {"\xCA\xFE\xBA\xBE", "a program (a Mach-O executable) or a Java class"},
     {"\x1F\x8B", "a gzip-compressed file (R saves .rds and .RData files so)"},

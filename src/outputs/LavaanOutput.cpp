@@ -189,8 +189,7 @@ private:
             return true;
         }
         return out_.scalingFactor &&
-               (!meanVariance_.empty() ||
-                (out_.correction && correctionWhole_));
+               (!meanVariance_.empty() || (out_.correction && correctionWhole_));
     }
 
     // The family from the estimator and its robust test; a saturated model
@@ -215,8 +214,8 @@ private:
         if (family.robust.empty() && out_.scaledChiSquare && out_.df && out_.df->text == "0") {
             family.inferred = true;
         }
-        out_.test = out_.correction || out_.scaledChiSquare ? OutputTest::Scaled
-                                                            : OutputTest::Ordinary;
+        out_.test =
+            out_.correction || out_.scaledChiSquare ? OutputTest::Scaled : OutputTest::Ordinary;
     }
 
     bool TakeHeader(const OutputLine& line, std::string_view t) {
@@ -383,8 +382,8 @@ std::vector<LavaanWarning> LavaanWarnings(std::span<const OutputLine> lines) {
         const std::string_view t = TrimBlanks(lines[i].text);
         if (!IsWarningStart(t)) {
             if (t.find("positive definite") != std::string_view::npos && !OutsideTheOutput(t)) {
-                warnings.push_back({i, "line " + std::to_string(lines[i].number) + ": " +
-                                           QuotedWords(t)});
+                warnings.push_back(
+                    {i, "line " + std::to_string(lines[i].number) + ": " + QuotedWords(t)});
             }
             continue;
         }
@@ -400,8 +399,8 @@ std::vector<LavaanWarning> LavaanWarnings(std::span<const OutputLine> lines) {
             words += next;
         }
         if (IsAboutTheFit(words)) {
-            warnings.push_back({i, "line " + std::to_string(lines[i].number) + ": " +
-                                       QuotedWords(words)});
+            warnings.push_back(
+                {i, "line " + std::to_string(lines[i].number) + ": " + QuotedWords(words)});
         }
         i = end - 1;
     }

@@ -143,7 +143,7 @@ public:
         }
         const std::string estimator = out_.estimator ? out_.estimator->text : "";
         out_.family.estimator = estimator;
-        out_.test = out_.differenceTest            ? OutputTest::ProgramDifference
+        out_.test = out_.differenceTest                       ? OutputTest::ProgramDifference
                     : IsOneOf(estimator, kOrdinaryEstimators) ? OutputTest::Ordinary
                                                               : OutputTest::Scaled;
     }
@@ -386,7 +386,7 @@ private:
     bool chiStarred_ = false;
     Difference difference_;
     std::optional<Paragraph> failure_;
-    std::optional<Paragraph> open_; // the marked paragraph being collected
+    std::optional<Paragraph> open_;   // the marked paragraph being collected
     const OutputLine* run_ = nullptr; // the first line of the paragraph the line is in
     std::size_t runLength_ = 0;
     bool inInput_ = false;

@@ -168,7 +168,8 @@ bool SameFamily(const EstimatorFamily& a, const EstimatorFamily& b) {
     if (a.robust == b.robust && a.inferred == b.inferred) {
         return true;
     }
-    const bool noRobustTest = (a.robust.empty() && !a.inferred) || (b.robust.empty() && !b.inferred);
+    const bool noRobustTest =
+        (a.robust.empty() && !a.inferred) || (b.robust.empty() && !b.inferred);
     if (!(a.inferred || b.inferred) || noRobustTest) {
         return false;
     }

@@ -68,7 +68,8 @@ std::vector<ComparisonOutcome> GivenOutputs::Compare(bool sameData) const {
         return {FailedOutcome("1", outputs_.front().name,
                               "row 1: " + Quoted(outputs_.front().name, kWholeText) +
                                   " is the only model given, so there is nothing to compare it "
-                                  "with: " + why)};
+                                  "with: " +
+                                  why)};
     }
     std::vector<ChainEntry> entries;
     for (const Given& given : outputs_) {

@@ -67,8 +67,8 @@ ShownTest ShownOf(const ComparisonOutcome& out) {
         while (low && decimals > 0 && !alike()) {
             --decimals;
         }
-        shown.statistic = low && !alike() ? OpenRange(*low, *high)
-                                          : Chi(*out.scaledDifference, decimals);
+        shown.statistic =
+            low && !alike() ? OpenRange(*low, *high) : Chi(*out.scaledDifference, decimals);
         shown.cut = decimals < kChiDecimals;
     }
     if (out.p) {
@@ -80,8 +80,8 @@ ShownTest ShownOf(const ComparisonOutcome& out) {
         while (ranged && digits > 1 && !alike()) {
             --digits;
         }
-        shown.p = ranged && !alike() ? OpenRange(*out.pLow, *out.pHigh)
-                                     : Probability(*out.p, digits);
+        shown.p =
+            ranged && !alike() ? OpenRange(*out.pLow, *out.pHigh) : Probability(*out.p, digits);
         shown.cut = shown.cut || digits < kProbabilityShown;
     }
     return shown;

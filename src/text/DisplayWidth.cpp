@@ -42,8 +42,7 @@ constexpr std::array<Range, 7> kZeroWidth = {{{0x0300, 0x036F},
                                               {0xFE00, 0xFE0F},
                                               {0xFE20, 0xFE2F}}};
 
-template <std::size_t N>
-bool In(char32_t c, const std::array<Range, N>& ranges) {
+template <std::size_t N> bool In(char32_t c, const std::array<Range, N>& ranges) {
     return std::any_of(ranges.begin(), ranges.end(),
                        [c](const Range& r) { return c >= r.first && c <= r.last; });
 }
@@ -154,7 +153,8 @@ std::vector<std::size_t> FirstDifferences(const std::vector<std::string>& names)
             if (i != j && names[i] != names[j]) {
                 const auto at = std::mismatch(names[i].begin(), names[i].end(), names[j].begin(),
                                               names[j].end());
-                differs[i] = std::max(differs[i], static_cast<std::size_t>(at.first - names[i].begin()));
+                differs[i] =
+                    std::max(differs[i], static_cast<std::size_t>(at.first - names[i].begin()));
             }
         }
     }

@@ -50,6 +50,10 @@ double NumberIn(std::string_view text, const std::string& where);
 // whole number of digits alone, from 0 to kMostCounted, so that sums and
 // differences of counts stay far inside long long. Empty for any other text.
 inline constexpr long long kMostCounted = 1'000'000'000'000;
+
+// 2^63: a whole-number check truncates to a 64-bit integer, so every whole
+// number it accepts (a df, a number of parameters) lies below this magnitude.
+inline constexpr double kWholeNumberLimit = 9223372036854775808.0;
 std::optional<long long> ReadCount(std::string_view text);
 
 // Significant digits of written numbers: 17 asks for the shortest text that

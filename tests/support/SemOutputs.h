@@ -49,19 +49,20 @@ struct MplusParts {
     std::string h0 = "-3737.745";
     std::string h0Factor = "1.0933";
     std::string status = "THE MODEL ESTIMATION TERMINATED NORMALLY";
-    std::string extra; // lines after the fit section
-    std::string input; // lines of the input after its ANALYSIS command
+    std::string extra;   // lines after the fit section
+    std::string input;   // lines of the input after its ANALYSIS command
     std::string summary; // lines of the summary after its estimator
 };
 
 inline std::string MplusText(const MplusParts& p) {
     return "Mplus VERSION 8.2\nMUTHEN & MUTHEN\n\nINPUT INSTRUCTIONS\n\n  data: file is " +
-           p.dataFile + ";\n  analysis: estimator=" + p.estimator +
-           ";\n" + p.input + "\nINPUT READING TERMINATED NORMALLY\n\nSUMMARY OF ANALYSIS\n\n"
+           p.dataFile + ";\n  analysis: estimator=" + p.estimator + ";\n" + p.input +
+           "\nINPUT READING TERMINATED NORMALLY\n\nSUMMARY OF ANALYSIS\n\n"
            "Number of groups                                                 " +
            p.groups + "\nNumber of observations                                         " +
            p.observations + "\n\nEstimator                                                      " +
-           p.estimator + "\n" + p.summary + "\nInput data file(s)\n  " + p.dataFile + "\n\n" + p.status +
+           p.estimator + "\n" + p.summary + "\nInput data file(s)\n  " + p.dataFile + "\n\n" +
+           p.status +
            "\n\n\n\nMODEL FIT INFORMATION\n\nNumber of Free Parameters                       " +
            p.freeParameters + "\n\nLoglikelihood\n\n          H0 Value                       " +
            p.h0 + "\n          H0 Scaling Correction Factor      " + p.h0Factor +
