@@ -35,7 +35,7 @@ BENCHMARK(BM_ProbabilityContinuedFraction);
 // The worked example, whole.
 void BM_WorkedExampleTest(benchmark::State& state) {
     const CarryOn pause;
-    const torquel::ModelValues values{40, 50, 10, 20, 24, 8};
+    const torquel::WorksheetValues values{40, 50, 10, 20, 24, 8};
     for (auto _ : state) {
         benchmark::DoNotOptimize(torquel::ScaledDifferenceTest(values, pause));
     }

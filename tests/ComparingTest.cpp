@@ -97,7 +97,7 @@ class WorkedExampleForms : public ::testing::TestWithParam<FormCase> {};
 TEST_P(WorkedExampleForms, GiveTheWorksheetsStatisticToTheLastBit) {
     const FormCase& c = GetParam();
     const ScaledDifferenceResult worksheet =
-        ScaledDifferenceTest(ModelValues{40, 50, 10, 20, 24, 8}, NoConsolePause());
+        ScaledDifferenceTest(WorksheetValues{40, 50, 10, 20, 24, 8}, NoConsolePause());
     const ComparisonOutcome o = ComparePair(Numbers(c.moreForm, c.moreA, c.moreB, "10"),
                                             Numbers(c.lessForm, c.lessA, c.lessB, "8"));
     ASSERT_EQ(o.status, ComparisonStatus::Ok) << c.says << ": " << o.message;
@@ -129,7 +129,7 @@ TEST(Compare, NegativeScalingGivesTheWorksheetsNegativeStatisticAndNoProbability
     const ComparisonOutcome o =
         ComparePair(Numbers("sbc", "10", "1.5", "2"), Numbers("sbc", "3", "4", "1"));
     const ScaledDifferenceResult worksheet =
-        ScaledDifferenceTest(ModelValues{10, 15, 2, 3, 12, 1}, NoConsolePause());
+        ScaledDifferenceTest(WorksheetValues{10, 15, 2, 3, 12, 1}, NoConsolePause());
     EXPECT_EQ(o.status, ComparisonStatus::NegativeStatistic);
     EXPECT_EQ(*o.cd, -1.0);
     EXPECT_EQ(*o.scaledDifference, -3.0);

@@ -162,9 +162,9 @@ TEST(ChiSquareProbability, AgreesWithBoostGammaQOnAGrid) {
     EXPECT_TRUE(pause.pauses.empty());
 }
 
-ModelValues Values(double sbMore, double more, double dfMore, double sbLess, double less,
-                   double dfLess) {
-    return ModelValues{sbMore, more, dfMore, sbLess, less, dfLess};
+WorksheetValues Values(double sbMore, double more, double dfMore, double sbLess, double less,
+                       double dfLess) {
+    return WorksheetValues{sbMore, more, dfMore, sbLess, less, dfLess};
 }
 
 TEST(ScaledDifferenceTest, WorkedExample) {
@@ -214,7 +214,7 @@ TEST(ScaledDifferenceTest, TinyPositiveScalingGivesHugeStatisticPrintedAsZeroPro
 
 TEST(ScaledDifferenceTest, LargeDfWithStatisticNearItPassesThePauseOn) {
     // c0 = c1 = cd = 2 and T = 2 x the df difference: the statistic equals its df.
-    const ModelValues v = Values(300000, 300000 * 2.0, 300000, 150000, 150000 * 2.0, 150000);
+    const WorksheetValues v = Values(300000, 300000 * 2.0, 300000, 150000, 150000 * 2.0, 150000);
     EXPECT_THROW(ScaledDifferenceTest(v, NoConsolePause()), IoError);
 }
 

@@ -27,7 +27,7 @@ ModelNumbers NumbersFor(const Model& model, bool logLikelihood);
 bool Gives(const Model& model, bool logLikelihood);
 
 // What was read from an output for the form chosen: each number as printed
-// with its line, as "'metric.out' (lavaan 0.6.14): sb 95.628 (line 12), ...";
+// with its line, as "'metric.out' (its program and version): sb 95.628 (line 12), ...";
 // empty for a typed model.
 std::string ReadFrom(const Model& model, bool logLikelihood);
 

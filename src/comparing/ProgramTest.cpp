@@ -46,11 +46,10 @@ ComparisonOutcome ProgramDifference(const Model& more, const std::string& row,
         out.pHigh = range->pHigh;
     }
     out.status = ComparisonStatus::Ok;
-    out.reads.push_back(Named(more) + " (" + ProgramAndVersion(*more.output) +
-                        "): DIFFTEST value " + ShownText(test.value.text) + " (" +
-                        LineOf(test.value.line) + "), df " + ShownText(test.df.text) + " (" +
-                        LineOf(test.df.line) + ")");
-    AddNote(out, "the program's own difference test (DIFFTEST) in " + Named(more) + ", " +
+    out.reads.push_back(Named(more) + " (" + ProgramAndVersion(*more.output) + "): " + test.name +
+                        " value " + ShownText(test.value.text) + " (" + LineOf(test.value.line) +
+                        "), df " + ShownText(test.df.text) + " (" + LineOf(test.df.line) + ")");
+    AddNote(out, "the program's own difference test (" + test.name + ") in " + Named(more) + ", " +
                      LineOf(test.value.line) + ", as it computed it");
     return out;
 }

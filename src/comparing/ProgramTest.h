@@ -1,5 +1,5 @@
-// The program's own difference test (a DIFFTEST block that the more
-// constrained model's output holds), reported as the program computed it:
+// The program's own difference test (that the more constrained model's
+// output holds, as its reader found it), reported as the program computed it:
 // its value and df, p from them to double precision, and the range that
 // their digits leave.
 #pragma once

@@ -75,6 +75,7 @@ bool SameFamily(const EstimatorFamily& a, const EstimatorFamily& b);
 // model's output.
 struct ProgramDifferenceTest {
     PrintedNumber value, df, p;
+    std::string name; // as the program names it ("DIFFTEST")
 };
 
 struct ModelOutput {

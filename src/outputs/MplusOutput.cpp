@@ -132,8 +132,9 @@ public:
             (chiStarred_ ? out_.scaledChiSquare : out_.chiSquare) = chiValue_;
         }
         if (difference_.value && difference_.df) {
-            out_.differenceTest = ProgramDifferenceTest{*difference_.value, *difference_.df,
-                                                        difference_.p.value_or(PrintedNumber{})};
+            out_.differenceTest =
+                ProgramDifferenceTest{*difference_.value, *difference_.df,
+                                      difference_.p.value_or(PrintedNumber{}), "DIFFTEST"};
         }
         if (!out_.refusal) {
             out_.refusal = RefusalOfRun();

@@ -185,7 +185,8 @@ std::string TestDescription(const ModelOutput& output) {
     case OutputTest::Ordinary:
         return "the ordinary chi-square difference test (ML: no scaling)";
     case OutputTest::ProgramDifference:
-        return "the program's own difference test (DIFFTEST), as it computed it";
+        return "the program's own difference test (" + output.differenceTest->name +
+               "), as it computed it";
     case OutputTest::Refused:
         break;
     }

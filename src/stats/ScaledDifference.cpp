@@ -56,7 +56,8 @@ ScaledDifferenceResult ScaledDifferenceOfParts(const DifferenceParts& parts,
     return r;
 }
 
-ScaledDifferenceResult ScaledDifferenceTest(const ModelValues& values, const PauseHandler& pause) {
+ScaledDifferenceResult ScaledDifferenceTest(const WorksheetValues& values,
+                                            const PauseHandler& pause) {
     const double c0 = Store(Divide(values.ChiSquareMore, values.SBChiSquareMore));
     const double c1 = Store(Divide(values.ChiSquareLess, values.SBChiSquareLess));
     return ScaledDifferenceOfParts(ChiSquareDifferenceParts(c0, c1, values.ChiSquareMore,

@@ -8,7 +8,7 @@
 namespace torquel {
 
 // The six values of the worksheet, in row order.
-struct ModelValues {
+struct WorksheetValues {
     double SBChiSquareMore = 0.0;
     double ChiSquareMore = 0.0;
     double DfMore = 0.0;
@@ -76,6 +76,7 @@ ScaledDifferenceResult ScaledStatisticOfParts(const DifferenceParts& parts);
 // The caller guarantees the entry checks (positive values, whole dfs, the
 // models' order). A cd of exactly 0 raises "Floating point division by zero";
 // a pause of the probability routines passes through unchanged.
-ScaledDifferenceResult ScaledDifferenceTest(const ModelValues& values, const PauseHandler& pause);
+ScaledDifferenceResult ScaledDifferenceTest(const WorksheetValues& values,
+                                            const PauseHandler& pause);
 
 } // namespace torquel

@@ -21,8 +21,8 @@ namespace torquel {
 // never as a number.
 // Accuracy, relative: the closed forms within (4 df + 8) units of double
 // rounding and erfc's (4e-14 at df 40; tested against gamma_q over their whole
-// reach); gamma_q, against 50-digit references (mpmath) over 400 random cases
-// with p from 1e-300 to 1 and the table in the tests: within 3e-15 up to df
+// reach); gamma_q, against the 50-digit references (mpmath) of the tests'
+// table, df from 1 to 1e7 and p from 1e-300 to near 1: within 3e-15 up to df
 // 1e5, 3e-14 up to df 1e6, 1e-13 at df 1e7 near the centre and 5e-13 deep in
 // its tail (the error grows with df; the inputs' own rounding moves p further
 // there). A probability below the smallest double is 0; one whose lower tail

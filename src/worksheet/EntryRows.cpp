@@ -19,34 +19,35 @@ const std::array<const char*, 8> kRowCaptions = {
 namespace {
 
 struct RowRule {
-    double ModelValues::*field;
+    double WorksheetValues::*field;
     bool wholeNumber;
 };
 
 constexpr std::array<RowRule, kRowCount> kRowRules = {{
-    {&ModelValues::SBChiSquareMore, false},
-    {&ModelValues::ChiSquareMore, false},
-    {&ModelValues::DfMore, true},
-    {&ModelValues::SBChiSquareLess, false},
-    {&ModelValues::ChiSquareLess, false},
-    {&ModelValues::DfLess, true},
+    {&WorksheetValues::SBChiSquareMore, false},
+    {&WorksheetValues::ChiSquareMore, false},
+    {&WorksheetValues::DfMore, true},
+    {&WorksheetValues::SBChiSquareLess, false},
+    {&WorksheetValues::ChiSquareLess, false},
+    {&WorksheetValues::DfLess, true},
 }};
 
 using CrossCheckFn = bool (*)(double, double, Messages&);
 
 struct CrossRule {
     CrossCheckFn check;
-    double ModelValues::*first;
-    double ModelValues::*second;
+    double WorksheetValues::*first;
+    double WorksheetValues::*second;
     int focusRow;
 };
 
 constexpr std::array<CrossRule, 5> kCrossRules = {{
-    {&CheckChiSquareOrder, &ModelValues::ChiSquareMore, &ModelValues::ChiSquareLess, 2},
-    {&CheckSBChiSquareOrder, &ModelValues::SBChiSquareMore, &ModelValues::SBChiSquareLess, 1},
-    {&CheckDfOrder, &ModelValues::DfMore, &ModelValues::DfLess, 3},
-    {&CheckChiSquareAboveSB, &ModelValues::ChiSquareMore, &ModelValues::SBChiSquareMore, 1},
-    {&CheckChiSquareAboveSB, &ModelValues::ChiSquareLess, &ModelValues::SBChiSquareLess, 4},
+    {&CheckChiSquareOrder, &WorksheetValues::ChiSquareMore, &WorksheetValues::ChiSquareLess, 2},
+    {&CheckSBChiSquareOrder, &WorksheetValues::SBChiSquareMore, &WorksheetValues::SBChiSquareLess,
+     1},
+    {&CheckDfOrder, &WorksheetValues::DfMore, &WorksheetValues::DfLess, 3},
+    {&CheckChiSquareAboveSB, &WorksheetValues::ChiSquareMore, &WorksheetValues::SBChiSquareMore, 1},
+    {&CheckChiSquareAboveSB, &WorksheetValues::ChiSquareLess, &WorksheetValues::SBChiSquareLess, 4},
 }};
 
 } // namespace

@@ -23,7 +23,7 @@ extern const std::array<const char*, 8> kRowCaptions;
 struct CheckedEntries {
     bool accepted = false;
     int focusRow = 0; // 1-based row whose field takes the focus on a rejection
-    ModelValues values;
+    WorksheetValues values;
 };
 
 // Parses and checks rows 1 to 6 in order (positive chi squares, whole dfs),
