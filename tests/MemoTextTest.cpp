@@ -1,5 +1,6 @@
 // The memo text model: CR LF lines, the line count and add-a-line.
 #include "results/MemoText.h"
+#include "runtime/LineEnds.h"
 
 #include "support/CaseName.h"
 
@@ -77,6 +78,34 @@ TEST(LineEnds, RoundTripBetweenLfAndCrLf) {
     EXPECT_EQ(LfToCrLf(lf), "a\r\n\r\nb\r\n");
     EXPECT_EQ(CrLfToLf(LfToCrLf(lf)), lf);
 }
+
+struct LinesCase {
+    const char* says;
+    const char* text;
+    std::vector<std::string_view> lines;
+    const char* asLf; // its line breaks as LF
+};
+
+class TextLinesOf : public ::testing::TestWithParam<LinesCase> {};
+
+TEST_P(TextLinesOf, EndAtEveryKindOfLineEndWithoutAnEmptyLastLine) {
+    EXPECT_EQ(TextLines(GetParam().text), GetParam().lines);
+    EXPECT_EQ(LineBreaksAsLf(GetParam().text), GetParam().asLf);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, TextLinesOf,
+    ::testing::Values(LinesCase{"no text, no line", "", {}, ""},
+                      LinesCase{"a text without an end is one line", "a", {"a"}, "a"},
+                      LinesCase{"a last end gives no empty line", "a\n", {"a"}, "a\n"},
+                      LinesCase{"LF, CR LF and CR alone each end a line",
+                                "a\nb\r\nc\rd",
+                                {"a", "b", "c", "d"},
+                                "a\nb\nc\nd"},
+                      LinesCase{
+                          "an empty line between is kept", "a\r\n\r\nb", {"a", "", "b"}, "a\n\nb"},
+                      LinesCase{"LF CR is two ends", "a\n\rb", {"a", "", "b"}, "a\n\nb"}),
+    test::CaseName());
 
 } // namespace
 } // namespace torquel

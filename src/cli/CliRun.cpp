@@ -6,6 +6,7 @@
 #include "cli/ResearchCommands.h"
 #include "entry/Messages.h"
 #include "results/MemoText.h"
+#include "runtime/LineEnds.h"
 #include "runtime/RunTimeError.h"
 #include "stats/Pause.h"
 #include "text/ShownText.h"
@@ -35,15 +36,7 @@ class StreamMessages : public Messages {
 public:
     explicit StreamMessages(std::ostream& err) : err_(err) {}
     void Beep() override {}
-    void Warning(const std::string& text) override {
-        std::string shown = text;
-        for (char& c : shown) {
-            if (c == '\r') {
-                c = '\n';
-            }
-        }
-        err_ << shown << '\n';
-    }
+    void Warning(const std::string& text) override { err_ << LineBreaksAsLf(text) << '\n'; }
 
 private:
     std::ostream& err_;

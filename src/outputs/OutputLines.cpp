@@ -1,14 +1,12 @@
 #include "outputs/OutputLines.h"
 
 #include "runtime/Characters.h"
+#include "runtime/LineEnds.h"
 #include "text/Blanks.h"
 
 namespace torquel {
 
 namespace {
-
-// For the first guess of how many lines a text holds.
-constexpr std::size_t kTypicalLineLength = 40;
 
 // A knitted document's prefix of printed output: "## " or "#> " (alone on
 // an empty line: "##" or "#>"), also behind a Markdown code block's
@@ -33,23 +31,11 @@ std::string_view WithoutKnittedPrefix(std::string_view line) {
 } // namespace
 
 std::vector<OutputLine> SplitOutputLines(std::string_view text) {
+    const std::vector<std::string_view> texts = TextLines(text);
     std::vector<OutputLine> lines;
-    std::size_t number = 1;
-    std::size_t start = 0;
-    lines.reserve(text.size() / kTypicalLineLength + 1);
-    while (start < text.size()) {
-        std::size_t end = start;
-        while (end < text.size() && text[end] != '\n' && text[end] != '\r') {
-            ++end;
-        }
-        lines.push_back({WithoutKnittedPrefix(text.substr(start, end - start)), number++});
-        if (end == text.size()) {
-            break;
-        }
-        start = end + 1;
-        if (text[end] == '\r' && start < text.size() && text[start] == '\n') {
-            ++start;
-        }
+    lines.reserve(texts.size());
+    for (const std::string_view line : texts) {
+        lines.push_back({WithoutKnittedPrefix(line), lines.size() + 1});
     }
     return lines;
 }

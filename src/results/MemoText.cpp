@@ -1,26 +1,12 @@
 #include "results/MemoText.h"
 
+#include "runtime/LineEnds.h"
+
 namespace torquel {
 
 std::vector<std::string> MemoLines(std::string_view text) {
-    std::vector<std::string> lines;
-    std::string current;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-                ++i;
-            }
-            lines.push_back(current);
-            current.clear();
-        } else {
-            current += c;
-        }
-    }
-    if (!current.empty()) {
-        lines.push_back(current);
-    }
-    return lines;
+    const std::vector<std::string_view> views = TextLines(text);
+    return {views.begin(), views.end()};
 }
 
 int MemoLineCount(std::string_view text) {

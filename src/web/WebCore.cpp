@@ -5,6 +5,7 @@
 #include "outputs/ModelOutput.h"
 #include "results/MemoText.h"
 #include "runtime/Characters.h"
+#include "runtime/LineEnds.h"
 #include "runtime/RunTimeError.h"
 #include "tables/GivenOutputs.h"
 #include "text/Refusal.h"
@@ -39,12 +40,7 @@ std::string reply;
 class RecordedMessages : public Messages {
 public:
     void Beep() override { beeped = true; }
-    void Warning(const std::string& text) override {
-        message = text;
-        for (char& c : message) {
-            c = c == '\r' ? '\n' : c;
-        }
-    }
+    void Warning(const std::string& text) override { message = LineBreaksAsLf(text); }
     bool beeped = false;
     std::string message;
 };
@@ -73,27 +69,12 @@ void AddWarning(std::string& json, const RecordedMessages& messages) {
     json += messages.beeped ? ", \"beep\": true" : ", \"beep\": false";
 }
 
-std::vector<std::string> SplitLines(std::string_view text) {
-    std::vector<std::string> lines;
-    std::string line;
-    for (const char c : text) {
-        if (c == '\n') {
-            lines.push_back(line);
-            line.clear();
-        } else {
-            line += c;
-        }
-    }
-    lines.push_back(line);
-    return lines;
-}
-
 ComputeRequest RequestOf(std::string_view entries, std::string_view notes, bool resultsHaveLines) {
     ComputeRequest request;
-    const std::vector<std::string> texts = SplitLines(entries);
+    const std::vector<std::string_view> texts = TextLines(entries);
     for (int row = 0; row < kRowCount; ++row) {
         const std::size_t k = static_cast<std::size_t>(row);
-        request.rows[k] = EntryRow{kRowCaptions[k], k < texts.size() ? texts[k] : ""};
+        request.rows[k] = EntryRow{kRowCaptions[k], k < texts.size() ? std::string(texts[k]) : ""};
     }
     request.notesCaption = kNotesCaption;
     request.notesLines = MemoLines(notes);

@@ -4,6 +4,7 @@
 #include "app/Settings.h"
 #include "runtime/Characters.h"
 #include "runtime/Format.h"
+#include "runtime/LineEnds.h"
 
 namespace torquel {
 
@@ -114,11 +115,8 @@ std::vector<std::string> BuildReportLines(const ReportInput& input) {
 std::vector<std::string> BuildOutputsReportLines(const ReportOpening& opening,
                                                  const std::string& comparison) {
     std::vector<std::string> lines = OpeningLines(opening);
-    std::size_t start = 0;
-    while (start < comparison.size()) {
-        const std::size_t end = comparison.find('\n', start);
-        lines.push_back(comparison.substr(start, end - start));
-        start = end == std::string::npos ? comparison.size() : end + 1;
+    for (const std::string_view line : TextLines(comparison)) {
+        lines.emplace_back(line);
     }
     lines.emplace_back("");
     return lines;
