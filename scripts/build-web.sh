@@ -5,23 +5,19 @@
 # from any static host). Also builds the core's harness for the tests.
 # Needs: emscripten node-acorn (scripts/install-deps.sh installs them).
 set -euo pipefail
-cd "$(dirname "$0")/.."
-jobs=$(nproc 2>/dev/null || echo 2)
-cache=${TORQUEL_CACHE:-$HOME/.cache/torquel}
+source "$(dirname "$0")/prelude.sh" "${1:-}"
 largest_page=$((1024 * 1024))
 # emscripten's optimizer needs acorn, which node finds in Debian's folder.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
-echo "== web 1/3: configure (emscripten)"
-mkdir -p "$cache/boost-include"
-ln -sfn /usr/include/boost "$cache/boost-include/boost"
+stage "1/3 configure (emscripten)"
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DTORQUEL_BUILD_GUI=OFF \
-    -DTORQUEL_BUILD_TESTS=OFF -DBoost_INCLUDE_DIR="$cache/boost-include" >/dev/null
+    -DTORQUEL_BUILD_TESTS=OFF -DBoost_INCLUDE_DIR="$(boost_include)" >/dev/null
 
-echo "== web 2/3: build the core, the page's and the harness"
+stage "2/3 build the core, the page's and the harness"
 cmake --build build-web -j"$jobs" --target torquel_page_core web_cases torquel-cli
 
-echo "== web 3/3: the page, build-web/dist/torquel.html"
+stage "3/3 the page, build-web/dist/torquel.html"
 mkdir -p build-web/dist
 python3 - build-web/bin/torquel_page_core.js build-web/dist/torquel.html <<'PYTHON'
 import pathlib

@@ -10,8 +10,9 @@
 #                  this script's configuration changes.
 # Cold, on two cores: about 17 minutes (32 CPU-minutes), download included.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-cache=${TORQUEL_CACHE:-$HOME/.cache/torquel}
+arg=${1:-}
+[ "$arg" = "--prefix" ] && arg=""
+source "$(dirname "$0")/prelude.sh" "$arg"
 scripts/install-deps.sh g++-mingw-w64-x86-64-posix ninja-build dpkg-dev qt6-base-dev >&2
 # The host's Qt version, without Debian's revision: 6.4.2+dfsg-10 is 6.4.2.
 version=$(dpkg-query -W -f='${Version}' qt6-base-dev | sed 's/[+~-].*//')
@@ -20,7 +21,6 @@ if [ "${1:-}" = "--prefix" ]; then
     echo "$prefix"
     exit 0
 fi
-jobs=${1:-$(nproc)}
 work=$cache/qt-$version-work
 mkdir -p "$work"
 

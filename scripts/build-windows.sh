@@ -20,12 +20,11 @@
 #                   must equal byte for byte (default build/bin/torquel-cli
 #                   when it exists)
 set -euo pipefail
-cd "$(dirname "$0")/.."
-jobs=${1:-$(nproc)}
-cache=${TORQUEL_CACHE:-$HOME/.cache/torquel}
+source "$(dirname "$0")/prelude.sh" "${1:-}"
 toolchain=$PWD/cmake/mingw-w64-x86_64.cmake
 mkdir -p "$cache"
 
+stage "1/5 Qt for Windows (built into the cache when missing)"
 scripts/install-deps.sh g++-mingw-w64-x86-64-posix wine wine64 fonts-liberation \
     xvfb xauth openbox xdotool imagemagick nsis zip
 scripts/build-windows-qt.sh "$jobs" # returns at once when the cache holds it
@@ -87,10 +86,7 @@ if [ ! -f "$gtest/lib/cmake/GTest/GTestConfig.cmake" ]; then
     cmake --install "$cache/googletest-build" >/dev/null
 fi
 
-# Boost's headers alone, without the host's other headers beside them.
-mkdir -p "$cache/boost-include"
-ln -sfn /usr/include/boost "$cache/boost-include/boost"
-
+stage "2/5 Torquel.exe and torquel-cli.exe, portable with the tests and installed"
 reference=${TORQUEL_REFERENCE_CLI:-}
 [ -z "$reference" ] && [ -x build/bin/torquel-cli ] && reference=$PWD/build/bin/torquel-cli
 for layout in portable installed; do
@@ -101,11 +97,12 @@ for layout in portable installed; do
         -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
         -DQT_CHAINLOAD_TOOLCHAIN_FILE="$toolchain" \
         -DTORQUEL_BUILD_GUI=ON -DTORQUEL_BUILD_TESTS=$tests -DTORQUEL_INSTALLED_LAYOUT=$installed \
-        -DGTest_DIR="$gtest/lib/cmake/GTest" -DBoost_INCLUDE_DIR="$cache/boost-include" \
+        -DGTest_DIR="$gtest/lib/cmake/GTest" -DBoost_INCLUDE_DIR="$(boost_include)" \
         -DTORQUEL_REFERENCE_CLI="$reference" >/dev/null
     cmake --build "build-windows/$layout" -j"$jobs"
 done
 
+stage "3/5 the tests under wine"
 # The window tests on Qt's windows platform, one test at a time: the windows
 # of two tests would take the activation from each other. wine passes no QT_
 # variable from Linux: WINEQT_ gives the program QT_.
@@ -130,6 +127,7 @@ deploy() { # build folder, target folder
     x86_64-w64-mingw32-strip "$to"/*.dll "$to"/*.exe "$to"/*/*.dll
     sed 's/$/\r/' LICENSE > "$to/LICENSE.txt"
 }
+stage "4/5 the zip and the installer, build-windows/dist"
 version=$(sed -n 's/^project(Torquel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 dist=build-windows/dist
 mkdir -p "$dist"
@@ -141,6 +139,7 @@ makensis -V2 -DVERSION="$version" -DSOURCE="$PWD/$dist/installed" \
     -DOUTFILE="$PWD/$dist/Torquel-$version-setup.exe" installer/torquel.nsi
 ls -l "$dist"/*.zip "$dist"/*.exe
 
+stage "5/5 the installer run, the installed program by keyboard"
 # The installer as a user meets it, the installed program by keyboard.
 unset WINEPATH # the installed program brings its own DLLs
 scripts/check-windows-install.sh "$dist/Torquel-$version-setup.exe" "$version" "$reference"

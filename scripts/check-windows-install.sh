@@ -13,7 +13,7 @@
 # Run by scripts/build-windows.sh, which sets WINEPREFIX and DISPLAY (an X
 # display with a window manager). Screenshots go to build-windows/dist/screenshots.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/prelude.sh" ""
 setup=$(realpath "$1")
 version=$2
 reference=${3:-}
@@ -95,7 +95,7 @@ print_check() {
         echo "Printing not tried: wine's default printer is not the TorquelPDF test queue"
         return 0
     fi
-    echo "== Printing from the installed Torquel.exe to TorquelPDF, through wine and CUPS"
+    stage "printing from the installed Torquel.exe to TorquelPDF, through wine and CUPS"
     keys "$results" Tab Tab # from Save Output to Return to Worksheet
     for _ in 1 2 3; do # three more reports: Return to Worksheet, then Compute
         keys "$results" space
@@ -129,7 +129,7 @@ uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Torquel'
 folder=$local_app_data/Programs/Torquel
 rm -f "$local_app_data/Torquel/torquel.txt"
 
-echo "== The installer, silently, for this user"
+stage "the installer, silently, for this user"
 wine "$setup" /S /CurrentUser </dev/null >/dev/null 2>&1 || fail "the installer failed"
 for file in Torquel.exe torquel-cli.exe Uninstall.exe Qt6Core.dll Qt6Widgets.dll \
     platforms/qwindows.dll libstdc++-6.dll LICENSE.txt; do
@@ -139,7 +139,7 @@ done
 entry=$(wine reg query "$uninstall_key" 2>/dev/null </dev/null | tr -d '\r')
 grep -q "DisplayVersion *REG_SZ *$version\$" <<<"$entry" || fail "Programs and Features: $entry"
 
-echo "== The installed Torquel.exe, by keyboard"
+stage "the installed Torquel.exe, by keyboard"
 entries=(40.000 50.000 10 20.000 24.000 8) # the worked example, six characters where it can
 documents=$(unix_path '%USERPROFILE%\Documents')
 saved=$documents/results.txt
@@ -184,7 +184,7 @@ kill "$app" 2>/dev/null || true
 wait "$app" 2>/dev/null || true
 app=""
 
-echo "== The uninstaller"
+stage "the uninstaller"
 wine "$folder/Uninstall.exe" /S /CurrentUser </dev/null >/dev/null 2>&1 || fail "the uninstaller failed"
 wait_for test ! -e "$folder" || fail "still there: $folder" # it runs from a copy
 [ ! -e "$start_menu" ] || fail "still in the Start menu"

@@ -3,6 +3,7 @@
 # or the packages named as arguments (the Windows build's scripts name theirs).
 # Runs apt-get only when a package is missing; uses sudo when not root.
 set -euo pipefail
+source "$(dirname "$0")/prelude.sh" ""
 
 project=(
     build-essential cmake pkg-config clang libclang-rt-14-dev

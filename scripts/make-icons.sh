@@ -3,7 +3,7 @@
 # rsvg-convert from librsvg2-bin, and imagemagick).
 # The PNGs are committed; run this after changing the SVG.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/prelude.sh" ""
 # The id and the sizes have their home in the top CMakeLists.txt.
 id=$(sed -n 's/^set(TORQUEL_APP_ID \(.*\))$/\1/p' CMakeLists.txt)
 sizes=$(sed -n 's/^set(TORQUEL_ICON_SIZES \(.*\))$/\1/p' CMakeLists.txt)

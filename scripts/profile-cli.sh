@@ -7,11 +7,10 @@
 # -DTORQUEL_PROFILE_USE=$PWD/build-profile/data uses.
 # Usage: scripts/profile-cli.sh [JOBS]   (needs what scripts/install-deps.sh installs)
 set -euo pipefail
-cd "$(dirname "$0")/.."
-jobs=${1:-$(nproc)}
+source "$(dirname "$0")/prelude.sh" "${1:-}"
 dir=$PWD/build-profile
 
-echo "== The command-line tool built to record its profile"
+stage "the command-line tool built to record its profile"
 rm -rf "$dir/data"
 cmake -S . -B "$dir/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORQUEL_BUILD_GUI=OFF \
     -DTORQUEL_BUILD_TESTS=OFF -DTORQUEL_PROFILE_USE= \
@@ -19,7 +18,7 @@ cmake -S . -B "$dir/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORQUEL_BUILD_GUI
 cmake --build "$dir/build" -j"$jobs" --target torquel-cli >/dev/null
 tool=$dir/build/bin/torquel-cli
 
-echo "== The training run"
+stage "the training run"
 awk -v n=100000 -f bench/pairs.awk > "$dir/pairs.csv"
 "$tool" batch "$dir/pairs.csv" > /dev/null
 "$tool" batch "$dir/pairs.csv" --format json --digits 6 > /dev/null

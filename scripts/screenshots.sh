@@ -4,7 +4,7 @@
 # results window with its report, then chooses two lavaan outputs with Ctrl+O
 # and photographs their comparison. Needs xvfb, xdotool and imagemagick.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/prelude.sh" ""
 out=docs/screenshots
 mkdir -p "$out"
 cmake --build build --target torquel >/dev/null

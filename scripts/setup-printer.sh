@@ -6,6 +6,7 @@
 # default printer stays as it is; the test is skipped then.
 # Needs root; elsewhere it says so and the real-printer test is skipped.
 set -uo pipefail
+source "$(dirname "$0")/prelude.sh" ""
 
 outdir=/var/spool/torquel-cups-pdf
 queue=TorquelPDF

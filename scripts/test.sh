@@ -22,8 +22,7 @@
 #      then the zip and the installer, the installer run silently and the
 #      installed program driven by keyboard.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-jobs=${1:-$(nproc)}
+source "$(dirname "$0")/prelude.sh" "${1:-}"
 export TORQUEL_JOBS=$jobs
 scripts/install-deps.sh
 scripts/setup-printer.sh
@@ -31,13 +30,13 @@ export QT_QPA_PLATFORM=offscreen
 
 scripts/profile-cli.sh "$jobs"
 
-echo "== The test suite (the benchmarks built beside it, so that they keep compiling)"
+stage "the test suite (the benchmarks built beside it, so that they keep compiling)"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORQUEL_BUILD_TESTS=ON \
     -DTORQUEL_BUILD_BENCHMARKS=ON -DTORQUEL_PROFILE_USE="$PWD/build-profile/data" >/dev/null
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs")
 
-echo "== The test suite under AddressSanitizer and UndefinedBehaviorSanitizer"
+stage "the test suite under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTORQUEL_SANITIZE=ON >/dev/null
 cmake --build build-sanitize -j"$jobs"
 (cd build-sanitize &&
@@ -45,14 +44,14 @@ cmake --build build-sanitize -j"$jobs"
     UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     ctest --output-on-failure -j"$jobs")
 
-echo "== Fuzzers, a short run each"
+stage "fuzzers, a short run each"
 CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORQUEL_FUZZ=ON >/dev/null
 cmake --build build-fuzz -j"$jobs"
 (cd build-fuzz && ctest --output-on-failure)
 
-echo "== The web page: built, its core under node, the page in headless Chromium"
+stage "the web page: built, its core under node, the page in headless Chromium"
 scripts/build-web.sh
 tests/web/check-web.sh build
 
-echo "== Windows: cross-built, tested under wine, packaged and installed"
+stage "Windows: cross-built, tested under wine, packaged and installed"
 TORQUEL_REFERENCE_CLI=$PWD/build/bin/torquel-cli scripts/build-windows.sh "$jobs"

@@ -326,7 +326,7 @@ class Page(unittest.TestCase):
         shown = self.compare_dropped([("notes.txt", b"lavaan is a package\n"),
                                       (METRIC, (OUTPUTS / METRIC).read_bytes())])
         self.assertIn("'notes.txt' holds no Mplus, lavaan or Stata output", self.read())
-        self.assertIn("a chain needs two models or more", shown)
+        self.assertIn("is the only model given, so there is nothing to compare it with", shown)
 
     def test_a_file_past_the_readers_limit_is_refused_by_its_size_without_being_read(self):
         self.open_compare()
@@ -334,7 +334,7 @@ class Page(unittest.TestCase):
                                       (METRIC, (OUTPUTS / METRIC).read_bytes())])
         self.assertIn("cannot read 'huge.out': it is larger than 512 MiB; an output is text",
                       self.read())
-        self.assertIn("a chain needs two models or more", shown)
+        self.assertIn("is the only model given, so there is nothing to compare it with", shown)
 
     def test_an_output_with_nul_bytes_is_read_whole_as_torquel_cli_reads_it(self):
         folder = pathlib.Path(tempfile.mkdtemp(prefix="torquel-nul-"))
