@@ -397,6 +397,36 @@ Quad SideOf(const std::string& decimal, int decimals, bool high) {
     return (2 * static_cast<Quad>(std::stoll(digits)) + (high ? 1 : -1)) / scale;
 }
 
+// The pair's range holds every corner of the box and its ends are corners;
+// false where cd's sign is not decided (nothing to compare).
+bool EnclosesEveryCorner(const std::array<std::string, 4>& numbers, int d, double w0, double w1) {
+    const GivenModel more{GivenForm::ScaledNormal, GivenNumber(numbers[0]), GivenNumber(numbers[1]),
+                          w0};
+    const GivenModel less{GivenForm::ScaledNormal, GivenNumber(numbers[2]), GivenNumber(numbers[3]),
+                          w1};
+    const std::optional<DigitRange> range = RangeOverDigits(more, less, std::fabs(w0 - w1));
+    EXPECT_TRUE(range);
+    if (!range || !range->statisticLow) {
+        return false;
+    }
+    Quad least = 0, greatest = 0;
+    for (unsigned corner = 0; corner < 16; ++corner) {
+        const auto at = [&](unsigned k) { return SideOf(numbers[k], d, (corner >> k) & 1U); };
+        const Quad cd = (w0 * at(1) / at(0) - w1 * at(3) / at(2)) / (w0 - w1);
+        const Quad statistic = (at(1) - at(3)) / cd;
+        least = corner == 0 ? statistic : std::min(least, statistic);
+        greatest = corner == 0 ? statistic : std::max(greatest, statistic);
+    }
+    const std::string pair = numbers[0] + " " + numbers[1] + " " + std::to_string(w0) + " " +
+                             numbers[2] + " " + numbers[3] + " " + std::to_string(w1);
+    const auto slack = [](Quad x) { return 1e-14 * std::max(1.0, std::fabs(double(x))); };
+    EXPECT_LE(*range->statisticLow, least) << pair;
+    EXPECT_GE(*range->statisticHigh, greatest) << pair;
+    EXPECT_NEAR(*range->statisticLow, double(least), slack(least)) << pair;
+    EXPECT_NEAR(*range->statisticHigh, double(greatest), slack(greatest)) << pair;
+    return true;
+}
+
 TEST(PrintedDigits, OfTheCommonFormEncloseEveryCornerOfTheBox) {
     std::mt19937_64 random(20261215);
     std::uniform_real_distribution<double> size(1.0, 400.0), factor(0.8, 1.8);
@@ -417,33 +447,35 @@ TEST(PrintedDigits, OfTheCommonFormEncloseEveryCornerOfTheBox) {
                                     [](const std::string& n) { return std::stod(n) == 0.0; })) {
             continue;
         }
-        const GivenModel more{GivenForm::ScaledNormal, GivenNumber(numbers[0]),
-                              GivenNumber(numbers[1]), w0};
-        const GivenModel less{GivenForm::ScaledNormal, GivenNumber(numbers[2]),
-                              GivenNumber(numbers[3]), w1};
-        const std::optional<DigitRange> range = RangeOverDigits(more, less, std::fabs(w0 - w1));
-        ASSERT_TRUE(range);
-        if (!range->statisticLow) {
-            continue; // cd's sign is not decided: nothing to compare
-        }
-        Quad least = 0, greatest = 0;
-        for (unsigned corner = 0; corner < 16; ++corner) {
-            const auto at = [&](unsigned k) { return SideOf(numbers[k], d, (corner >> k) & 1U); };
-            const Quad cd = (w0 * at(1) / at(0) - w1 * at(3) / at(2)) / (w0 - w1);
-            const Quad statistic = (at(1) - at(3)) / cd;
-            least = corner == 0 ? statistic : std::min(least, statistic);
-            greatest = corner == 0 ? statistic : std::max(greatest, statistic);
-        }
-        const std::string pair = numbers[0] + " " + numbers[1] + " " + std::to_string(w0) + " " +
-                                 numbers[2] + " " + numbers[3] + " " + std::to_string(w1);
-        const auto slack = [](Quad x) { return 1e-14 * std::max(1.0, std::fabs(double(x))); };
-        ASSERT_LE(*range->statisticLow, least) << pair;
-        ASSERT_GE(*range->statisticHigh, greatest) << pair;
-        ASSERT_NEAR(*range->statisticLow, double(least), slack(least)) << pair;
-        ASSERT_NEAR(*range->statisticHigh, double(greatest), slack(greatest)) << pair;
-        ++ranged;
+        ranged += EnclosesEveryCorner(numbers, d, w0, w1) ? 1 : 0;
     }
     EXPECT_GT(ranged, 3000);
+}
+
+// Models that print nearly the same factor (the same multiples of their df, as
+// in many invariance steps) leave the signs of the derivatives in the normal
+// chi squares open over the box, and large dfs with three decimals pass 64
+// bits: the range still holds every corner and its ends are corners.
+TEST(PrintedDigits, OfNearlyEqualFactorsAndLargeDfsEncloseEveryCornerOfTheBox) {
+    std::mt19937_64 random(20261231);
+    std::uniform_int_distribution<int> small(5, 200), large(5, 1000000), decimals(0, 3);
+    std::uniform_real_distribution<double> factor(1.05, 1.3), nudge(-0.002, 0.002);
+    int ranged = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const bool big = i % 2 == 1;
+        const double w0 = big ? large(random) : small(random);
+        const double w1 = big ? large(random) : small(random);
+        const int d = big ? 3 : decimals(random);
+        const double sb = 1.1 + nudge(random), c = factor(random);
+        const std::array<std::string, 4> numbers = {
+            Decimals(w0 * sb, d), Decimals(w0 * sb * c, d), Decimals(w1 * sb, d),
+            Decimals(w1 * sb * (c + nudge(random)), d)};
+        if (w0 == w1) {
+            continue;
+        }
+        ranged += EnclosesEveryCorner(numbers, d, w0, w1) ? 1 : 0;
+    }
+    EXPECT_GT(ranged, 1500);
 }
 
 // ---------------------------------------------------------------------------

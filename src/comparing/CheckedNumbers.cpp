@@ -53,27 +53,33 @@ void ReadForm(CheckedNumbers& v, const ModelNumbers& n, const std::string& row,
               const std::string& suffix) {
     GivenModel& given = v.given;
     given.weight = v.df;
-    const std::string where = ModelWhere(row, suffix);
     if (n.sb && n.chi) {
         given.form = GivenForm::ScaledNormal;
         v.scaled = Positive(*n.sb, row, {"sb", suffix}, &given.first);
         v.normal = Positive(*n.chi, row, {"chi", suffix}, &given.second);
-        v.c = Guarded([&] { return Store(Divide(v.normal, v.scaled)); }, where,
-                      "the scaling factor " + StepOf("chi", "/", "sb", suffix, v.normal, v.scaled));
+        v.c = Guarded([&] { return Store(Divide(v.normal, v.scaled)); },
+                      [&] {
+                          return ModelWhere(row, suffix) + "the scaling factor " +
+                                 StepOf("chi", "/", "sb", suffix, v.normal, v.scaled);
+                      });
     } else if (n.sb) {
         given.form = GivenForm::ScaledFactor;
         v.scaled = Positive(*n.sb, row, {"sb", suffix}, &given.first);
         v.c = Positive(*n.c, row, {"c", suffix}, &given.second, n.factorIsExact);
-        v.normal =
-            Guarded([&] { return Store(static_cast<Extended>(v.scaled) * v.c); }, where,
-                    "the normal chi square " + StepOf("sb", "x", "c", suffix, v.scaled, v.c));
+        v.normal = Guarded([&] { return Store(static_cast<Extended>(v.scaled) * v.c); },
+                           [&] {
+                               return ModelWhere(row, suffix) + "the normal chi square " +
+                                      StepOf("sb", "x", "c", suffix, v.scaled, v.c);
+                           });
     } else {
         given.form = GivenForm::NormalFactor;
         v.normal = Positive(*n.chi, row, {"chi", suffix}, &given.first);
         v.c = Positive(*n.c, row, {"c", suffix}, &given.second, n.factorIsExact);
-        v.scaled =
-            Guarded([&] { return Store(Divide(v.normal, v.c)); }, where,
-                    "the scaled chi square " + StepOf("chi", "/", "c", suffix, v.normal, v.c));
+        v.scaled = Guarded([&] { return Store(Divide(v.normal, v.c)); },
+                           [&] {
+                               return ModelWhere(row, suffix) + "the scaled chi square " +
+                                      StepOf("chi", "/", "c", suffix, v.normal, v.c);
+                           });
     }
 }
 

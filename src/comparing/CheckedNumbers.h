@@ -57,15 +57,14 @@ std::string FaultWords(FloatFault fault);
 std::string StepOf(const char* a, const char* op, const char* b, const std::string& suffix,
                    double x, double y);
 
-// A step of the arithmetic; its fault is a refusal that says where (`where`,
-// naming the row and model) and which step (`step`, naming its fields and
-// their numbers).
-template <class Step>
-auto Guarded(const Step& compute, const std::string& where, const std::string& step) {
+// A step of the arithmetic; its fault is a refusal that says where and which
+// step (`said()`: the row and model, the step's fields and their numbers,
+// made only for a refusal).
+template <class Step, class Said> auto Guarded(const Step& compute, const Said& said) {
     try {
         return compute();
     } catch (const FloatError& fault) {
-        throw Refusal(where + step + " " + FaultWords(fault.Fault()));
+        throw Refusal(said() + " " + FaultWords(fault.Fault()));
     }
 }
 

@@ -56,11 +56,12 @@ Scaled ScaledTest(const DifferenceParts& parts, const std::string& row, const ch
     if (ScalingIsZero(parts)) {
         throw Refusal("row " + row + ": " + which + kZeroScaling);
     }
-    Scaled scaled{Guarded([&] { return ScaledStatisticOfParts(parts); }, "row " + row + ": ",
-                          std::string(which) + "cd or the statistic T / cd (T " +
-                              WriteNumber(parts.T) + ", c0 " + WriteNumber(parts.c0) + ", c1 " +
-                              WriteNumber(parts.c1) + ")"),
-                  std::nullopt};
+    const auto said = [&] {
+        return "row " + row + ": " + which + "cd or the statistic T / cd (T " +
+               WriteNumber(parts.T) + ", c0 " + WriteNumber(parts.c0) + ", c1 " +
+               WriteNumber(parts.c1) + ")";
+    };
+    Scaled scaled{Guarded([&] { return ScaledStatisticOfParts(parts); }, said), std::nullopt};
     if (scaled.result.ScaledDifference > 0.0) {
         const std::optional<TailPoint> point =
             ChiSquareTailPoint(scaled.result.ScaledDifference, parts.df);
@@ -117,12 +118,15 @@ void AddDigitRange(ComparisonOutcome& out, const CheckedNumbers& more, const Che
 // The difference's parts, a fault said with the numbers it came from.
 DifferenceParts GuardedParts(const CheckedNumbers& more, const CheckedNumbers& less,
                              const std::string& row) {
-    const std::string step =
-        more.logLikelihood
-            ? "the difference T = -2 (ll0 - ll1) (ll0 " + WriteNumber(more.ll) + ", ll1 " +
-                  WriteNumber(less.ll) + ")"
-            : "the difference T = " + StepOf("chi", "-", "chi", "", more.normal, less.normal);
-    return Guarded([&] { return PartsOf(more, less); }, "row " + row + ": ", step);
+    const auto said = [&] {
+        return "row " + row + ": " +
+               (more.logLikelihood
+                    ? "the difference T = -2 (ll0 - ll1) (ll0 " + WriteNumber(more.ll) + ", ll1 " +
+                          WriteNumber(less.ll) + ")"
+                    : "the difference T = " +
+                          StepOf("chi", "-", "chi", "", more.normal, less.normal));
+    };
+    return Guarded([&] { return PartsOf(more, less); }, said);
 }
 
 } // namespace

@@ -12,7 +12,9 @@ namespace torquel {
 
 namespace {
 
-using Whole = long long;
+// 128 bits: the sums and products of a chain's large statistics (a df of a
+// million, chi squares to three decimals) fit where 64 bits would overflow.
+__extension__ using Whole = __int128;
 
 // digits x 10^place, exactly.
 struct Decimal {
@@ -20,12 +22,12 @@ struct Decimal {
     long long place = 0;
 };
 
-// 10^k in 64 bits, for k up to kMostWholePower (10^18 < 2^63).
+// 10^k in whole numbers, for k up to kMostWholePower (10^18 < 2^63).
 constexpr long long kMostWholePower = 18;
 constexpr std::array<Whole, kMostWholePower + 1> kWholePowers =
     PowersOf<Whole, kMostWholePower + 1>(10);
 
-// Products and differences of decimals that note an overflow past 64 bits:
+// Products and differences of decimals that note an overflow past 128 bits:
 // once one has happened, every later result is meaningless and Ok() is
 // false.
 class Checked {
@@ -71,7 +73,8 @@ struct Sides {
     Decimal low, high;
 };
 
-// Digits whose sides, 2 digits -/+ 1, fit in 64 bits.
+// Digits whose sides, 2 digits -/+ 1, are small enough that the products of
+// four of them and a weight stay far inside 128 bits.
 constexpr unsigned long long kLargestDigits = 1ULL << 61;
 
 std::optional<Sides> SidesOf(const Given& given) {
@@ -98,8 +101,10 @@ int SignOver(Decimal least, Decimal greatest) {
     return least.digits > 0 ? 1 : greatest.digits < 0 ? -1 : 0;
 }
 
-// Past three roundings to long double (each within 2^-64 relative), and
-// still far inside a double's last place.
+// Past six roundings to long double (each within 2^-64 relative: the two
+// factors of the numerator and the denominator made long doubles, the
+// product, the power of ten's step and the quotient), and still far inside a
+// double's last place.
 constexpr long double kCornerMargin = 0x1p-58L;
 
 // The numbers at one corner of the box, doubled.
@@ -108,9 +113,10 @@ struct Corner {
 };
 
 // The statistic dw (C0 - C1) S0 S1 / (2 E) at a corner: the two factors of
-// its numerator and its denominator exact, then the numerator's product, the
-// power of ten (on the numerator for a positive power, on the denominator for
-// a negative one) and the quotient each rounded once. The power joins a
+// its numerator and its denominator exact, then each made a long double, the
+// numerator's product, the power of ten (on the numerator for a positive
+// power, on the denominator for a negative one) and the quotient each rounded
+// once. The power joins a
 // factor before the one division, not the quotient after it: one long
 // division a corner, not two. A NaN where the whole numbers overflow or the
 // denominator is 0: returned bare, a long double stays in its register.
@@ -157,18 +163,47 @@ std::optional<CornerRange> RangeInWholeNumbers(const GivenModel& more, const Giv
     const Decimal greatestE =
         x.Minus(x.Times(x.Times(*w0, c0->high), s1->high), x.Times(x.Times(*w1, c1->low), s0->low));
     const int sw = dw.digits > 0 ? 1 : -1;
-    if (!x.Ok() || dw.digits == 0 || t == 0 || k == 0 || SignOver(leastE, greatestE) == 0) {
+    if (!x.Ok() || dw.digits == 0 || SignOver(leastE, greatestE) == 0) {
         return std::nullopt;
     }
-    // The statistic's corners: each number on the side its derivative's sign
-    // names, for the greatest; on the other for the least.
-    const auto side = [](const Sides& sides, bool high) { return high ? sides.high : sides.low; };
-    const auto corner = [&](bool greatest) __attribute__((always_inline)) {
-        return Corner{side(*s0, (sw * t > 0) == greatest), side(*c0, (sw * k > 0) == greatest),
-                      side(*s1, (sw * t < 0) == greatest), side(*c1, (sw * k < 0) == greatest)};
+    // With E's sign kept over the box, the statistic is monotone along each
+    // number (a quotient of two functions affine in it, or in its
+    // reciprocal), so its extremes lie at corners: each number on the side
+    // its derivative's sign names (for the greatest; the other for the
+    // least), both sides tried for a number whose sign the box leaves open.
+    // The signs: sb0 sw t, sb1 -sw t, chi0 sw k, chi1 -sw k.
+    const std::array<int, 4> signs = {sw * t, sw * k, -sw * t, -sw * k};
+    const std::array<const Sides*, 4> numbers = {&*s0, &*c0, &*s1, &*c1};
+    unsigned open = 0; // one bit a number whose sign is open
+    for (unsigned i = 0; i < signs.size(); ++i) {
+        open |= signs[i] == 0 ? 1U << i : 0U;
+    }
+    // The corner for the greatest (or least) value with the open numbers on
+    // the sides that `highs` names.
+    const auto corner = [&](bool greatest, unsigned highs) {
+        std::array<Decimal, 4> at{};
+        for (unsigned i = 0; i < signs.size(); ++i) {
+            const bool high = signs[i] == 0 ? ((highs >> i) & 1U) != 0 : (signs[i] > 0) == greatest;
+            at[i] = high ? numbers[i]->high : numbers[i]->low;
+        }
+        return Corner{at[0], at[1], at[2], at[3]};
     };
-    const long double least = StatisticAt(corner(false), *w0, *w1, dw);
-    const long double greatest = StatisticAt(corner(true), *w0, *w1, dw);
+    long double least = std::numeric_limits<long double>::infinity();
+    long double greatest = -std::numeric_limits<long double>::infinity();
+    // Every choice of sides for the open numbers: the subsets of `open`, the
+    // empty one last (at most 16).
+    for (unsigned highs = open;; highs = (highs - 1) & open) {
+        const long double low = StatisticAt(corner(false, highs), *w0, *w1, dw);
+        const long double high = StatisticAt(corner(true, highs), *w0, *w1, dw);
+        if (std::isnan(low) || std::isnan(high)) {
+            return std::nullopt;
+        }
+        least = std::min(least, low);
+        greatest = std::max(greatest, high);
+        if (highs == 0) {
+            break;
+        }
+    }
     // Each widened by its roundings' margin.
     const long double low = least - std::fabs(least) * kCornerMargin;
     const long double high = greatest + std::fabs(greatest) * kCornerMargin;
