@@ -57,6 +57,51 @@ else
     echo "R with data.table is not installed: no comparison"
 fi
 
+# Pairs whose two models print nearly the same factor (scaled chi square 1.1
+# times the df, normal 1.2 times), as many invariance steps do: the digits'
+# range may not find its corners by the derivatives' signs alone.
+awk -v n="$rows" 'BEGIN { srand(20261231); print "label,sb0,chi0,df0,sb1,chi1,df1";
+    for (i = 1; i <= n; i++) { df1 = 5 + int(rand() * 200); df0 = df1 + 1 + int(rand() * 20);
+        printf "e%d,%.3f,%.3f,%d,%.3f,%.3f,%d\n", i, 1.1 * df0, 1.2 * df0, df0, 1.1 * df1,
+            1.2 * df1, df1 } }' > "$work/equal.csv"
+measure torquel_equal_factors "$tool" batch "$work/equal.csv"
+echo "nearly equal factors take $(echo "$(cat "$work/torquel_equal_factors.cpu") / \
+    $(cat "$work/torquel.cpu")" | bc -l | xargs printf '%.2f') times the CPU time of varied pairs"
+
+# The benchmark's chains: as many models in chains of 1,000, each compared
+# with the one before it once sorted (equal dfs are error rows).
+make_chains() { # models file
+    awk -v n="$1" 'BEGIN { srand(20261214); print "chain,label,sb,chi,df";
+        for (i = 1; i <= n; i++) { df = 5 + int(rand() * 1000000);
+            printf "c%d,m%d,%.3f,%.3f,%d\n", int(i / 1000), i, df * 1.1, df * 1.2, df } }' > "$2"
+}
+make_chains "$rows" "$work/chains.csv"
+measure torquel_chain sh -c "'$tool' batch '$work/chains.csv' --chain 2>/dev/null || true"
+if command -v Rscript > /dev/null && Rscript -e 'library(data.table)' > /dev/null 2>&1; then
+    cat > "$work/chains.R" <<'RSCRIPT'
+suppressMessages(library(data.table))
+setDTthreads(1)
+args <- commandArgs(trailingOnly = TRUE)
+d <- fread(args[1])
+setorder(d, chain, df)
+d[, c := chi / sb]
+d[, `:=`(label1 = shift(label), chi1 = shift(chi), df1 = shift(df), c1 = shift(c)), by = chain]
+d <- d[!is.na(df1) & df != df1]
+d[, cd := (df * c - df1 * c1) / (df - df1)]
+d[, chi_difference := chi - chi1]
+d[, scaled_difference := chi_difference / cd]
+d[, ddf := df - df1]
+d[, p := ifelse(scaled_difference > 0, pchisq(scaled_difference, ddf, lower.tail = FALSE), NA)]
+d[, p_unscaled := pchisq(chi_difference, ddf, lower.tail = FALSE)]
+fwrite(d[, .(chain, label, label1, c, c1, cd, chi_difference, scaled_difference, ddf, p,
+             p_unscaled)], "")
+RSCRIPT
+    measure R_data.table_chain Rscript "$work/chains.R" "$work/chains.csv"
+    echo "on chains R data.table takes $(echo "$(cat "$work/R_data.table_chain.cpu") / \
+        $(cat "$work/torquel_chain.cpu")" | bc -l | xargs printf '%.2f') times the CPU time of" \
+        "torquel-cli"
+fi
+
 echo "peak memory of torquel-cli batch by the number of rows:"
 for n in 10000 100000 1000000; do
     make_pairs "$n" "$work/n.csv"

@@ -168,41 +168,50 @@ std::optional<CornerRange> RangeInWholeNumbers(const GivenModel& more, const Giv
     }
     // With E's sign kept over the box, the statistic is monotone along each
     // number (a quotient of two functions affine in it, or in its
-    // reciprocal), so its extremes lie at corners: each number on the side
-    // its derivative's sign names (for the greatest; the other for the
-    // least), both sides tried for a number whose sign the box leaves open.
-    // The signs: sb0 sw t, sb1 -sw t, chi0 sw k, chi1 -sw k.
-    const std::array<int, 4> signs = {sw * t, sw * k, -sw * t, -sw * k};
-    const std::array<const Sides*, 4> numbers = {&*s0, &*c0, &*s1, &*c1};
-    unsigned open = 0; // one bit a number whose sign is open
-    for (unsigned i = 0; i < signs.size(); ++i) {
-        open |= signs[i] == 0 ? 1U << i : 0U;
-    }
-    // The corner for the greatest (or least) value with the open numbers on
-    // the sides that `highs` names.
-    const auto corner = [&](bool greatest, unsigned highs) {
-        std::array<Decimal, 4> at{};
-        for (unsigned i = 0; i < signs.size(); ++i) {
-            const bool high = signs[i] == 0 ? ((highs >> i) & 1U) != 0 : (signs[i] > 0) == greatest;
-            at[i] = high ? numbers[i]->high : numbers[i]->low;
-        }
-        return Corner{at[0], at[1], at[2], at[3]};
-    };
+    // reciprocal), so its extremes lie at corners, each number on the side
+    // its derivative's sign names for the greatest (the other for the
+    // least): sb0 sw t, sb1 -sw t, chi0 sw k, chi1 -sw k. Where the box
+    // leaves k's sign open, k at the corner's own sb0 and sb1 decides it
+    // there (the derivative in chi0 does not depend on chi0 or chi1); where
+    // it leaves t's open, t at the corner's chi0 and chi1 (the derivative in
+    // sb0 does not depend on sb0 or sb1); where both are open, every corner
+    // is taken.
+    const auto side = [](const Sides& sides, bool high) { return high ? sides.high : sides.low; };
+    const auto signAt = [&](Decimal least, Decimal greatest) { return SignOver(least, greatest); };
     long double least = std::numeric_limits<long double>::infinity();
     long double greatest = -std::numeric_limits<long double>::infinity();
-    // Every choice of sides for the open numbers: the subsets of `open`, the
-    // empty one last (at most 16).
-    for (unsigned highs = open;; highs = (highs - 1) & open) {
-        const long double low = StatisticAt(corner(false, highs), *w0, *w1, dw);
-        const long double high = StatisticAt(corner(true, highs), *w0, *w1, dw);
-        if (std::isnan(low) || std::isnan(high)) {
-            return std::nullopt;
+    const auto take = [&](const Corner& at, bool forGreatest) {
+        const long double here = StatisticAt(at, *w0, *w1, dw);
+        least = forGreatest ? least : std::min(least, here);
+        greatest = forGreatest ? std::max(greatest, here) : greatest;
+        return !std::isnan(here);
+    };
+    bool ok = true;
+    for (const bool g : {false, true}) {
+        if (t != 0) {
+            const Decimal sb0 = side(*s0, (sw * t > 0) == g), sb1 = side(*s1, (sw * t < 0) == g);
+            const Decimal kHere = x.Minus(x.Times(*w0, sb1), x.Times(*w1, sb0));
+            const int kk = k != 0 ? k : signAt(kHere, kHere);
+            ok = ok &&
+                 take({sb0, side(*c0, (sw * kk > 0) == g), sb1, side(*c1, (sw * kk < 0) == g)}, g);
+        } else if (k != 0) {
+            const Decimal chi0 = side(*c0, (sw * k > 0) == g), chi1 = side(*c1, (sw * k < 0) == g);
+            const Decimal tHere = x.Minus(chi0, chi1);
+            const int tt = signAt(tHere, tHere);
+            ok =
+                ok &&
+                take({side(*s0, (sw * tt > 0) == g), chi0, side(*s1, (sw * tt < 0) == g), chi1}, g);
+        } else {
+            constexpr unsigned kCorners = 16;
+            for (unsigned c = 0; c < kCorners; ++c) {
+                ok = ok && take({side(*s0, (c & 1U) != 0), side(*c0, (c & 2U) != 0),
+                                 side(*s1, (c & 4U) != 0), side(*c1, (c & 8U) != 0)},
+                                g);
+            }
         }
-        least = std::min(least, low);
-        greatest = std::max(greatest, high);
-        if (highs == 0) {
-            break;
-        }
+    }
+    if (!ok || !x.Ok()) {
+        return std::nullopt;
     }
     // Each widened by its roundings' margin.
     const long double low = least - std::fabs(least) * kCornerMargin;
