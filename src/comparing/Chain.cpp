@@ -38,43 +38,65 @@ std::optional<ChainPlace> Placing(const ChainEntry& entry, TestForm form, std::s
 }
 
 // One stretch between unreadable entries, sorted and compared neighbour by
-// neighbour.
-void CompareStretch(std::vector<Placed>& stretch, const ComparisonOptions& options,
-                    std::vector<ComparisonOutcome>& outcomes) {
+// neighbour; false where `take` asks to stop.
+bool CompareStretch(std::vector<Placed>& stretch, const ComparisonOptions& options,
+                    const ChainOutcomeTaker& take) {
     std::stable_sort(stretch.begin(), stretch.end(), [](const Placed& a, const Placed& b) {
         return LessConstrainedFirst(a.place, b.place);
     });
     for (std::size_t i = 1; i < stretch.size(); ++i) {
         const Model& more = *stretch[i].model;
         const Model& less = *stretch[i - 1].model;
-        outcomes.push_back(Compare(more, less, more.row + ">" + less.row,
-                                   NameOf(more) + " vs " + NameOf(less), options));
+        ComparisonOutcome outcome =
+            Compare(more, less, more.row + ">" + less.row, NameOf(more) + " vs " + NameOf(less),
+                    options);
+        if (!take(outcome)) {
+            return false;
+        }
     }
     stretch.clear();
+    return true;
 }
 
 } // namespace
 
-std::vector<ComparisonOutcome> CompareChain(const std::vector<ChainEntry>& entries,
-                                            const ComparisonOptions& options) {
-    std::vector<ComparisonOutcome> outcomes;
+bool CompareChain(const std::vector<ChainEntry>& entries, const ComparisonOptions& options,
+                  const ChainOutcomeTaker& take) {
     if (entries.size() < 2) {
         const std::string row = entries.empty() ? "1" : entries.front().model.row;
-        outcomes.push_back(FailedOutcome(
+        ComparisonOutcome alone = FailedOutcome(
             row, entries.empty() ? "" : entries.front().model.name,
-            "row " + row + ": a chain needs two models or more; there is nothing to compare"));
+            "row " + row + ": a chain needs two models or more; there is nothing to compare");
+        if (!take(alone)) {
+            return false;
+        }
     }
     std::vector<Placed> stretch;
+    stretch.reserve(entries.size());
     for (const ChainEntry& entry : entries) {
         std::string why;
         if (const std::optional<ChainPlace> place = Placing(entry, options.form, why)) {
             stretch.push_back({&entry.model, *place});
             continue;
         }
-        CompareStretch(stretch, options, outcomes);
-        outcomes.push_back(FailedOutcome(entry.model.row, entry.model.name, why + kBreaks));
+        if (!CompareStretch(stretch, options, take)) {
+            return false;
+        }
+        ComparisonOutcome broken = FailedOutcome(entry.model.row, entry.model.name, why + kBreaks);
+        if (!take(broken)) {
+            return false;
+        }
     }
-    CompareStretch(stretch, options, outcomes);
+    return CompareStretch(stretch, options, take);
+}
+
+std::vector<ComparisonOutcome> CompareChain(const std::vector<ChainEntry>& entries,
+                                            const ComparisonOptions& options) {
+    std::vector<ComparisonOutcome> outcomes;
+    CompareChain(entries, options, [&](ComparisonOutcome& outcome) {
+        outcomes.push_back(std::move(outcome));
+        return true;
+    });
     return outcomes;
 }
 

@@ -5,6 +5,7 @@
 
 #include "comparing/Comparison.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +34,13 @@ inline constexpr std::size_t kLargestChain = 100000;
 // two entries is an error.
 std::vector<ComparisonOutcome> CompareChain(const std::vector<ChainEntry>& entries,
                                             const ComparisonOptions& options = {});
+
+// The same, each outcome given to `take` as it is made (a batch's chains are
+// written as they go, not held); `take` returns false to stop, and so does
+// this.
+using ChainOutcomeTaker = std::function<bool(ComparisonOutcome&)>;
+bool CompareChain(const std::vector<ChainEntry>& entries, const ComparisonOptions& options,
+                  const ChainOutcomeTaker& take);
 
 // The Error outcome of a chain past kLargestChain, named by its first row.
 ComparisonOutcome TooLongChain(const std::string& firstRow, std::size_t models);

@@ -56,7 +56,8 @@ void AppendJsonNumber(std::string& json, const PrintedNumber& number) {
         AppendJsonString(json, number.computed->how);
         json += ", \"lines\": [";
         for (std::size_t i = 0; i < number.computed->lines.size(); ++i) {
-            json += (i ? ", " : "") + std::to_string(number.computed->lines[i]);
+            json += i ? ", " : "";
+            json += std::to_string(number.computed->lines[i]);
         }
         json += "]}";
         return;

@@ -230,19 +230,21 @@ public:
         if (count_ == 0) {
             return true;
         }
-        std::vector<ComparisonOutcome> outcomes =
-            count_ > kLargestChain ? std::vector<ComparisonOutcome>{TooLongChain(firstRow_, count_)}
-                                   : CompareChain(entries_, options);
+        const auto taken = [&](ComparisonOutcome& outcome) {
+            outcome.chain = name;
+            return take(outcome);
+        };
+        bool going = true;
+        if (count_ > kLargestChain) {
+            ComparisonOutcome tooLong = TooLongChain(firstRow_, count_);
+            going = taken(tooLong);
+        } else {
+            going = CompareChain(entries_, options, taken);
+        }
         entries_.clear();
         count_ = 0;
         files.Forget();
-        for (ComparisonOutcome& outcome : outcomes) {
-            outcome.chain = name;
-            if (!take(outcome)) {
-                return false;
-            }
-        }
-        return true;
+        return going;
     }
 
 private:
