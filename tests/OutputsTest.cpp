@@ -253,6 +253,18 @@ INSTANTIATE_TEST_SUITE_P(
                     "  Shift parameter                                            2.118\n"
                     "    simple second-order correction\n\n",
                     "mean-and-variance adjusted"},
+        RefusalCase{"a lavaan header with no test after it",
+                    "lavaan 0.6.14 ended normally after 1 iterations\n\n  Estimator   ML\n",
+                    "holds no test of the user model"},
+        RefusalCase{"a lavaan test that lavaan could not compute, as it prints a model with "
+                    "negative df",
+                    "lavaan 0.6.14 ended normally after 39 iterations\n\n"
+                    "Model Test User Model:\n"
+                    "                                                      \n"
+                    "  Test statistic                                    NA\n"
+                    "  Degrees of freedom                                -2\n"
+                    "  P-value (Unknown)                                 NA\n\n",
+                    "lavaan could not compute the test of the user model (line 5"},
         RefusalCase{"lavaan that did not converge",
                     "lavaan 0.6-9 did NOT end normally after 1000 iterations\n",
                     "'lavaan 0.6-9 did NOT end normally after 1000 iterations'"}),

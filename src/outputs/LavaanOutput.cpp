@@ -4,6 +4,7 @@
 #include "text/Blanks.h"
 #include "text/Numbers.h"
 
+#include <algorithm>
 #include <array>
 
 namespace torquel {
@@ -149,6 +150,17 @@ public:
                                    "begins at line " +
                                    std::to_string(testLine_) + " and does not end)");
         }
+        if (!statisticRead_ && notComputed_ && !out_.refusal) {
+            out_.refusal = Refusal("lavaan could not compute the test of the user model (line " +
+                                   std::to_string(notComputed_->line) + ": " +
+                                   QuotedWords(notComputed_->text) +
+                                   "): the model may not be identified");
+        }
+        if (!statisticRead_ && !out_.logLikelihood && !out_.refusal) {
+            out_.refusal = Refusal("the output holds no test of the user model (no 'Model Test "
+                                   "User Model:' block with its test statistic): it is cut off "
+                                   "after its header");
+        }
         if (!out_.freeParameters) {
             out_.freeParameters = FreeParameters(out_);
         }
@@ -264,6 +276,9 @@ private:
             }
         }
         if (numbers.empty()) {
+            if (std::find(words.begin(), words.end(), "NA") != words.end()) {
+                notComputed_ = PrintedText{std::string(TrimBlanks(line.text)), line.number};
+            }
             return;
         }
         if (!testOpen_) {
@@ -277,7 +292,7 @@ private:
     }
 
     void TakeTest(const OutputLine& line, std::string_view t) {
-        if (t.empty() && statisticRead_) {
+        if (t.empty() && (statisticRead_ || notComputed_)) {
             testOpen_ = false;
             testDone_ = true;
         } else if (StartsWithWord(t, "Degrees of freedom") && !out_.df) {
@@ -337,6 +352,7 @@ private:
     bool testDone_ = false;
     bool statisticRead_ = false;
     bool pValueRead_ = false;
+    std::optional<PrintedText> notComputed_; // a statistic printed as NA
     bool correctionWhole_ = false;
     bool logLikelihoodOpen_ = false;
     std::string meanVariance_;
