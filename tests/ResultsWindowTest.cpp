@@ -211,19 +211,39 @@ TEST_F(ResultsWindow, ClearResultsOnAnEmptyMemoShowsNothing) {
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
-TEST_F(ResultsWindow, TextTypedIntoTheMemoStaysAboveTheNextReport) {
-    // State: the user typed a line after the report. Action: Return, Compute.
-    // Expected: the typed text, then the rule and the new report.
+// State: the user typed a line after the report, with or without a line
+// break after it. Action: Return, Compute. Expected: the typed text, a blank
+// line, then the rule and the new report, as after a report.
+class TypedAfterTheReport : public ResultsWindow, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TypedAfterTheReport, StaysAboveTheNextReportsBlankLineAndRule) {
     Compute(kWorked);
     QTextCursor end(results->memoResults->document());
     end.movePosition(QTextCursor::End);
     results->memoResults->setTextCursor(end);
     QTest::keyClicks(results->memoResults, "my remark");
-    QTest::keyClick(results->memoResults, Qt::Key_Return);
+    if (GetParam()) {
+        QTest::keyClick(results->memoResults, Qt::Key_Return);
+    }
     Click(results->cmdReturn);
     Click(worksheet->cmdCompute);
-    EXPECT_EQ(Memo(), kWorkedReport + "my remark\r\n------------------------------------\r\n" +
+    EXPECT_EQ(Memo(), kWorkedReport + "my remark\r\n\r\n------------------------------------\r\n" +
                           kWorkedReport);
+}
+
+INSTANTIATE_TEST_SUITE_P(WithOrWithoutALineBreak, TypedAfterTheReport, ::testing::Bool());
+
+TEST_F(ResultsWindow, CtrlYRedoesWhatCtrlZUndid) {
+    Compute(kWorked);
+    QTextCursor end(results->memoResults->document());
+    end.movePosition(QTextCursor::End);
+    results->memoResults->setTextCursor(end);
+    QTest::keyClicks(results->memoResults, "x");
+    const std::string typed = Memo();
+    QTest::keyClick(results->memoResults, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Memo(), kWorkedReport);
+    QTest::keyClick(results->memoResults, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(Memo(), typed);
 }
 
 } // namespace

@@ -91,6 +91,24 @@ function cutToCharacters(text, limit) {
   return parts.length > limit ? parts.slice(0, limit).join("") : text;
 }
 
+// The description with its addresses as links (opened in a tab of their own).
+function setDescription(box, text) {
+  box.textContent = "";
+  const parts = text.split(/(https:\/\/[^\s]+[^\s.,;)])/);
+  parts.forEach((part, i) => {
+    if (i % 2 === 0) {
+      box.append(part);
+      return;
+    }
+    const link = document.createElement("a");
+    link.href = part;
+    link.textContent = part;
+    link.target = "_blank";
+    link.rel = "noopener";
+    box.append(link);
+  });
+}
+
 function buildRows(core, texts) {
   const rows = byId("rows");
   const fields = [];
@@ -152,7 +170,7 @@ function limitLength(core, field) {
 // one showed at once; a choice made while files are still being read
 // replaces it.
 let comparisonsStarted = 0;
-async function compareFiles(core, files, largest) {
+async function compareFiles(core, files, largest, focusOutcome) {
   const comparison = ++comparisonsStarted;
   const outcome = byId("outputs-outcome");
   const read = byId("outputs-read");
@@ -175,19 +193,56 @@ async function compareFiles(core, files, largest) {
   const compared = core.compareOutputs(byId("same-data").checked);
   read.textContent = lines.join("\n");
   outcome.textContent = compared.error || compared.text;
-  outcome.focus();
+  unsaved.comparison = !compared.error;
+  if (focusOutcome) {
+    outcome.focus();
+  }
 }
-function setUpCompare(core, largest, showWorksheet) {
+
+// What a reload or a closed tab would lose: a report or a comparison that
+// has been neither saved nor printed. The browser asks before leaving then.
+const unsaved = { results: false, comparison: false };
+function askBeforeLeaving() {
+  window.addEventListener("beforeunload", (event) => {
+    if (unsaved.results || unsaved.comparison) {
+      event.preventDefault();
+      event.returnValue = "";
+    }
+  });
+}
+
+// A text downloaded as a saved results file: CR LF line ends.
+function download(text, name) {
+  const blob = new Blob([crlf(text)], { type: "text/plain" });
+  const link = document.createElement("a");
+  link.href = URL.createObjectURL(blob);
+  link.download = name;
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 0);
+}
+
+// The comparison's text as it is saved and printed: the test, then what was read.
+function comparisonText() {
+  return byId("outputs-outcome").textContent + "\n\n" + byId("outputs-read").textContent + "\n";
+}
+
+// Files dragged from the file manager: taken wherever they are dropped on
+// the page, never opened in its place.
+function carriesFiles(event) {
+  return event.dataTransfer && Array.from(event.dataTransfer.types).includes("Files");
+}
+function setUpCompare(core, largest, showWorksheet, showCompare) {
   const zone = byId("drop-zone");
   let last = [];
   const compare = (files) => {
     last = files;
-    compareFiles(core, files, largest);
+    compareFiles(core, files, largest, true);
   };
-  // Saying that the data files hold one data set compares the files again.
+  // Saying that the data files hold one data set compares the files again;
+  // the focus stays on the box, and the outcome's live region is read out.
   byId("same-data").addEventListener("change", () => {
     if (last.length) {
-      compareFiles(core, last, largest);
+      compareFiles(core, last, largest, false);
     }
   });
   byId("output-files").addEventListener("change", (event) =>
@@ -199,9 +254,30 @@ function setUpCompare(core, largest, showWorksheet) {
   zone.addEventListener("dragleave", () => zone.classList.remove("over"));
   zone.addEventListener("drop", (event) => {
     event.preventDefault();
+    event.stopPropagation();
     zone.classList.remove("over");
     compare(Array.from(event.dataTransfer.files));
   });
+  document.addEventListener("dragover", (event) => {
+    if (carriesFiles(event)) {
+      event.preventDefault();
+    }
+  });
+  document.addEventListener("drop", (event) => {
+    if (!carriesFiles(event)) {
+      return; // text dragged into a field goes in as the browser puts it
+    }
+    event.preventDefault();
+    if (event.dataTransfer.files.length) {
+      showCompare();
+      compare(Array.from(event.dataTransfer.files));
+    }
+  });
+  byId("compare-save").addEventListener("click", () => {
+    download(comparisonText(), "comparison.txt");
+    unsaved.comparison = false;
+  });
+  byId("compare-print").addEventListener("click", () => window.print());
   byId("compare-return").addEventListener("click", showWorksheet);
 }
 
@@ -217,6 +293,7 @@ function setUpPrinting(results) {
     area.textContent = text;
     ours = true;
     window.print();
+    unsaved.results = false;
   };
   window.addEventListener("beforeprint", () => {
     if (ours) {
@@ -224,9 +301,10 @@ function setUpPrinting(results) {
     }
     if (!byId("results-view").hidden) {
       area.textContent = results.value;
+      unsaved.results = false;
     } else if (!byId("compare-view").hidden) {
-      area.textContent = byId("outputs-outcome").textContent + "\n\n" +
-        byId("outputs-read").textContent;
+      area.textContent = comparisonText();
+      unsaved.comparison = false;
     } else {
       document.body.classList.add("print-as-shown");
     }
@@ -263,7 +341,7 @@ function start(module) {
   document.title = texts.title;
   byId("title").textContent = texts.title;
   byId("results-title").textContent = texts.results_title;
-  byId("description").textContent = texts.description;
+  setDescription(byId("description"), texts.description);
   byId("notes-caption").textContent = texts.notes_caption;
   const fields = buildRows(core, texts);
   const notes = byId("notes");
@@ -295,12 +373,19 @@ function start(module) {
     document.title = texts.title;
     lastWorksheetFocus.focus();
   };
-  setUpCompare(core, texts.largest_output, showWorksheet);
-  byId("compare-outputs").addEventListener("click", () => {
+  const showCompare = () => {
     worksheet.hidden = true;
+    resultsView.hidden = true;
     compareView.hidden = false;
+    document.title = texts.compare_title;
+  };
+  setUpCompare(core, texts.largest_output, showWorksheet, showCompare);
+  byId("compare-outputs").addEventListener("click", () => {
+    showCompare();
     byId("output-files").focus();
   });
+  askBeforeLeaving();
+  results.addEventListener("input", () => (unsaved.results = results.value !== ""));
 
   byId("compute").addEventListener("click", () => {
     const reply = core.compute(fields.map((f) => f.value).join("\n"),
@@ -319,6 +404,7 @@ function start(module) {
       // Storage may be off (a private window): the computation stands.
     }
     results.value = crlf(results.value) + reply.report;
+    unsaved.results = true;
     showResults();
   });
   byId("clear-data").addEventListener("click", () => {
@@ -333,14 +419,13 @@ function start(module) {
   });
 
   byId("save-output").addEventListener("click", () => {
-    const blob = new Blob([crlf(results.value)], { type: "text/plain" });
-    const link = document.createElement("a");
-    link.href = URL.createObjectURL(blob);
-    link.download = "results.txt";
-    link.click();
-    setTimeout(() => URL.revokeObjectURL(link.href), 0);
+    download(results.value, "results.txt");
+    unsaved.results = false;
   });
-  byId("clear-results").addEventListener("click", () => (results.value = ""));
+  byId("clear-results").addEventListener("click", () => {
+    results.value = "";
+    unsaved.results = false;
+  });
   byId("return").addEventListener("click", showWorksheet);
   setUpPrinting(results);
 

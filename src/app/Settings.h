@@ -45,10 +45,11 @@ inline constexpr const char* kDescription =
     "whether the data entered are valid (e.g. it will throw up an error message if the chi "
     "square value entered for the more constrained model is smaller than chi square for the "
     "less constrained model etc). The results can be printed or saved to a file. "
-    // The closing sentences, this program's own: its author and two addresses.
-    "(Torquel was written by the Torquel developers.) A pre-print of Satorra & Bentler (2001) "
-    "can be obtained through https://doi.org/10.1007/BF02296192 and a list of papers that use "
-    "the procedure can be found at "
+    // The closing sentences, this program's own: its authors and two
+    // addresses, each what it says it is.
+    "(Torquel is free software, written by its developers under the GNU GPL.) The article, "
+    "Satorra & Bentler (2001), is at https://doi.org/10.1007/BF02296192, and papers that use "
+    "the procedure can be found by searching Google Scholar: "
     "https://scholar.google.com/scholar?q=%22scaled+difference+chi-square+test%22";
 
 // The folder of a Windows program file, by the extension-mark rule: the text

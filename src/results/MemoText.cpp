@@ -9,6 +9,11 @@ std::vector<std::string> MemoLines(std::string_view text) {
     return {views.begin(), views.end()};
 }
 
+bool MemoLastLineHoldsText(std::string_view text) {
+    const std::vector<std::string_view> lines = TextLines(text);
+    return !lines.empty() && !lines.back().empty();
+}
+
 int MemoLineCount(std::string_view text) {
     return static_cast<int>(MemoLines(text).size());
 }

@@ -19,6 +19,11 @@ int MemoLineCount(std::string_view text);
 // line added now first needs a line break of its own.
 bool MemoEndsOpen(std::string_view text);
 
+// True when the text's last line holds characters (typed after a report,
+// with or without a line break after them): a report's own last line is
+// empty.
+bool MemoLastLineHoldsText(std::string_view text);
+
 // The characters that adding `line` appends to a text: line + CR LF when the
 // text is empty or ends with a line break, CR LF + line otherwise.
 std::string MemoAddedText(bool textEndsOpen, std::string_view line);

@@ -31,6 +31,7 @@ constexpr const char* kExecutableName = "TORQUEL.EXE";
 // The page names itself (the windows' captions name the executable).
 constexpr const char* kPageTitle = "Torquel: the Satorra-Bentler scaled difference chi-square test";
 constexpr const char* kResultsPageTitle = "Torquel: results";
+constexpr const char* kComparePageTitle = "Torquel: outputs compared";
 
 // What the last call returns; valid until the next.
 std::string reply;
@@ -69,7 +70,8 @@ void AddWarning(std::string& json, const RecordedMessages& messages) {
     json += messages.beeped ? ", \"beep\": true" : ", \"beep\": false";
 }
 
-ComputeRequest RequestOf(std::string_view entries, std::string_view notes, bool resultsHaveLines) {
+ComputeRequest RequestOf(std::string_view entries, std::string_view notes,
+                         std::string_view results) {
     ComputeRequest request;
     const std::vector<std::string_view> texts = TextLines(entries);
     for (int row = 0; row < kRowCount; ++row) {
@@ -78,7 +80,9 @@ ComputeRequest RequestOf(std::string_view entries, std::string_view notes, bool 
     }
     request.notesCaption = kNotesCaption;
     request.notesLines = MemoLines(notes);
-    request.memoHasLines = resultsHaveLines;
+    request.memoHasLines = MemoLineCount(results) > 0;
+    request.memoEndsInText = MemoLastLineHoldsText(results);
+    request.memoEndsOpen = MemoEndsOpen(results);
     return request;
 }
 
@@ -157,8 +161,8 @@ const char* torquel_compute(const char* entries, std::size_t entriesSize, const 
     return Replied([&] {
         SetProgramTexts();
         const std::string resultsText(Bytes(results, resultsSize));
-        const ComputeRequest request = RequestOf(
-            Bytes(entries, entriesSize), Bytes(notes, notesSize), MemoLineCount(resultsText) > 0);
+        const ComputeRequest request =
+            RequestOf(Bytes(entries, entriesSize), Bytes(notes, notesSize), resultsText);
         RecordedMessages messages;
         try {
             const ComputeOutcome outcome = ComputeReport(request, messages, StoppingPause(), [] {});
@@ -216,6 +220,7 @@ const char* torquel_texts() {
     return Replied([] {
         AddField(reply, "title", kPageTitle);
         AddField(reply, "results_title", kResultsPageTitle);
+        AddField(reply, "compare_title", kComparePageTitle);
         AddField(reply, "description", kDescription);
         AddField(reply, "notes_caption", kNotesCaption);
         reply += ", \"largest_output\": " + std::to_string(kLargestOutputFile);

@@ -18,6 +18,8 @@ ComputeOutcome ComputeReport(const ComputeRequest& request, Messages& messages,
     ReportInput report;
     report.result = ScaledDifferenceTest(checked.values, pause);
     report.memoHasLines = request.memoHasLines;
+    report.memoEndsInText = request.memoEndsInText;
+    report.memoEndsOpen = request.memoEndsOpen;
     report.programTitle = ProgramTitle;
     report.notesCaption = request.notesCaption;
     report.notesLines = request.notesLines;

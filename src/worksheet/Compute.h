@@ -22,6 +22,8 @@ struct ComputeRequest {
     std::string notesCaption;            // the notes label's caption
     std::vector<std::string> notesLines; // the notes as their box shows them
     bool memoHasLines = false;           // the results text already holds a line
+    bool memoEndsInText = false;         // its last line holds text that was typed
+    bool memoEndsOpen = false;           // and no line break follows that text
     std::string decimalSeparator = ".";
 };
 

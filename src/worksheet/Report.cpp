@@ -68,6 +68,16 @@ void AppendNotes(std::vector<std::string>& lines, const std::string& caption,
 std::vector<std::string> OpeningLines(const ReportOpening& opening) {
     std::vector<std::string> lines;
     if (opening.memoHasLines) {
+        // The rule stands below a blank line, after a report (whose last
+        // line is empty) and after text typed below it alike; typed text
+        // without a line break after it is ended first (an empty line added
+        // to an open text only ends its line).
+        if (opening.memoEndsInText) {
+            if (opening.memoEndsOpen) {
+                lines.emplace_back("");
+            }
+            lines.emplace_back("");
+        }
         lines.emplace_back(kSeparatorRule);
     }
     lines.emplace_back("");

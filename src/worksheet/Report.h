@@ -13,6 +13,8 @@ namespace torquel {
 // citation and the user's notes.
 struct ReportOpening {
     bool memoHasLines = false;           // the results memo already holds a line
+    bool memoEndsInText = false;         // its last line holds text that was typed
+    bool memoEndsOpen = false;           // and no line break follows that text
     std::string programTitle;            // ProgramTitle
     std::string notesCaption;            // the notes label's caption, "User's Notes:"
     std::vector<std::string> notesLines; // the notes box's lines as it shows them

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -35,6 +36,18 @@ public:
     using QPlainTextEdit::QPlainTextEdit;
 
 protected:
+    // Ctrl+Y redoes as well as the platform's own redo key (Ctrl+Shift+Z
+    // here), as on Windows; where Ctrl+Y is already the redo key, Qt takes
+    // it first.
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Y && event->modifiers() == Qt::ControlModifier &&
+            !isReadOnly()) {
+            redo();
+            event->accept();
+            return;
+        }
+        QPlainTextEdit::keyPressEvent(event);
+    }
     bool canInsertFromMimeData(const QMimeData* source) const override {
         return HoldsText(source) && QPlainTextEdit::canInsertFromMimeData(source);
     }

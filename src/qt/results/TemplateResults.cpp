@@ -153,6 +153,14 @@ void TfrmTemplateResults::FormShow() {
     activateWindow();
 }
 
+bool TfrmTemplateResults::EndsInText() const {
+    return MemoLastLineHoldsText(MemoText(*memoResults));
+}
+
+bool TfrmTemplateResults::EndsOpen() const {
+    return MemoEndsOpen(MemoText(*memoResults));
+}
+
 bool TfrmTemplateResults::HasLines() const {
     return MemoHasLines(*memoResults);
 }

@@ -31,6 +31,10 @@ public:
 
     // The memo holds at least one line (an emptied memo holds none).
     bool HasLines() const;
+    // The memo's last line holds text that the user typed after a report.
+    bool EndsInText() const;
+    // No line break follows the memo's last text.
+    bool EndsOpen() const;
     // Adds the lines after the memo's last line and brings them into view:
     // the caret at the end of the text, scrolled to it.
     void AppendLines(const std::vector<std::string>& lines);

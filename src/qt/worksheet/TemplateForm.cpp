@@ -299,6 +299,8 @@ void TfrmTemplate::cmdComputeClick() {
         request.notesCaption = lblComments->text().toStdString();
         request.notesLines = VisualLines(*memoComments);
         request.memoHasLines = frmTemplateResults_.HasLines();
+        request.memoEndsInText = frmTemplateResults_.EndsInText();
+        request.memoEndsOpen = frmTemplateResults_.EndsOpen();
         request.decimalSeparator = DecimalSeparator();
         const ComputeOutcome outcome =
             ComputeReport(request, dialogs_, NoConsolePause(), [this] { SaveCurrentData(); });
@@ -348,6 +350,8 @@ void TfrmTemplate::CompareOutputs(const std::vector<std::string>& files) {
         }
         ReportOpening opening;
         opening.memoHasLines = frmTemplateResults_.HasLines();
+        opening.memoEndsInText = frmTemplateResults_.EndsInText();
+        opening.memoEndsOpen = frmTemplateResults_.EndsOpen();
         opening.programTitle = ProgramTitle;
         opening.notesCaption = lblComments->text().toStdString();
         opening.notesLines = VisualLines(*memoComments);
