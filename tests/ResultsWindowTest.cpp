@@ -151,21 +151,27 @@ TEST_F(ResultsWindow, UndoTakesBackTheUsersEditsButNeverAReportTheProgramAdded) 
     EXPECT_EQ(Memo(), three);
 }
 
-TEST_F(ResultsWindow, TitleBarCloseIsIgnoredAndExitNoKeepsEverything) {
-    // State: one report with a selection. Action: a window manager's close; Exit answered No.
-    // Expected: still shown, memo and selection unchanged, the program goes on.
+TEST_F(ResultsWindow, AWindowManagersCloseReturnsToTheWorksheetAndExitNoKeepsEverything) {
+    // State: one report with a selection. Action: a window manager's close,
+    // then Compute again and Exit answered No. Expected: the close is Return to
+    // Worksheet (the report kept); the program goes on.
     Compute(kWorked);
+    results->close();
+    EXPECT_FALSE(results->isVisible());
+    EXPECT_TRUE(worksheet->isVisible());
+    EXPECT_EQ(Memo(), kWorkedReport);
+    Click(worksheet->cmdCompute);
+    ASSERT_TRUE(results->isVisible());
+    const std::string two = Memo();
     QTextCursor selection(results->memoResults->document());
     selection.setPosition(3);
     selection.setPosition(20, QTextCursor::KeepAnchor);
     results->memoResults->setTextCursor(selection);
-    results->close();
-    EXPECT_TRUE(results->isVisible());
     dialogs.confirmAnswers = {false};
     Click(results->cmdExit);
     EXPECT_EQ(terminated, 0);
     EXPECT_TRUE(results->isVisible());
-    EXPECT_EQ(Memo(), kWorkedReport);
+    EXPECT_EQ(Memo(), two);
     EXPECT_EQ(results->memoResults->textCursor().selectionStart(), 3);
     EXPECT_EQ(results->memoResults->textCursor().selectionEnd(), 20);
     dialogs.confirmAnswers = {true};

@@ -178,8 +178,13 @@ bool TfrmTemplateResults::SameDataChosen() const {
 }
 
 void TfrmTemplateResults::closeEvent(QCloseEvent* event) {
-    // The title bar offers no way out; a window manager's close is ignored.
+    // The title bar offers no way out; where a window manager offers a close
+    // all the same, it returns to the worksheet as Return to Worksheet does,
+    // and the report stays.
     event->ignore();
+    if (isVisible()) {
+        cmdReturnClick();
+    }
 }
 
 void TfrmTemplateResults::cmdSaveOutputClick() {
