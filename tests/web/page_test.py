@@ -120,19 +120,25 @@ class Page(unittest.TestCase):
     def read(self):
         return self.js("return document.getElementById('outputs-read').textContent")
 
-    def drop(self, files):
-        """Drops files on Compare outputs' zone: (name, bytes) pairs; a size
-        given as a third item stands in for the file's own."""
-        self.js("""const [files] = arguments;
+    def drop(self, files, target="drop-zone"):
+        """Drops files on Compare outputs' zone (or the element `target`, or the
+        page's body): (name, bytes) pairs; a size given as a third item stands
+        in for the file's own. Returns whether the drop's default (the
+        browser opening the file in the page's place) was prevented."""
+        return self.js("""const [files, target] = arguments;
                    const dropped = new DataTransfer();
                    for (const [name, bytes, size] of files) {
                      const file = new File([new Uint8Array(bytes)], name);
                      if (size !== null) Object.defineProperty(file, 'size', {value: size});
                      dropped.items.add(file);
                    }
-                   document.getElementById('drop-zone').dispatchEvent(new DragEvent('drop',
-                     {dataTransfer: dropped, bubbles: true, cancelable: true}));""",
-                [[name, list(data), size[0] if size else None] for name, data, *size in files])
+                   const at = target === 'body' ? document.body : document.getElementById(target);
+                   const drop = new DragEvent('drop',
+                     {dataTransfer: dropped, bubbles: true, cancelable: true});
+                   at.dispatchEvent(drop);
+                   return drop.defaultPrevented;""",
+                [[name, list(data), size[0] if size else None] for name, data, *size in files],
+                target)
 
     def compare_dropped(self, files):
         """Drops the files and waits for the comparison they give."""
@@ -320,6 +326,87 @@ class Page(unittest.TestCase):
                   not self.outcome().startswith("Reading"))
         self.assertIn("compared as one data set, as asked", self.outcome())
         self.assertIn("Pr(>Chisq)", self.outcome())
+
+    def test_files_dropped_anywhere_are_compared_and_the_page_stays(self):
+        pair = [(METRIC, (OUTPUTS / METRIC).read_bytes()),
+                (CONFIGURAL, (OUTPUTS / CONFIGURAL).read_bytes())]
+        address = self.driver.current_url
+        for target in ("body", "entry1"):
+            with self.subTest(target=target):
+                self.js("document.getElementById('outputs-outcome').textContent = 'stale'")
+                self.assertTrue(self.drop(pair, target), "the browser's own drop is prevented")
+                self.wait(lambda: self.outcome() not in ("stale", "") and
+                          not self.outcome().startswith("Reading"))
+                self.assertIn("Pr(>Chisq)", self.outcome())
+                self.assertFalse(self.js("return document.getElementById('compare-view').hidden"))
+                self.assertEqual(self.driver.current_url, address)
+                self.driver.find_element(By.ID, "compare-return").click()
+        self.assertEqual(self.js("return document.title"), "Torquel: the Satorra-Bentler "
+                         "scaled difference chi-square test")
+
+    def leaving_is_questioned(self):
+        return self.js("""const leaving = new Event('beforeunload', {cancelable: true});
+                          window.dispatchEvent(leaving);
+                          return leaving.defaultPrevented;""")
+
+    def test_leaving_is_questioned_only_while_a_report_is_unsaved(self):
+        self.assertFalse(self.leaving_is_questioned(), "nothing to lose yet")
+        self.compute(WORKED_EXAMPLE)
+        self.wait(self.results_shown)
+        self.assertTrue(self.leaving_is_questioned(), "a report never saved")
+        self.driver.find_element(By.ID, "save-output").click()
+        self.assertFalse(self.leaving_is_questioned(), "the report was saved")
+        self.driver.find_element(By.ID, "print-all").click()
+        self.driver.find_element(By.ID, "return").click()
+        self.compute(WORKED_EXAMPLE)
+        self.wait(self.results_shown)
+        self.assertTrue(self.leaving_is_questioned(), "a second report, unsaved")
+        self.driver.find_element(By.ID, "print-all").click()
+        self.assertFalse(self.leaving_is_questioned(), "the report was printed")
+        self.driver.find_element(By.ID, "return").click()
+        self.open_compare()
+        self.compare_dropped([(METRIC, (OUTPUTS / METRIC).read_bytes()),
+                              (CONFIGURAL, (OUTPUTS / CONFIGURAL).read_bytes())])
+        self.assertEqual(self.js("return document.title"), "Torquel: outputs compared")
+        self.assertTrue(self.leaving_is_questioned(), "a comparison never saved")
+        self.driver.find_element(By.ID, "compare-save").click()
+        self.assertFalse(self.leaving_is_questioned(), "the comparison was saved")
+
+    def test_the_comparisons_table_keeps_its_columns_on_a_phone(self):
+        for width in (320, 390):
+            with self.subTest(width=width):
+                self.driver.set_window_size(width, 800)
+                self.driver.get(pathlib.Path(PAGE).resolve().as_uri())
+                self.wait(lambda: self.js("return document.body.dataset.ready") == "true")
+                self.open_compare()
+                shown = self.compare_dropped([(METRIC, (OUTPUTS / METRIC).read_bytes()),
+                                              (CONFIGURAL, (OUTPUTS / CONFIGURAL).read_bytes())])
+                # Each line of the table stands on one line of the box, which
+                # scrolls sideways: its height holds as many lines as the text.
+                box = self.js("""const box = document.getElementById('outputs-outcome');
+                                 const style = getComputedStyle(box);
+                                 return [box.scrollWidth, box.clientWidth, style.whiteSpace,
+                                         box.scrollHeight, parseFloat(style.lineHeight) ||
+                                         parseFloat(style.fontSize) * 1.2];""")
+                scroll_width, client_width, white_space, height, line = box
+                self.assertEqual(white_space, "pre")
+                self.assertGreater(scroll_width, client_width, "the box scrolls sideways")
+                self.assertLess(height, (shown.count("\n") + 3) * line * 1.5)
+                self.assertIn("Chisq diff", [l for l in shown.splitlines() if "Df" in l][0])
+                self.shot(f"web-compare-{width}.png")
+        self.driver.set_window_size(1280, 1024)
+
+    def test_the_same_data_box_keeps_the_focus_and_the_outcome_is_announced(self):
+        self.open_compare()
+        self.compare_dropped([(METRIC, (OUTPUTS / METRIC).read_bytes()),
+                              (CONFIGURAL, (OUTPUTS / CONFIGURAL).read_bytes())])
+        self.driver.find_element(By.ID, "same-data").send_keys(Keys.SPACE)
+        self.assertEqual(self.focused_id(), "same-data")
+        self.assertEqual(self.js("return document.getElementById('outputs-outcome')"
+                                 ".getAttribute('aria-live')"), "polite")
+
+    def test_the_page_stays_under_one_mebibyte(self):
+        self.assertLess(pathlib.Path(PAGE).stat().st_size, 1024 * 1024)
 
     def test_a_file_that_holds_no_output_says_so_and_leaves_nothing_to_compare(self):
         self.open_compare()
