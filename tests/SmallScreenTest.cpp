@@ -132,6 +132,33 @@ TEST_F(SmallScreen, TabbingToComputeScrollsItIntoView) {
     EXPECT_TRUE(ShowsWhole(*worksheet, *worksheet->cmdCompute));
 }
 
+TEST_F(SmallScreen, ResultsWindowOpensWithTheFocusedButtonInView) {
+    // The results window's focus starts on Return to Worksheet, below the fold.
+    Compute(kWorked);
+    ASSERT_TRUE(WaitUntilActive(results.get()));
+    QApplication::processEvents();
+    ASSERT_TRUE(results->cmdReturn->hasFocus());
+    EXPECT_TRUE(ShowsWhole(*results, *results->cmdReturn));
+}
+
+TEST_F(SmallScreen, TheWorksheetComesBackScrolledToTheControlThatHadTheFocus) {
+    // State: the worksheet scrolled away from Compute, which has the focus.
+    // Action: Compute, then Return to Worksheet. Expected: Compute in view.
+    worksheet->memoComments->setFocus();
+    QTest::keyClick(worksheet->memoComments, Qt::Key_Tab);
+    ASSERT_TRUE(worksheet->cmdCompute->hasFocus());
+    TypeEntries(kWorked);
+    worksheet->cmdCompute->setFocus();
+    QTest::keyClick(worksheet->cmdCompute, Qt::Key_Space);
+    ASSERT_TRUE(WaitUntilActive(results.get()));
+    ScrollerOf(*worksheet)->verticalScrollBar()->setValue(0);
+    QTest::keyClick(results->cmdReturn, Qt::Key_Space);
+    ASSERT_TRUE(WaitUntilActive(worksheet.get()));
+    QApplication::processEvents();
+    ASSERT_TRUE(worksheet->cmdCompute->hasFocus());
+    EXPECT_TRUE(ShowsWhole(*worksheet, *worksheet->cmdCompute));
+}
+
 TEST_F(SmallScreen, MessageBoxOverTheWorksheetOpensWithItsTitleBarOnTheScreen) {
     const std::unique_ptr<QMessageBox> box =
         MakeMessageBox(QMessageBox::Warning, "Warning", "INPUT ERROR\r\rEnter numeric data only.",

@@ -2,12 +2,15 @@
 
 #include "qt/platform/AccessibleRoles.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -58,8 +61,49 @@ void PlaceCentred(QWidget& window) {
     }
 }
 
+namespace {
+
+// The room kept around a control brought into view (Qt's own is 50 pixels,
+// which scrolls a report further out of view than the control needs).
+constexpr int kFocusMargin = 4;
+
+class ClientScroller : public QScrollArea {
+public:
+    explicit ClientScroller(QWidget& window) : QScrollArea(&window) {
+        window.installEventFilter(this);
+        connect(qApp, &QApplication::focusChanged, this,
+                [this](QWidget*, QWidget* now) { ShowInView(now); });
+    }
+
+protected:
+    bool focusNextPrevChild(bool next) override {
+        if (!QWidget::focusNextPrevChild(next)) {
+            return false;
+        }
+        ShowInView(focusWidget());
+        return true;
+    }
+
+    // Once the window is shown and laid out: the control with the focus.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            QTimer::singleShot(0, this, [this] { ShowInView(QApplication::focusWidget()); });
+        }
+        return QScrollArea::eventFilter(watched, event);
+    }
+
+private:
+    void ShowInView(QWidget* control) {
+        if (control != nullptr && widget() != nullptr && widget()->isAncestorOf(control)) {
+            ensureWidgetVisible(control, kFocusMargin, kFocusMargin);
+        }
+    }
+};
+
+} // namespace
+
 QScrollArea* MakeClientScroller(QWidget& window, QWidget& client) {
-    auto* scroller = new QScrollArea(&window);
+    auto* scroller = new ClientScroller(window);
     scroller->setObjectName(QStringLiteral("ClientScroller"));
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setWidgetResizable(false);

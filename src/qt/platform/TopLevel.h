@@ -32,7 +32,10 @@ void PlaceCentred(QWidget& window);
 // where the window has room, the area shows it whole and no scroll bar;
 // where the screen is too small for the window, it scrolls, and it brings
 // the control that takes the focus into view, so that every control stays
-// within reach of the mouse and the keyboard.
+// within reach of the mouse and the keyboard: when the window is shown (it
+// opens scrolled to the control that has the focus) and whenever the focus
+// moves, by the least scroll that shows the control whole, so that what was
+// in view beside it stays where both fit.
 QScrollArea* MakeClientScroller(QWidget& window, QWidget& client);
 
 // The window's size: `whole` (its client area, with a menu bar when it has
