@@ -27,6 +27,8 @@ protected:
                        const std::string& separator = ".") {
         ComputeRequest request;
         request.memoHasLines = MemoLineCount(memo) > 0;
+        request.memoEndsInText = MemoLastLineHoldsText(memo);
+        request.memoEndsOpen = MemoEndsOpen(memo);
         request.notesCaption = kNotesCaption;
         request.notesLines = notes;
         request.decimalSeparator = separator;
@@ -50,6 +52,27 @@ protected:
 TEST_F(ReportText, WorkedExampleIntoAnEmptyMemo) {
     EXPECT_EQ(Report("", {"40", "50", "10", "20", "24", "8"}),
               kReportHeader + ReportInputs("40", "50", "10", "20", "24", "8") + kWorkedOutputs);
+}
+
+TEST_F(ReportText, TheRuleStandsBelowABlankLineAfterAReportAndAfterTextTypedBelowIt) {
+    const std::string report = Report("", {"40", "50", "10", "20", "24", "8"});
+    const std::string rule = "------------------------------------\r\n";
+    for (const auto& [memo, shown] :
+         {std::pair{report, report + rule},
+          std::pair{report + "note\r\n", report + "note\r\n\r\n" + rule},
+          std::pair{report + "note", report + "note\r\n\r\n" + rule}}) {
+        const std::string added = Report(memo, {"40", "50", "10", "20", "24", "8"});
+        EXPECT_EQ((memo + added).substr(0, shown.size()), shown);
+    }
+}
+
+TEST_F(ReportText, ItsSummaryForAScreenReaderIsItsOutputs) {
+    ComputeRequest request;
+    EXPECT_EQ(ReportSummary({" INPUTS:", " x= 1", "",
+                             " OUTPUTS:", " Satorra-Bentler Scaled Difference = 17.9310  df =  2",
+                             " Chi Square probability = 0.000128", ""}),
+              "Satorra-Bentler Scaled Difference = 17.9310  df =  2; Chi Square probability = "
+              "0.000128");
 }
 
 TEST_F(ReportText, NegativeStatisticEndsWithTheWarningParagraph) {
@@ -91,11 +114,12 @@ TEST_F(ReportText, SecondReportStartsWithTheDashedRule) {
                           ReportInputs("40", "50", "10", "20", "24", "8.") + kWorkedOutputs);
 }
 
-TEST_F(ReportText, EditedMemoWithoutFinalLineBreakGetsTheBreakBeforeTheRule) {
+TEST_F(ReportText, EditedMemoWithoutFinalLineBreakGetsTheBreakAndABlankLineBeforeTheRule) {
     const std::string added = Report("my words", {"40", "50", "10", "20", "24", "8"});
-    // As the memo's add-a-line has always worked, the empty line after the rule
-    // only closes the rule's line when the text was left open.
-    EXPECT_TRUE(added.starts_with("\r\n------------------------------------\r\nTORQUEL.EXE"));
+    // The memo's add-a-line: the empty line after the rule only closes the
+    // rule's line when the text was left open.
+    EXPECT_TRUE(
+        added.starts_with("\r\n\r\n------------------------------------\r\nTORQUEL.EXE"));
     EXPECT_TRUE(added.ends_with("0.000128\r\n\r\n"));
 }
 

@@ -591,5 +591,18 @@ TEST(ReadableReport, KeepsItsColumnsForNamesOfAnyLettersAndTellsLongNamesApart) 
     EXPECT_NE(rows[5].find("metric.out"), std::string::npos) << rows[5];
 }
 
+TEST(ReadableSummary, SaysEachTestInOneLineWithTheDigitsTheTableShows) {
+    const ModelOutput metric = test::OnlyOutput(Excerpt("school-metric-MLM.txt"));
+    const ModelOutput configural = test::OnlyOutput(Excerpt("school-configural-MLM.txt"));
+    const std::string summary =
+        ReadableSummary({Compare(Model{"metric.txt", "", {}, &metric},
+                                 Model{"configural.txt", "", {}, &configural}, "1", ""),
+                         Compare(Model{"", "", TypedNumbers("sb=20,24,8"), nullptr},
+                                 Model{"", "", TypedNumbers("sb=40,50,10"), nullptr}, "2", "")});
+    EXPECT_EQ(summary, "'metric.txt' (more constrained) against 'configural.txt' (less "
+                       "constrained): Chisq diff 7.14, Df diff 6, Pr(>Chisq) 0.31. The "
+                       "comparison: refused, df0 must be greater than df1.");
+}
+
 } // namespace
 } // namespace torquel

@@ -132,11 +132,20 @@ def read_worksheet(sheet):
           "the description is not offered for editing")
     for caption in ["Compute", "Clear Data", "Exit"]:
         check(named(sheet, "push button", caption) is not None, f"a button named {caption}")
+    check(all(a.name == a.name.strip() for a in all_of(sheet, "push button", shown=False)),
+          "no button's name ends in a blank (the caption's own is not read)")
+    check(not [a for a in walk(sheet) if a.name.startswith("Input ")],
+          "the template's two unused rows are not in the accessibility tree")
     no_panel_is_a_window(sheet, "the worksheet")
     return fields
 
 
 def read_results(results, expected):
+    check(results.description.startswith("Newest report: Satorra-Bentler Scaled Difference = "
+                                         "17.9310") and "0.000128" in results.description,
+          "the results window's description begins with the new report's results")
+    check("Return to Worksheet" in results.description,
+          "the results window's description tells how it is used")
     report = named(results, "text", "Results")
     check(report is not None, "the report is named Results")
     check(report is not None and text_of(report).strip("\n") == expected.strip("\n"),

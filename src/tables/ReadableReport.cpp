@@ -214,6 +214,23 @@ void AppendOutcome(std::string& text, const ComparisonOutcome& out) {
 
 } // namespace
 
+std::string ReadableSummary(const std::vector<ComparisonOutcome>& outcomes) {
+    std::string summary;
+    for (const ComparisonOutcome& out : outcomes) {
+        summary += summary.empty() ? "" : " ";
+        summary += Title(out) + ": ";
+        if (out.status == ComparisonStatus::Error) {
+            summary += "refused, " + Reason(out) + ".";
+            continue;
+        }
+        const ShownTest shown = ShownOf(out);
+        summary += "Chisq diff " + shown.statistic;
+        summary += out.df ? ", Df diff " + WriteNumber(*out.df) : "";
+        summary += out.p ? ", Pr(>Chisq) " + shown.p + "." : ", no probability.";
+    }
+    return summary;
+}
+
 std::string ReadableHeading() {
     return kHeading;
 }

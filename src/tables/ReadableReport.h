@@ -17,6 +17,11 @@ namespace torquel {
 std::string ReadableReport(const std::vector<ComparisonOutcome>& outcomes,
                            const std::vector<std::string>& unread = {});
 
+// The comparisons in one line for a screen reader to announce: each pair's
+// test as the table shows it ("'metric.txt' against 'configural.txt': Chisq
+// diff 7.14, Df diff 6, Pr(>Chisq) 0.31."), or that it was refused and why.
+std::string ReadableSummary(const std::vector<ComparisonOutcome>& outcomes);
+
 // Its parts: the heading, and one comparison (after a blank line).
 std::string ReadableHeading();
 std::string ReadableOutcome(const ComparisonOutcome& outcome);

@@ -90,6 +90,19 @@ std::vector<std::string> OpeningLines(const ReportOpening& opening) {
 
 } // namespace
 
+std::string ReportSummary(const std::vector<std::string>& lines) {
+    std::string summary;
+    bool outputs = false;
+    for (const std::string& line : lines) {
+        const std::string trimmed = Trim(line);
+        if (outputs && !trimmed.empty()) {
+            summary += (summary.empty() ? "" : "; ") + trimmed;
+        }
+        outputs = outputs || trimmed == "OUTPUTS:";
+    }
+    return summary;
+}
+
 std::string FormatInputLine(const std::string& caption, const std::string& entryText) {
     std::string name = Trim(caption);
     const std::size_t colon = name.rfind(':');

@@ -20,6 +20,10 @@ struct ReportOpening {
     std::vector<std::string> notesLines; // the notes box's lines as it shows them
 };
 
+// A report's results in one line for a screen reader to announce: its
+// OUTPUTS lines, trimmed, "; " between them.
+std::string ReportSummary(const std::vector<std::string>& lines);
+
 struct ReportInput : ReportOpening {
     EntryRows rows; // captions and entry texts of the rows in use
     ScaledDifferenceResult result;

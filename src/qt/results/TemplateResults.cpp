@@ -11,6 +11,7 @@
 #include "runtime/TextFile.h"
 #include "tables/GivenOutputs.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QMenu>
@@ -22,6 +23,17 @@
 #include <QVBoxLayout>
 
 namespace torquel {
+
+namespace {
+
+// What the window is for and how it is used, as a screen reader describes it.
+constexpr const char* kResultsDescription =
+    "The reports, each below the one before: they can be edited, saved with Save Output, "
+    "printed from the Printer options menu (Ctrl+P the whole, Ctrl+Shift+P the selection) and "
+    "cleared. Return to Worksheet goes back for the next test. Ctrl+O compares SEM output "
+    "files, as do files dropped on this window.";
+
+} // namespace
 
 namespace {
 
@@ -139,6 +151,7 @@ void TfrmTemplateResults::ConnectHandlers() {
 
 void TfrmTemplateResults::FormCreate() {
     memoResults->clear();
+    setAccessibleDescription(QString::fromLatin1(kResultsDescription));
 }
 
 void TfrmTemplateResults::showEvent(QShowEvent* event) {
@@ -171,6 +184,14 @@ void TfrmTemplateResults::AppendLines(const std::vector<std::string>& lines) {
     end.movePosition(QTextCursor::End);
     memoResults->setTextCursor(end);
     memoResults->ensureCursorVisible();
+}
+
+void TfrmTemplateResults::AnnounceReport(const std::string& summary) {
+    const QString described = QStringLiteral("Newest report: ") + QString::fromStdString(summary) +
+                              QStringLiteral(" ") + QString::fromLatin1(kResultsDescription);
+    setAccessibleDescription(described);
+    QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 bool TfrmTemplateResults::SameDataChosen() const {

@@ -40,6 +40,9 @@ public:
     void AppendLines(const std::vector<std::string>& lines);
     // The user says that data files of different names hold one data set.
     bool SameDataChosen() const;
+    // The newest report's results (one line), told to a screen reader: the
+    // window's accessible description begins with them.
+    void AnnounceReport(const std::string& summary);
 
     // Controls, named as on the form.
     QMenuBar* MainMenu1 = nullptr;

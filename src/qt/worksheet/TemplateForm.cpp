@@ -13,6 +13,7 @@
 #include "qt/results/TemplateResults.h"
 #include "runtime/TextFile.h"
 #include "tables/GivenOutputs.h"
+#include "tables/ReadableReport.h"
 #include "worksheet/Compute.h"
 #include "worksheet/Report.h"
 
@@ -137,6 +138,7 @@ void TfrmTemplate::CreateControls() {
     pan1 = MakePanel(ClientArea, QFrame::Sunken, "pan1", QRect(12, 500, 768, 49));
     cmdCompute = MakeButton(ClientArea, "cmdCompute", "Compute", QRect(28, 506, 165, 37));
     btnclearData = MakeButton(ClientArea, "btnclearData", "Clear Data ", QRect(220, 506, 161, 37));
+    btnclearData->setAccessibleName(QStringLiteral("Clear Data")); // the caption keeps its blank
     ExitBtn = MakeButton(ClientArea, "ExitBtn", "Exit", QRect(603, 506, 161, 37));
 
     actCompareOutputs = new QAction(QStringLiteral("Compare outputs..."), this);
@@ -249,6 +251,12 @@ void TfrmTemplate::LoadPreviousData() {
         const bool shown = k < InputCount;
         Labels[k]->setVisible(shown);
         fields[k]->setVisible(shown);
+        if (!shown) {
+            // Kept, but outside the window, so that a screen reader's tree
+            // holds only the rows in use.
+            Labels[k]->setParent(&unusedRows_);
+            fields[k]->setParent(&unusedRows_);
+        }
     }
 }
 
@@ -308,13 +316,13 @@ void TfrmTemplate::cmdComputeClick() {
             Entries()[outcome.focusRow - 1]->setFocus();
             return;
         }
-        ShowReport(outcome.reportLines);
+        ShowReport(outcome.reportLines, ReportSummary(outcome.reportLines));
     });
 }
 
 // The results window takes this one's place (where this one is shown) and
 // the report is appended to its memo.
-void TfrmTemplate::ShowReport(const std::vector<std::string>& lines) {
+void TfrmTemplate::ShowReport(const std::vector<std::string>& lines, const std::string& summary) {
     if (!frmTemplateResults_.isVisible()) {
         focusBeforeResults_ = focusWidget();
         ReplaceWindow(*this, frmTemplateResults_);
@@ -325,6 +333,7 @@ void TfrmTemplate::ShowReport(const std::vector<std::string>& lines) {
     frmTemplateResults_.setWindowTitle(QStringLiteral("Results viewer: ") +
                                        QString::fromStdString(ProgramTitle));
     frmTemplateResults_.AppendLines(lines);
+    frmTemplateResults_.AnnounceReport(summary);
 }
 
 void TfrmTemplate::actCompareOutputsClick() {
@@ -340,13 +349,17 @@ void TfrmTemplate::CompareOutputs(const std::vector<std::string>& files) {
     RunGuarded(dialogs_, [&] {
         lastOutputFiles_ = files;
         std::string comparison;
+        std::string summary;
         {
             const WaitCursor reading;
             GivenOutputs given;
             for (const std::string& file : files) {
                 given.AddFile(file);
             }
-            comparison = given.Report(given.Compare(frmTemplateResults_.SameDataChosen()));
+            const std::vector<ComparisonOutcome> outcomes =
+                given.Compare(frmTemplateResults_.SameDataChosen());
+            comparison = given.Report(outcomes);
+            summary = ReadableSummary(outcomes);
         }
         ReportOpening opening;
         opening.memoHasLines = frmTemplateResults_.HasLines();
@@ -355,7 +368,7 @@ void TfrmTemplate::CompareOutputs(const std::vector<std::string>& files) {
         opening.programTitle = ProgramTitle;
         opening.notesCaption = lblComments->text().toStdString();
         opening.notesLines = VisualLines(*memoComments);
-        ShowReport(BuildOutputsReportLines(opening, comparison));
+        ShowReport(BuildOutputsReportLines(opening, comparison), summary);
     });
 }
 

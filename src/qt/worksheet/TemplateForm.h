@@ -124,11 +124,13 @@ private:
 
     EntryRows ReadRows() const;
     void ShowAgain();
-    void ShowReport(const std::vector<std::string>& lines);
+    void ShowReport(const std::vector<std::string>& lines, const std::string& summary);
     void CompareOutputsAgain();
 
     Dialogs& dialogs_;
     TfrmTemplateResults& frmTemplateResults_;
+    // The template's rows past InputCount: never shown, kept outside the window.
+    QWidget unusedRows_;
     std::function<std::string()> programFolder_;
     std::function<void()> terminate_;
     int notesChangeEnd_ = 0;
