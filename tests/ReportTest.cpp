@@ -67,7 +67,6 @@ TEST_F(ReportText, TheRuleStandsBelowABlankLineAfterAReportAndAfterTextTypedBelo
 }
 
 TEST_F(ReportText, ItsSummaryForAScreenReaderIsItsOutputs) {
-    ComputeRequest request;
     EXPECT_EQ(ReportSummary({" INPUTS:", " x= 1", "",
                              " OUTPUTS:", " Satorra-Bentler Scaled Difference = 17.9310  df =  2",
                              " Chi Square probability = 0.000128", ""}),
@@ -116,10 +115,10 @@ TEST_F(ReportText, SecondReportStartsWithTheDashedRule) {
 
 TEST_F(ReportText, EditedMemoWithoutFinalLineBreakGetsTheBreakAndABlankLineBeforeTheRule) {
     const std::string added = Report("my words", {"40", "50", "10", "20", "24", "8"});
-    // The memo's add-a-line: the empty line after the rule only closes the
-    // rule's line when the text was left open.
-    EXPECT_TRUE(
-        added.starts_with("\r\n\r\n------------------------------------\r\nTORQUEL.EXE"));
+    // The typed line ended, a blank line, the rule and the report as after a
+    // report.
+    EXPECT_TRUE(added.starts_with(
+        "\r\n\r\n------------------------------------\r\n\r\nTORQUEL.EXE"));
     EXPECT_TRUE(added.ends_with("0.000128\r\n\r\n"));
 }
 

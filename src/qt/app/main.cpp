@@ -15,7 +15,6 @@
 #include <QApplication>
 #include <QIcon>
 
-
 namespace {
 
 #ifdef TORQUEL_INSTALLED_LAYOUT
@@ -49,11 +48,21 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(ProgramIcon());
     QGuiApplication::setDesktopFileName(QLatin1String(torquel::kApplicationId));
     torquel::QtDialogs dialogs;
-    const std::unique_ptr<torquel::TextPrinter> printer = torquel::MakeSystemTextPrinter();
-    torquel::TfrmTemplateResults frmTemplateResults(dialogs, *printer, torquel::EndProgram);
+    // The results window and its printer are made when first needed: the
+    // first window shows without waiting for them.
+    std::unique_ptr<torquel::TextPrinter> printer;
+    std::unique_ptr<torquel::TfrmTemplateResults> frmTemplateResults;
+    const auto results = [&]() -> torquel::TfrmTemplateResults& {
+        if (!frmTemplateResults) {
+            printer = torquel::MakeSystemTextPrinter();
+            frmTemplateResults = std::make_unique<torquel::TfrmTemplateResults>(
+                dialogs, *printer, torquel::EndProgram);
+        }
+        return *frmTemplateResults;
+    };
     torquel::TfrmTemplate frmTemplate(
-        dialogs, frmTemplateResults, [] { return torquel::SavedInputsFolder(kSavedInputsPlace); },
-        torquel::EndProgram);
+        dialogs, torquel::TfrmTemplate::ResultsWindow(results),
+        [] { return torquel::SavedInputsFolder(kSavedInputsPlace); }, torquel::EndProgram);
     frmTemplate.show();
 #ifdef TORQUEL_STARTUP_PROBE
     torquel::ReportFirstEventLoopPass();

@@ -82,7 +82,16 @@ struct WaitCursor {
 TfrmTemplate::TfrmTemplate(Dialogs& dialogs, TfrmTemplateResults& results,
                            std::function<std::string()> programFolder,
                            std::function<void()> terminate)
-    : dialogs_(dialogs), frmTemplateResults_(results), programFolder_(std::move(programFolder)),
+    : TfrmTemplate(
+          dialogs, [&results]() -> TfrmTemplateResults& { return results; },
+          std::move(programFolder), std::move(terminate)) {
+    Results(); // there already: connected at once
+}
+
+TfrmTemplate::TfrmTemplate(Dialogs& dialogs, ResultsWindow results,
+                           std::function<std::string()> programFolder,
+                           std::function<void()> terminate)
+    : dialogs_(dialogs), makeResults_(std::move(results)), programFolder_(std::move(programFolder)),
       terminate_(std::move(terminate)) {
     setObjectName(QStringLiteral("frmTemplate"));
     MarkAsTopLevelWindow(*this);
@@ -193,19 +202,26 @@ void TfrmTemplate::SetTabOrder() {
     txtInput1->setFocus();
 }
 
+TfrmTemplateResults& TfrmTemplate::Results() {
+    if (frmTemplateResults_ == nullptr) {
+        frmTemplateResults_ = &makeResults_();
+        TfrmTemplateResults* results = frmTemplateResults_;
+        connect(results, &TfrmTemplateResults::returnRequested, this, &TfrmTemplate::ShowAgain);
+        connect(results, &TfrmTemplateResults::compareOutputsRequested, this,
+                &TfrmTemplate::actCompareOutputsClick);
+        connect(results, &TfrmTemplateResults::outputFilesDropped, this,
+                &TfrmTemplate::CompareOutputs);
+        connect(results, &TfrmTemplateResults::sameDataToggled, this,
+                &TfrmTemplate::CompareOutputsAgain);
+    }
+    return *frmTemplateResults_;
+}
+
 void TfrmTemplate::ConnectHandlers() {
     connect(cmdCompute, &QPushButton::clicked, this, &TfrmTemplate::cmdComputeClick);
     connect(btnclearData, &QPushButton::clicked, this, &TfrmTemplate::btnclearDataClick);
     connect(ExitBtn, &QPushButton::clicked, this, &TfrmTemplate::ExitBtnClick);
-    connect(&frmTemplateResults_, &TfrmTemplateResults::returnRequested, this,
-            &TfrmTemplate::ShowAgain);
     connect(actCompareOutputs, &QAction::triggered, this, &TfrmTemplate::actCompareOutputsClick);
-    connect(&frmTemplateResults_, &TfrmTemplateResults::compareOutputsRequested, this,
-            &TfrmTemplate::actCompareOutputsClick);
-    connect(&frmTemplateResults_, &TfrmTemplateResults::outputFilesDropped, this,
-            &TfrmTemplate::CompareOutputs);
-    connect(&frmTemplateResults_, &TfrmTemplateResults::sameDataToggled, this,
-            &TfrmTemplate::CompareOutputsAgain);
     connect(DescripFld, &QPlainTextEdit::textChanged, this, &TfrmTemplate::DescripFldChange);
     connect(memoComments->document(), &QTextDocument::contentsChange, this,
             [this](int position, int, int added) { notesChangeEnd_ = position + added; });
@@ -306,9 +322,9 @@ void TfrmTemplate::cmdComputeClick() {
         request.rows = ReadRows();
         request.notesCaption = lblComments->text().toStdString();
         request.notesLines = VisualLines(*memoComments);
-        request.memoHasLines = frmTemplateResults_.HasLines();
-        request.memoEndsInText = frmTemplateResults_.EndsInText();
-        request.memoEndsOpen = frmTemplateResults_.EndsOpen();
+        request.memoHasLines = Results().HasLines();
+        request.memoEndsInText = Results().EndsInText();
+        request.memoEndsOpen = Results().EndsOpen();
         request.decimalSeparator = DecimalSeparator();
         const ComputeOutcome outcome =
             ComputeReport(request, dialogs_, NoConsolePause(), [this] { SaveCurrentData(); });
@@ -323,17 +339,17 @@ void TfrmTemplate::cmdComputeClick() {
 // The results window takes this one's place (where this one is shown) and
 // the report is appended to its memo.
 void TfrmTemplate::ShowReport(const std::vector<std::string>& lines, const std::string& summary) {
-    if (!frmTemplateResults_.isVisible()) {
+    if (!Results().isVisible()) {
         focusBeforeResults_ = focusWidget();
-        ReplaceWindow(*this, frmTemplateResults_);
+        ReplaceWindow(*this, Results());
     }
     // In front, also after files dropped from another program's window.
-    frmTemplateResults_.raise();
-    frmTemplateResults_.activateWindow();
-    frmTemplateResults_.setWindowTitle(QStringLiteral("Results viewer: ") +
-                                       QString::fromStdString(ProgramTitle));
-    frmTemplateResults_.AppendLines(lines);
-    frmTemplateResults_.AnnounceReport(summary);
+    Results().raise();
+    Results().activateWindow();
+    Results().setWindowTitle(QStringLiteral("Results viewer: ") +
+                             QString::fromStdString(ProgramTitle));
+    Results().AppendLines(lines);
+    Results().AnnounceReport(summary);
 }
 
 void TfrmTemplate::actCompareOutputsClick() {
@@ -357,14 +373,14 @@ void TfrmTemplate::CompareOutputs(const std::vector<std::string>& files) {
                 given.AddFile(file);
             }
             const std::vector<ComparisonOutcome> outcomes =
-                given.Compare(frmTemplateResults_.SameDataChosen());
+                given.Compare(Results().SameDataChosen());
             comparison = given.Report(outcomes);
             summary = ReadableSummary(outcomes);
         }
         ReportOpening opening;
-        opening.memoHasLines = frmTemplateResults_.HasLines();
-        opening.memoEndsInText = frmTemplateResults_.EndsInText();
-        opening.memoEndsOpen = frmTemplateResults_.EndsOpen();
+        opening.memoHasLines = Results().HasLines();
+        opening.memoEndsInText = Results().EndsInText();
+        opening.memoEndsOpen = Results().EndsOpen();
         opening.programTitle = ProgramTitle;
         opening.notesCaption = lblComments->text().toStdString();
         opening.notesLines = VisualLines(*memoComments);
@@ -384,7 +400,7 @@ void TfrmTemplate::CompareOutputsAgain() {
 // The focus is where it was when the results window took this one's place
 // (a window system may move it on from a window hidden meanwhile).
 void TfrmTemplate::ShowAgain() {
-    ReplaceWindow(frmTemplateResults_, *this);
+    ReplaceWindow(Results(), *this);
     if (focusBeforeResults_) {
         focusBeforeResults_->setFocus(Qt::OtherFocusReason);
     }

@@ -39,6 +39,11 @@ public:
     // whose "Return to Worksheet" brings this window back.
     TfrmTemplate(Dialogs& dialogs, TfrmTemplateResults& results,
                  std::function<std::string()> programFolder, std::function<void()> terminate);
+    // The same with a results window made when it is first needed (the first
+    // Compute or comparison): the program's start does not wait for it.
+    using ResultsWindow = std::function<TfrmTemplateResults&()>;
+    TfrmTemplate(Dialogs& dialogs, ResultsWindow results,
+                 std::function<std::string()> programFolder, std::function<void()> terminate);
 
     void LoadPreviousData();
     void SaveCurrentData();
@@ -128,7 +133,10 @@ private:
     void CompareOutputsAgain();
 
     Dialogs& dialogs_;
-    TfrmTemplateResults& frmTemplateResults_;
+    // The results window, made by makeResults_ and connected at its first use.
+    TfrmTemplateResults& Results();
+    ResultsWindow makeResults_;
+    TfrmTemplateResults* frmTemplateResults_ = nullptr;
     // The template's rows past InputCount: never shown, kept outside the window.
     QWidget unusedRows_;
     std::function<std::string()> programFolder_;
