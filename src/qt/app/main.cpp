@@ -14,6 +14,8 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 
 namespace {
 
@@ -23,16 +25,19 @@ constexpr torquel::SavedInputsPlace kSavedInputsPlace = torquel::SavedInputsPlac
 constexpr torquel::SavedInputsPlace kSavedInputsPlace = torquel::SavedInputsPlace::BesideProgram;
 #endif
 
-// The title-bar and task-bar sizes, named with their size so that nothing is
-// read before the window is shown; launchers and docks take the larger ones
+// The title-bar and task-bar sizes; launchers and docks take the larger ones
 // from the installed icon theme, which the desktop file names.
 QIcon ProgramIcon() {
     QIcon icon;
     for (int size : torquel::kWindowIconSizes) {
-        icon.addFile(QStringLiteral(":/icons/%1-%2.png")
-                         .arg(QLatin1String(torquel::kApplicationId))
-                         .arg(size),
-                     QSize(size, size));
+        // Read as PNG, and as nothing else: a reader left to tell the format
+        // itself loads every image format plugin first (GIF, ICO, JPEG).
+        QImageReader reader(QStringLiteral(":/icons/%1-%2.png")
+                                .arg(QLatin1String(torquel::kApplicationId))
+                                .arg(size),
+                            "png");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
     }
     return icon;
 }
