@@ -86,9 +86,8 @@ std::string ReadC10From(const Model& m10) {
            " (" + LineOf(o.scalingFactor->line) + ")";
 }
 
-// The model as the outcome's table shows it, made in its place: a model
-// made apart and moved in is read back whole from what was just stored
-// field by field.
+// The model as the outcome's table shows it, set in the outcome's own place
+// for it (one made apart would be copied in whole, once a comparison).
 void SetTested(std::optional<TestedModel>& tested, const Model& model, const CheckedNumbers& values,
                const char* unnamed) {
     TestedModel& t = tested.emplace();

@@ -262,8 +262,7 @@ std::optional<DigitRange> RangeOverDigits(const GivenModel& more, const GivenMod
 
 std::optional<DigitRange> RangeOfStatistic(double low, double high, double df,
                                            const std::optional<TailPoint>& atPoint) {
-    // Set in the returned range's place: a range made apart is read back in
-    // wide moves from what was just stored field by field.
+    // Set in the returned range's own place, not made apart and copied in.
     std::optional<DigitRange> range(std::in_place);
     range->statisticLow = low;
     range->statisticHigh = high;

@@ -32,8 +32,7 @@ struct Given {
 // `exact` for a count or a known constant.
 Given GivenNumber(std::string_view text, bool exact = false);
 // The same from the text's decimal, already read (ReadDecimal); or set in
-// place (a copy through a temporary reads back in wide moves what was just
-// stored field by field).
+// place, into a Given that the caller holds (a batch sets one a number).
 Given GivenNumber(const DecimalNumber& decimal, std::string_view text, bool exact = false);
 void SetGivenNumber(Given& given, const DecimalNumber& decimal, std::string_view text, bool exact);
 

@@ -116,10 +116,9 @@ struct Corner {
 // its numerator and its denominator exact, then each made a long double, the
 // numerator's product, the power of ten (on the numerator for a positive
 // power, on the denominator for a negative one) and the quotient each rounded
-// once. The power joins a
-// factor before the one division, not the quotient after it: one long
-// division a corner, not two. A NaN where the whole numbers overflow or the
-// denominator is 0: returned bare, a long double stays in its register.
+// once. The power joins a factor before the one division, not the quotient
+// after it: one division a corner, not two. A NaN where the whole numbers
+// overflow or the denominator is 0.
 [[gnu::always_inline]] inline long double StatisticAt(const Corner& at, Decimal w0, Decimal w1,
                                                       Decimal dw) {
     Checked x;

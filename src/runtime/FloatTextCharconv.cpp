@@ -168,8 +168,7 @@ constexpr int kLog10Of2Shift = 18;
 
 // |v| 10^k with 10^(precision - 1) <= W < 10^precision, for a normal
 // magnitude; W = 0 where k falls outside 1 to kMostFivePower or W would not
-// fit in 64 bits. Returned by value, not in an optional: a plain struct
-// stays in registers.
+// fit in 64 bits (the caller's sign that there is no such W).
 Scaled ScaledToDigits(double magnitude, int precision) {
     const auto bits = std::bit_cast<std::uint64_t>(magnitude);
     const int exponent = static_cast<int>(bits >> kSignificandBits) - kExponentBias;

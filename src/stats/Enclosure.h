@@ -27,8 +27,8 @@
 
 namespace torquel {
 
-// Each operation is a few instructions, always inline, so that long doubles
-// stay in the processor's registers.
+// Each operation is a few instructions, always inline: an enclosure's ends
+// are worked on where they are, not passed through calls.
 
 template <class Real> struct Enclosure {
     Real low;

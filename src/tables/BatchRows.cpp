@@ -45,9 +45,8 @@ std::optional<std::string> Cell(const CsvRow& row, std::size_t column) {
     return field ? std::optional<std::string>(std::string(*field)) : std::nullopt;
 }
 
-// A model's numbers as views into the row's cells, each set in place (a
-// copy through a temporary reads back in wide moves what was just stored
-// field by field).
+// A model's numbers as views into the row's cells, each set in its place in
+// the model (not made apart and copied in, once a row).
 void SetNumbers(ModelNumbers& n, const CsvRow& row, std::size_t first) {
     const auto set = [&](std::optional<std::string_view>& number, std::size_t column) {
         if (row.Holds(column)) {

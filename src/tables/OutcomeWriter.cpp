@@ -18,9 +18,9 @@ namespace torquel {
 namespace {
 
 // A row's text as it is written: appended in place in storage that only
-// grows, so that each number is written where it stands in the row. Where
-// the storage is and its size are kept here, so that a call between two
-// appends (a number's writer) leaves them in registers.
+// grows, so that each number is written where it stands in the row; the
+// storage and its size are kept here, apart from the string, between one
+// number's writing and the next.
 class RowText {
 public:
     explicit RowText(std::string& storage)
