@@ -32,6 +32,11 @@ METRIC, CONFIGURAL = "school-metric-MLM.txt", "school-configural-MLM.txt"
 LARGE_OUTPUT_BYTES = 30 * 1024 * 1024
 
 
+def metric_and_configural():
+    """The school metric and configural outputs as files to drop: (name, bytes)."""
+    return [(name, (OUTPUTS / name).read_bytes()) for name in (METRIC, CONFIGURAL)]
+
+
 def cli(*args, cwd=None):
     """torquel-cli's output, exit status and errors."""
     run = subprocess.run([os.path.abspath(CLI), *args], capture_output=True, check=False, cwd=cwd)
@@ -328,8 +333,7 @@ class Page(unittest.TestCase):
         self.assertIn("Pr(>Chisq)", self.outcome())
 
     def test_files_dropped_anywhere_are_compared_and_the_page_stays(self):
-        pair = [(METRIC, (OUTPUTS / METRIC).read_bytes()),
-                (CONFIGURAL, (OUTPUTS / CONFIGURAL).read_bytes())]
+        pair = metric_and_configural()
         address = self.driver.current_url
         for target in ("body", "entry1"):
             with self.subTest(target=target):
@@ -365,8 +369,7 @@ class Page(unittest.TestCase):
         self.assertFalse(self.leaving_is_questioned(), "the report was printed")
         self.driver.find_element(By.ID, "return").click()
         self.open_compare()
-        self.compare_dropped([(METRIC, (OUTPUTS / METRIC).read_bytes()),
-                              (CONFIGURAL, (OUTPUTS / CONFIGURAL).read_bytes())])
+        self.compare_dropped(metric_and_configural())
         self.assertEqual(self.js("return document.title"), "Torquel: outputs compared")
         self.assertTrue(self.leaving_is_questioned(), "a comparison never saved")
         self.driver.find_element(By.ID, "compare-save").click()
@@ -379,8 +382,7 @@ class Page(unittest.TestCase):
                 self.driver.get(pathlib.Path(PAGE).resolve().as_uri())
                 self.wait(lambda: self.js("return document.body.dataset.ready") == "true")
                 self.open_compare()
-                shown = self.compare_dropped([(METRIC, (OUTPUTS / METRIC).read_bytes()),
-                                              (CONFIGURAL, (OUTPUTS / CONFIGURAL).read_bytes())])
+                shown = self.compare_dropped(metric_and_configural())
                 # Each line of the table stands on one line of the box, which
                 # scrolls sideways: its height holds as many lines as the text.
                 box = self.js("""const box = document.getElementById('outputs-outcome');
@@ -398,8 +400,7 @@ class Page(unittest.TestCase):
 
     def test_the_same_data_box_keeps_the_focus_and_the_outcome_is_announced(self):
         self.open_compare()
-        self.compare_dropped([(METRIC, (OUTPUTS / METRIC).read_bytes()),
-                              (CONFIGURAL, (OUTPUTS / CONFIGURAL).read_bytes())])
+        self.compare_dropped(metric_and_configural())
         self.driver.find_element(By.ID, "same-data").send_keys(Keys.SPACE)
         self.assertEqual(self.focused_id(), "same-data")
         self.assertEqual(self.js("return document.getElementById('outputs-outcome')"
