@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -703,7 +704,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FileOfAnotherKind, TextIsNoOtherKind) {
     for (const char* text : {"MZ twins and DZ twins\n", "PK is a column's name\n",
-                             "Gr\xC3\xB6\xC3\x9F" "e und H\xC3\xA4" "ufigkeit\r\n\tTab\n"}) {
+                             "Gr\xC3\xB6\xC3\x9F"
+                             "e und H\xC3\xA4"
+                             "ufigkeit\r\n\tTab\n"}) {
         EXPECT_EQ(KindOfBytes(text), "") << text;
     }
 }
@@ -800,6 +803,78 @@ INSTANTIATE_TEST_SUITE_P(
                    "-3737.745", "21"},
         SharedCase{"lavaan 0.6.14 scalar model in two groups", "lavaan/school-scalar-MLM.txt",
                    T::Scaled, "161.320", "60", "-", "48"}),
+    test::CaseName());
+
+// ---------------------------------------------------------------------------
+// Fit indices, each in every variant the output prints, with its line.
+
+struct FitCase {
+    const char* says;
+    const char* file; // in real/
+    const char* index;
+    FitVariant variant;
+    const char* printed; // "-" where the output prints none
+    std::size_t line;
+};
+
+class FitIndices : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(FitIndices, AreReadAsPrintedWithTheirLines) {
+    const FitCase& c = GetParam();
+    const ModelOutput out = OnlyOutput(FileText(OutputsFolder() / "real" / PathOfUtf8(c.file)));
+    const auto found = std::find_if(out.fit.begin(), out.fit.end(), [&](const FitIndex& fit) {
+        return fit.index == c.index && fit.variant == c.variant;
+    });
+    if (std::string_view(c.printed) == "-") {
+        EXPECT_EQ(found, out.fit.end()) << found->number.text;
+        return;
+    }
+    ASSERT_NE(found, out.fit.end());
+    EXPECT_EQ(found->number.text, c.printed);
+    EXPECT_EQ(found->number.line, c.line);
+}
+
+constexpr const char* kLavaanMlr = "lavaan/hs-free-MLR.txt";
+constexpr const char* kMplusMlr = "mplus/lavaan-mplus__HS_multi_HS.multi.mean.MLR.expected.out";
+constexpr const char* kMplusMl = "mplus/lavaan-mplus__HS_HS.mean.ML.expected.out";
+constexpr const char* kStataSb =
+    "stata/diana-rausch__ResearchDataSexualityRelationship__log_04_SEM_full_ML-SB_standardized.log";
+
+INSTANTIATE_TEST_SUITE_P(
+    Real, FitIndices,
+    ::testing::Values(
+        FitCase{"lavaan's CFI in its Standard column", kLavaanMlr, "cfi", FitVariant::Standard,
+                "0.931", 26},
+        FitCase{"lavaan's CFI in its Scaled column", kLavaanMlr, "cfi", FitVariant::Scaled, "0.925",
+                26},
+        FitCase{"lavaan's robust CFI, alone in the Scaled column", kLavaanMlr, "cfi",
+                FitVariant::Robust, "0.930", 29},
+        FitCase{"lavaan's RMSEA interval's lower end", kLavaanMlr, "rmsea_ci_low",
+                FitVariant::Standard, "0.071", 48},
+        FitCase{"lavaan's robust RMSEA interval, labelled as the standard one", kLavaanMlr,
+                "rmsea_ci_high", FitVariant::Robust, "0.114", 55},
+        FitCase{"lavaan's p-value for RMSEA <= .05, not the one for >= .08", kLavaanMlr,
+                "rmsea_pclose", FitVariant::Scaled, "0.001", 50},
+        FitCase{"lavaan's robust p-value", kLavaanMlr, "rmsea_pclose", FitVariant::Robust, "0.001",
+                56},
+        FitCase{"lavaan's SRMR in both columns", kLavaanMlr, "srmr", FitVariant::Scaled, "0.065",
+                61},
+        FitCase{"lavaan's AIC", kLavaanMlr, "aic", FitVariant::Standard, "7517.490", 41},
+        FitCase{"Mplus's CFI under MLR, from the scaled chi square", kMplusMlr, "cfi",
+                FitVariant::Scaled, "0.921", 203},
+        FitCase{"Mplus prints no standard CFI under MLR", kMplusMlr, "cfi", FitVariant::Standard,
+                "-", 0},
+        FitCase{"Mplus's interval on one line: its upper end", kMplusMlr, "rmsea_ci_high",
+                FitVariant::Scaled, "0.120", 198},
+        FitCase{"Mplus's SRMR, from no chi square", kMplusMlr, "srmr", FitVariant::Standard,
+                "0.068", 214},
+        FitCase{"Mplus's BIC", kMplusMlr, "bic", FitVariant::Standard, "7706.822", 173},
+        FitCase{"Mplus's CFI under ML", kMplusMl, "cfi", FitVariant::Standard, "0.931", 141},
+        FitCase{"Stata's CFI", kStataSb, "cfi", FitVariant::Standard, "0.981", 85},
+        FitCase{"Stata's CFI_SB", kStataSb, "cfi", FitVariant::Scaled, "0.982", 89},
+        FitCase{"Stata's interval's lower bound", kStataSb, "rmsea_ci_low", FitVariant::Standard,
+                "0.028", 73},
+        FitCase{"Stata has no _SB interval", kStataSb, "rmsea_ci_low", FitVariant::Scaled, "-", 0}),
     test::CaseName());
 
 // ---------------------------------------------------------------------------

@@ -172,10 +172,24 @@ TEST(ShowOutput, GivesEachNumberWithItsLineInTextAndJson) {
               std::string::npos)
         << json.out;
     EXPECT_NE(json.out.find("\"test\": \"scaled\""), std::string::npos);
+    EXPECT_NE(json.out.find("\"fit\": {}"), std::string::npos) << "an excerpt without them";
     // A computed number says how, from which lines, and claims no printed digits.
     EXPECT_NE(json.out.find("\"free_parameters\": {\"value\": 18, \"computed\": \"the model "
                             "parameters (21, line 5) less the equality constraints (3, line "
                             "6)\", \"lines\": [5, 6]}"),
+              std::string::npos)
+        << json.out;
+}
+
+TEST(ShowOutput, GivesTheFitIndicesByIndexThenVariantInJson) {
+    const CliRunResult json =
+        Cli({"show", (test::OutputsFolder() / "real" / "lavaan" / "hs-free-MLR.txt").string(),
+             "--format", "json"});
+    ASSERT_EQ(json.status, 0) << json.errors;
+    EXPECT_NE(json.out.find("\"fit\": {\"cfi\": {\"standard\": {\"value\": 0.931, \"printed\": "
+                            "\"0.931\", \"line\": 26}, \"scaled\": {\"value\": 0.925, \"printed\": "
+                            "\"0.925\", \"line\": 26}, \"robust\": {\"value\": 0.93, \"printed\": "
+                            "\"0.930\", \"line\": 29}}, \"tli\": {"),
               std::string::npos)
         << json.out;
 }

@@ -88,7 +88,9 @@ const char* const kChainHelp =
 const char* const kShowHelp =
     "show: what torquel-cli reads from each output, without comparing: program and\n"
     "version, estimator, observations and groups, data file, and every number with\n"
-    "the line it came from, and which test the output can take.\n"
+    "the line it came from, and which test the output can take; the fit indices\n"
+    "it prints (CFI, TLI, RMSEA with its interval and p-value, SRMR, AIC, BIC),\n"
+    "each in every variant printed: standard, scaled, robust.\n"
     "  --format        text (default) or json\n";
 
 const char* const kOutputHelp =

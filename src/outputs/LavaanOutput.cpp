@@ -121,6 +121,48 @@ void TotalOfGroups(ModelOutput& out) {
                                    ComputedFrom{"the groups listed", lines}};
 }
 
+// The blocks of fit measures in summary(fit, fit.measures = TRUE), by their
+// headings, and the rows each holds: the index, and whether the row is a
+// robust one (its one number in the Scaled column).
+enum class FitBlock { None, Baseline, Information, Rmsea, Srmr };
+
+struct FitRow {
+    FitBlock block;
+    std::string_view label; // at the row's start
+    std::string_view index;
+    bool robust;
+};
+
+constexpr std::array<FitRow, 15> kFitRows = {{
+    {FitBlock::Baseline, "Comparative Fit Index (CFI)", "cfi", false},
+    {FitBlock::Baseline, "Tucker-Lewis Index (TLI)", "tli", false},
+    {FitBlock::Baseline, "Robust Comparative Fit Index (CFI)", "cfi", true},
+    {FitBlock::Baseline, "Robust Tucker-Lewis Index (TLI)", "tli", true},
+    {FitBlock::Information, "Akaike (AIC)", "aic", false},
+    {FitBlock::Information, "Bayesian (BIC)", "bic", false},
+    {FitBlock::Rmsea, "RMSEA", "rmsea", false},
+    {FitBlock::Rmsea, "Robust RMSEA", "rmsea", true},
+    {FitBlock::Rmsea, "90 Percent confidence interval - lower", "rmsea_ci_low", false},
+    {FitBlock::Rmsea, "90 Percent confidence interval - upper", "rmsea_ci_high", false},
+    {FitBlock::Rmsea, "P-value H_0: RMSEA <= 0.050", "rmsea_pclose", false},
+    {FitBlock::Rmsea, "P-value RMSEA <= 0.05", "rmsea_pclose", false},
+    {FitBlock::Rmsea, "P-value H_0: Robust RMSEA <= 0.050", "rmsea_pclose", true},
+    {FitBlock::Rmsea, "P-value H_0: Robust RMSEA <= 0.05", "rmsea_pclose", true},
+    {FitBlock::Srmr, "SRMR", "srmr", false},
+}};
+
+// The numbers that follow a row's label, as printed.
+std::vector<PrintedNumber> NumbersAfter(const OutputLine& line, std::string_view label) {
+    const std::string_view t = TrimBlanks(line.text);
+    std::vector<PrintedNumber> numbers;
+    for (const std::string_view word : Words(t.substr(label.size()))) {
+        if (IsPrintedNumber(word)) {
+            numbers.push_back({std::string(word), line.number});
+        }
+    }
+    return numbers;
+}
+
 class LavaanReader {
 public:
     explicit LavaanReader(ModelOutput& out) : out_(out) {}
@@ -128,6 +170,7 @@ public:
     void Take(const OutputLine& line) {
         const std::string_view t =
             OutsideTheOutput(line.text) ? std::string_view() : TrimBlanks(line.text);
+        TakeFit(line, t);
         if (inGroups_) {
             TakeGroupSize(line, t);
             return;
@@ -151,10 +194,10 @@ public:
                                    std::to_string(testLine_) + " and does not end)");
         }
         if (!statisticRead_ && notComputed_ && !out_.refusal) {
-            out_.refusal = Refusal("lavaan could not compute the test of the user model (line " +
-                                   std::to_string(notComputed_->line) + ": " +
-                                   QuotedWords(notComputed_->text) +
-                                   "): the model may not be identified");
+            out_.refusal =
+                Refusal("lavaan could not compute the test of the user model (line " +
+                        std::to_string(notComputed_->line) + ": " +
+                        QuotedWords(notComputed_->text) + "): the model may not be identified");
         }
         if (!statisticRead_ && !out_.logLikelihood && !out_.refusal) {
             out_.refusal = Refusal("the output holds no test of the user model (no 'Model Test "
@@ -321,6 +364,50 @@ private:
         }
     }
 
+    // The fit measures: the Standard and the Scaled column of each row, or
+    // its one number (a robust row's stands in the Scaled column); after
+    // "Robust RMSEA" its interval's rows are the robust ones.
+    void TakeFit(const OutputLine& line, std::string_view t) {
+        if (TakeFitHeading(t) || fitBlock_ == FitBlock::None) {
+            return;
+        }
+        for (const FitRow& row : kFitRows) {
+            if (row.block != fitBlock_ || !StartsWithWord(t, row.label)) {
+                continue;
+            }
+            const bool robust = row.robust || (robustRmsea_ && row.index.starts_with("rmsea_ci"));
+            robustRmsea_ = robustRmsea_ || (row.robust && row.index == "rmsea");
+            const std::vector<PrintedNumber> numbers = NumbersAfter(line, row.label);
+            if (robust && !numbers.empty()) {
+                out_.AddFit(row.index, FitVariant::Robust, numbers.back());
+            } else if (!robust && !numbers.empty()) {
+                out_.AddFit(row.index, FitVariant::Standard, numbers.front());
+                if (numbers.size() > 1) {
+                    out_.AddFit(row.index, FitVariant::Scaled, numbers[1]);
+                }
+            }
+            return;
+        }
+    }
+
+    bool TakeFitHeading(std::string_view t) {
+        const std::array<std::pair<std::string_view, FitBlock>, 5> headings = {{
+            {"User Model versus Baseline Model:", FitBlock::Baseline},
+            {"Loglikelihood and Information Criteria:", FitBlock::Information},
+            {"Root Mean Square Error of Approximation:", FitBlock::Rmsea},
+            {"Standardized Root Mean Square Residual:", FitBlock::Srmr},
+            {"Parameter Estimates:", FitBlock::None},
+        }};
+        for (const auto& [heading, block] : headings) {
+            if (t == heading) {
+                fitBlock_ = block;
+                robustRmsea_ = false;
+                return true;
+            }
+        }
+        return false;
+    }
+
     // A group's line: its label (whatever it is: a name, or a number such as
     // 1) and its count or counts (the observations used, and before
     // deletion their total), the size being the first count.
@@ -353,6 +440,8 @@ private:
     bool statisticRead_ = false;
     bool pValueRead_ = false;
     std::optional<PrintedText> notComputed_; // a statistic printed as NA
+    FitBlock fitBlock_ = FitBlock::None;
+    bool robustRmsea_ = false; // the rows after "Robust RMSEA"
     bool correctionWhole_ = false;
     bool logLikelihoodOpen_ = false;
     std::string meanVariance_;

@@ -8,6 +8,7 @@
 
 #include "text/Refusal.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -71,6 +72,25 @@ struct EstimatorFamily {
 // test (an inferred one agreeing in its first word).
 bool SameFamily(const EstimatorFamily& a, const EstimatorFamily& b);
 
+// A fit index as the output prints it: which index, the statistic it was
+// computed from (standard: the ML chi square; scaled: the same formula on
+// the scaled chi square, as lavaan's Scaled column, Mplus under MLR or MLM
+// and Stata's _SB rows print it; robust: lavaan's "Robust" rows), and its
+// number with its line.
+enum class FitVariant { Standard, Scaled, Robust };
+struct FitIndex {
+    std::string_view index; // one of kFitIndices
+    FitVariant variant = FitVariant::Standard;
+    PrintedNumber number;
+};
+
+// The indices read, in the order show lists them.
+inline constexpr std::array<std::string_view, 9> kFitIndices = {
+    "cfi", "tli", "rmsea", "rmsea_ci_low", "rmsea_ci_high", "rmsea_pclose", "srmr", "aic", "bic"};
+
+// "standard", "scaled", "robust".
+const char* FitVariantName(FitVariant variant);
+
 // Mplus's own difference test (DIFFTEST), printed in the more constrained
 // model's output.
 struct ProgramDifferenceTest {
@@ -104,6 +124,12 @@ struct ModelOutput {
     std::optional<PrintedNumber> logLikelihood, logLikelihoodFactor, freeParameters,
         modelParameters, equalityConstraints;
     std::optional<ProgramDifferenceTest> differenceTest;
+
+    // The fit indices the output prints, each index and variant once (the
+    // first printing counts).
+    std::vector<FitIndex> fit;
+    void AddFit(std::string_view index, FitVariant variant,
+                const std::optional<PrintedNumber>& number);
 
     // Why the log-likelihood form cannot serve a difference test, where
     // the reader knows that it cannot (the numbers stay for show).

@@ -11,7 +11,26 @@ namespace torquel {
 namespace {
 
 // The part of the output a line belongs to, where that decides its meaning.
-enum class Block { None, Observations, DataFile, Loglikelihood, ChiSquare, Difference };
+enum class Block {
+    None,
+    Observations,
+    DataFile,
+    Loglikelihood,
+    ChiSquare,
+    Difference,
+    Information,
+    Rmsea,
+    CfiTli,
+    Srmr
+};
+
+// The headings of the fit indices' blocks in MODEL FIT INFORMATION.
+constexpr std::array<std::pair<std::string_view, Block>, 4> kFitHeadings = {{
+    {"Information Criteria", Block::Information},
+    {"RMSEA (Root Mean Square Error Of Approximation)", Block::Rmsea},
+    {"CFI/TLI", Block::CfiTli},
+    {"SRMR (Standardized Root Mean Square Residual)", Block::Srmr},
+}};
 
 // A heading at the line's start in capitals ("MODEL RESULTS"): the fit
 // section ends at the next one.
@@ -144,6 +163,15 @@ public:
         }
         const std::string estimator = out_.estimator ? out_.estimator->text : "";
         out_.family.estimator = estimator;
+        // CFI, TLI and RMSEA come from the model's chi square, the scaled one
+        // under a scaled estimator; SRMR, AIC and BIC from no chi square.
+        if (IsOneOf(estimator, kScaledEstimators)) {
+            for (FitIndex& fit : out_.fit) {
+                const bool fromChiSquare =
+                    fit.index == "cfi" || fit.index == "tli" || fit.index.starts_with("rmsea");
+                fit.variant = fromChiSquare ? FitVariant::Scaled : FitVariant::Standard;
+            }
+        }
         out_.test = out_.differenceTest                       ? OutputTest::ProgramDifference
                     : IsOneOf(estimator, kOrdinaryEstimators) ? OutputTest::Ordinary
                                                               : OutputTest::Scaled;
@@ -275,6 +303,12 @@ private:
             block_ = Block::Loglikelihood;
         } else if (trimmed == "Chi-Square Test of Model Fit") {
             block_ = Block::ChiSquare;
+        } else {
+            for (const auto& [heading, block] : kFitHeadings) {
+                if (trimmed == heading) {
+                    block_ = block;
+                }
+            }
         }
     }
 
@@ -297,8 +331,44 @@ private:
             Keep(trimmed, "Degrees of Freedom", line, difference_.df);
             Keep(trimmed, "P-Value", line, difference_.p);
             break;
+        case Block::Information:
+        case Block::Rmsea:
+        case Block::CfiTli:
+        case Block::Srmr:
+            TakeFitIndex(line, trimmed);
+            break;
         default:
             break;
+        }
+    }
+
+    // The fit indices, from the statistic the estimator tests: Finish says
+    // which (scaled under MLR, MLM and WLSM). The interval's two ends stand
+    // on one line.
+    void TakeFitIndex(const OutputLine& line, std::string_view trimmed) {
+        const auto add = [&](std::string_view index, const std::optional<PrintedNumber>& number) {
+            out_.AddFit(index, FitVariant::Standard, number);
+        };
+        if (block_ == Block::Information && StartsWithWord(trimmed, "Akaike (AIC)")) {
+            add("aic", LastNumber(line));
+        } else if (block_ == Block::Information && StartsWithWord(trimmed, "Bayesian (BIC)")) {
+            add("bic", LastNumber(line));
+        } else if (block_ == Block::Rmsea && StartsWithWord(trimmed, "Estimate")) {
+            add("rmsea", LastNumber(line));
+        } else if (block_ == Block::Rmsea && StartsWithWord(trimmed, "90 Percent C.I.")) {
+            const std::vector<std::string_view> words = Words(trimmed);
+            if (words.size() >= 5 && IsPrintedNumber(words[3]) && IsPrintedNumber(words[4])) {
+                add("rmsea_ci_low", PrintedNumber{std::string(words[3]), line.number});
+                add("rmsea_ci_high", PrintedNumber{std::string(words[4]), line.number});
+            }
+        } else if (block_ == Block::Rmsea && StartsWithWord(trimmed, "Probability RMSEA <= .05")) {
+            add("rmsea_pclose", LastNumber(line));
+        } else if (block_ == Block::CfiTli && StartsWithWord(trimmed, "CFI")) {
+            add("cfi", LastNumber(line));
+        } else if (block_ == Block::CfiTli && StartsWithWord(trimmed, "TLI")) {
+            add("tli", LastNumber(line));
+        } else if (block_ == Block::Srmr && StartsWithWord(trimmed, "Value")) {
+            add("srmr", LastNumber(line));
         }
     }
 

@@ -130,6 +130,15 @@ std::string OutputText(const std::string& name, std::size_t index, std::size_t c
             AppendTextLine(text, field.words, number->text, number->line);
         }
     }
+    for (const std::string_view index : kFitIndices) {
+        for (const FitIndex& fit : output.fit) {
+            if (fit.index == index) {
+                AppendTextLine(
+                    text, (std::string(index) + " (" + FitVariantName(fit.variant) + ")").c_str(),
+                    fit.number.text, fit.number.line);
+            }
+        }
+    }
     if (const auto& test = output.differenceTest) {
         AppendTextLine(text, "the program's difference test", test->value.text, test->value.line);
         AppendTextLine(text, "its df", test->df.text, test->df.line);
@@ -175,6 +184,35 @@ void AppendJsonNumbers(std::string& json, const ModelOutput& output) {
     }
 }
 
+// The fit indices: by index, then by variant, only those printed.
+void AppendJsonFit(std::string& json, const ModelOutput& output) {
+    json += ", \"fit\": {";
+    bool firstIndex = true;
+    for (const std::string_view index : kFitIndices) {
+        bool firstVariant = true;
+        for (const FitIndex& fit : output.fit) {
+            if (fit.index != index) {
+                continue;
+            }
+            if (firstVariant) {
+                json += firstIndex ? "\"" : ", \"";
+                json += index;
+                json += "\": {";
+                firstIndex = false;
+            }
+            json += firstVariant ? "\"" : ", \"";
+            json += FitVariantName(fit.variant);
+            json += "\": ";
+            AppendJsonNumber(json, fit.number);
+            firstVariant = false;
+        }
+        if (!firstVariant) {
+            json += "}";
+        }
+    }
+    json += "}";
+}
+
 // The warnings, the test the output can take and why none, when none.
 void AppendJsonVerdict(std::string& json, const ModelOutput& output) {
     json += ", \"warnings\": [";
@@ -205,6 +243,7 @@ std::string OutputJson(const std::string& name, std::size_t index, std::size_t c
     AppendJsonText(json, "data_file", output.dataFile);
     AppendJsonText(json, "standard_errors", output.standardErrors);
     AppendJsonNumbers(json, output);
+    AppendJsonFit(json, output);
     AppendJsonVerdict(json, output);
     return json + "}";
 }

@@ -154,6 +154,36 @@ OutputTest TestOf(const ModelOutput& output) {
     return output.refusal ? OutputTest::Refused : output.test;
 }
 
+const char* FitVariantName(FitVariant variant) {
+    switch (variant) {
+    case FitVariant::Scaled:
+        return "scaled";
+    case FitVariant::Robust:
+        return "robust";
+    case FitVariant::Standard:
+        break;
+    }
+    return "standard";
+}
+
+void ModelOutput::AddFit(std::string_view index, FitVariant variant,
+                         const std::optional<PrintedNumber>& number) {
+    if (!number) {
+        return;
+    }
+    for (const FitIndex& known : fit) {
+        if (known.index == index && known.variant == variant) {
+            return;
+        }
+    }
+    for (const std::string_view name : kFitIndices) {
+        if (name == index) {
+            fit.push_back({name, variant, *number});
+            return;
+        }
+    }
+}
+
 std::string EstimatorFamily::Text() const {
     if (robust.empty()) {
         return inferred ? estimator + " (a robust test it does not name)" : estimator;

@@ -3,6 +3,9 @@
 #include "runtime/Characters.h"
 #include "text/Blanks.h"
 
+#include <array>
+#include <tuple>
+
 namespace torquel {
 
 namespace {
@@ -140,9 +143,42 @@ private:
         }
     }
 
+    // estat gof's fit indices: "RMSEA |      0.034", "90% CI, lower bound |",
+    // "CFI_SB |" (the Satorra-Bentler variants, from the scaled chi square).
+    void TakeFitIndex(const OutputLine& line, std::string_view t) {
+        constexpr std::array<std::tuple<std::string_view, std::string_view, FitVariant>, 12> kRows =
+            {{{"RMSEA", "rmsea", FitVariant::Standard},
+              {"90% CI, lower bound", "rmsea_ci_low", FitVariant::Standard},
+              {"upper bound", "rmsea_ci_high", FitVariant::Standard},
+              {"pclose", "rmsea_pclose", FitVariant::Standard},
+              {"RMSEA_SB", "rmsea", FitVariant::Scaled},
+              {"AIC", "aic", FitVariant::Standard},
+              {"BIC", "bic", FitVariant::Standard},
+              {"CFI", "cfi", FitVariant::Standard},
+              {"TLI", "tli", FitVariant::Standard},
+              {"CFI_SB", "cfi", FitVariant::Scaled},
+              {"TLI_SB", "tli", FitVariant::Scaled},
+              {"SRMR", "srmr", FitVariant::Standard}}};
+        const std::size_t bar = t.find('|');
+        if (bar == std::string_view::npos) {
+            return;
+        }
+        const std::string_view label = TrimBlanks(t.substr(0, bar));
+        const std::vector<std::string_view> after = Words(t.substr(bar + 1));
+        if (after.empty() || !IsPrintedNumber(after.front())) {
+            return;
+        }
+        for (const auto& [name, index, variant] : kRows) {
+            if (label == name) {
+                out_.AddFit(index, variant, PrintedNumber{std::string(after.front()), line.number});
+            }
+        }
+    }
+
     // estat gof: "chi2_ms(75) |    185.755   model vs. saturated" and
     // "chi2sb_ms(75) |    172.216"; never the baseline's chi2_bs and chi2sb_bs.
     void TakeGoodnessOfFit(const OutputLine& line, std::string_view t) {
+        TakeFitIndex(line, t);
         const std::vector<std::string_view> words = Words(t);
         if (words.size() < 3 || words[1] != "|") {
             return;
