@@ -124,7 +124,10 @@ INSTANTIATE_TEST_SUITE_P(
                   {"compare", "sb=40,50,10", "sb=20,24,8", "--c10", "1.1", "--c10", "1.2"},
                   2,
                   "--c10 is given 2 times; give it once"},
-        UsageCase{"a chain needs two outputs", {"chain", "a.out"}, 2, "a chain needs two outputs"},
+        UsageCase{"a chain names its outputs",
+                  {"chain"},
+                  2,
+                  "a chain needs two outputs or more; none given"},
         UsageCase{"the log-likelihood form is asked of outputs only",
                   {"compare", "sb=40,50,10", "sb=20,24,8", "--loglikelihood"},
                   2,
@@ -136,13 +139,27 @@ TEST_F(OutputFolder, AFileWithSeveralOutputsIsReadByItsNumberAndListedWithout) {
     const std::string report =
         Write("report.md", "```r\n" + FileText(Excerpt("school-configural-MLM.txt")) +
                                "```\n\nThen:\n\n" + FileText(Excerpt("school-metric-MLM.txt")));
+    // show and chain take each output of a file named without #N; compare
+    // asks which.
     const CliRunResult listed = Cli({"show", report});
-    EXPECT_EQ(listed.status, 2);
-    EXPECT_NE(listed.errors.find("holds 2 outputs; choose one with #N"), std::string::npos)
-        << listed.errors;
-    EXPECT_NE(listed.errors.find("#2 line 27: lavaan 0.6.14, ML (Satorra-Bentler)"),
+    EXPECT_EQ(listed.status, 0) << listed.errors;
+    EXPECT_NE(listed.out.find("report.md#1: lavaan 0.6.14, output 1 of 2 (line 2)"),
               std::string::npos)
-        << listed.errors;
+        << listed.out;
+    EXPECT_NE(listed.out.find("report.md#2: lavaan 0.6.14, output 2 of 2 (line 27)"),
+              std::string::npos)
+        << listed.out;
+    const CliRunResult chained = Cli({"chain", report, "--format", "csv"});
+    EXPECT_EQ(chained.status, 0) << chained.errors;
+    EXPECT_NE(chained.out.find("\n2>1,"), std::string::npos) << chained.out;
+    EXPECT_NE(chained.out.find(",ok,"), std::string::npos) << chained.out;
+    const CliRunResult asked = Cli({"compare", "out=" + report, "out=" + report + "#1"});
+    EXPECT_EQ(asked.status, 2);
+    EXPECT_NE(asked.errors.find("holds 2 outputs; choose one with #N"), std::string::npos)
+        << asked.errors;
+    EXPECT_NE(asked.errors.find("#2 line 27: lavaan 0.6.14, ML (Satorra-Bentler)"),
+              std::string::npos)
+        << asked.errors;
     const CliRunResult second = Cli({"show", "out=" + report + "#2"});
     EXPECT_EQ(second.status, 0) << second.errors;
     EXPECT_NE(second.out.find("output 2 of 2 (line 27)"), std::string::npos) << second.out;

@@ -147,14 +147,25 @@ Model ModelOfOperand(const std::string& operand, bool outputs, OutputFiles& file
     return Model{name->shown, "", {}, files.Find(*name).output};
 }
 
-// The outputs an operand list names (out=FILE or FILE alone), each kept by
-// `files`; standard input once at most.
+// Every output an operand list names, for show and chain: a file named
+// without #N gives each of its outputs ("report.md#2" where it holds
+// several), FILE#N the one.
 std::vector<std::pair<OutputName, FoundOutput>>
-FindOutputs(const std::vector<std::string>& operands, OutputFiles& files) {
+EveryOutput(const std::vector<std::string>& operands, OutputFiles& files) {
     std::vector<std::pair<OutputName, FoundOutput>> found;
     for (const std::string& operand : operands) {
         const OutputName name = OutputArgument(operand).value_or(ParseOutputName(operand));
-        found.emplace_back(name, files.Find(name));
+        if (name.index != 0) {
+            found.emplace_back(name, files.Find(name));
+            continue;
+        }
+        const std::vector<ModelOutput>& all = files.All(name);
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            OutputName each = name;
+            each.index = i + 1;
+            each.shown = all.size() > 1 ? name.shown + "#" + std::to_string(i + 1) : name.shown;
+            found.emplace_back(each, FoundOutput{&all[i], i + 1, all.size()});
+        }
     }
     return found;
 }
@@ -189,15 +200,14 @@ int RunCompareCommand(const std::vector<std::string>& args, std::istream& standa
 int RunChainCommand(const std::vector<std::string>& args, std::istream& standardInput,
                     std::ostream& out, std::ostream& err) {
     const auto usage = [](const CommandLine& line) {
-        if (line.operands.size() < 2) {
-            throw Refusal("a chain needs two outputs or more; " +
-                          std::to_string(line.operands.size()) + " given");
+        if (line.operands.empty()) {
+            throw Refusal("a chain needs two outputs or more; none given");
         }
     };
     return RunCommand(kChain, args, out, err, usage, [&](const CommandLine& line) {
         OutputFiles files(standardInput);
         std::vector<ChainEntry> entries;
-        for (const auto& [name, found] : FindOutputs(line.operands, files)) {
+        for (const auto& [name, found] : EveryOutput(line.operands, files)) {
             entries.push_back(
                 {Model{name.shown, std::to_string(entries.size() + 1), {}, found.output},
                  std::nullopt});
@@ -223,7 +233,7 @@ int RunShowCommand(const std::vector<std::string>& args, std::istream& standardI
         OutputFiles files(standardInput);
         const bool json = line.format == OutputFormat::Json;
         std::string text = json ? "[" : "";
-        const auto found = FindOutputs(line.operands, files);
+        const auto found = EveryOutput(line.operands, files);
         for (std::size_t i = 0; i < found.size(); ++i) {
             const auto& [name, output] = found[i];
             if (json) {
