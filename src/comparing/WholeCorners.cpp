@@ -176,7 +176,6 @@ std::optional<CornerRange> RangeInWholeNumbers(const GivenModel& more, const Giv
     // sb0 does not depend on sb0 or sb1); where both are open, every corner
     // is taken.
     const auto side = [](const Sides& sides, bool high) { return high ? sides.high : sides.low; };
-    const auto signAt = [&](Decimal least, Decimal greatest) { return SignOver(least, greatest); };
     long double least = std::numeric_limits<long double>::infinity();
     long double greatest = -std::numeric_limits<long double>::infinity();
     const auto take = [&](const Corner& at, bool forGreatest) {
@@ -190,13 +189,13 @@ std::optional<CornerRange> RangeInWholeNumbers(const GivenModel& more, const Giv
         if (t != 0) {
             const Decimal sb0 = side(*s0, (sw * t > 0) == g), sb1 = side(*s1, (sw * t < 0) == g);
             const Decimal kHere = x.Minus(x.Times(*w0, sb1), x.Times(*w1, sb0));
-            const int kk = k != 0 ? k : signAt(kHere, kHere);
+            const int kk = k != 0 ? k : SignOver(kHere, kHere);
             ok = ok &&
                  take({sb0, side(*c0, (sw * kk > 0) == g), sb1, side(*c1, (sw * kk < 0) == g)}, g);
         } else if (k != 0) {
             const Decimal chi0 = side(*c0, (sw * k > 0) == g), chi1 = side(*c1, (sw * k < 0) == g);
             const Decimal tHere = x.Minus(chi0, chi1);
-            const int tt = signAt(tHere, tHere);
+            const int tt = SignOver(tHere, tHere);
             ok =
                 ok &&
                 take({side(*s0, (sw * tt > 0) == g), chi0, side(*s1, (sw * tt < 0) == g), chi1}, g);

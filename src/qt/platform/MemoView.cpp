@@ -11,15 +11,6 @@
 
 namespace torquel {
 
-namespace {
-
-// Text left after the last line break: the last block is not empty.
-bool EndsOpen(const QPlainTextEdit& memo) {
-    return !memo.document()->lastBlock().text().isEmpty();
-}
-
-} // namespace
-
 std::string MemoText(const QPlainTextEdit& memo) {
     return LfToCrLf(memo.toPlainText().toStdString());
 }
@@ -28,8 +19,23 @@ bool MemoHasLines(const QPlainTextEdit& memo) {
     return !memo.document()->isEmpty();
 }
 
+// Text left after the last line break: the last block is not empty.
+bool MemoEndsOpen(const QPlainTextEdit& memo) {
+    return !memo.document()->lastBlock().text().isEmpty();
+}
+
+// The last block, or before an empty last block the one before it.
+bool MemoLastLineHoldsText(const QPlainTextEdit& memo) {
+    const QTextBlock last = memo.document()->lastBlock();
+    if (!last.text().isEmpty()) {
+        return true;
+    }
+    const QTextBlock before = last.previous();
+    return before.isValid() && !before.text().isEmpty();
+}
+
 void MemoAddLines(QPlainTextEdit& memo, const std::vector<std::string>& lines) {
-    const std::string added = MemoAddedText(EndsOpen(memo), lines);
+    const std::string added = MemoAddedText(MemoEndsOpen(memo), lines);
     QTextCursor end(memo.document());
     end.movePosition(QTextCursor::End);
     end.insertText(QString::fromStdString(CrLfToLf(added)));

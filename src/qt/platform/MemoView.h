@@ -14,6 +14,13 @@ std::string MemoText(const QPlainTextEdit& memo);
 // The memo holds at least one line (an emptied memo holds none).
 bool MemoHasLines(const QPlainTextEdit& memo);
 
+// Text was left after the memo's last line break.
+bool MemoEndsOpen(const QPlainTextEdit& memo);
+
+// The memo's last line holds text (typed after a report, with or without a
+// line break after it), as MemoLastLineHoldsText says of a text.
+bool MemoLastLineHoldsText(const QPlainTextEdit& memo);
+
 // Adds the lines after the memo's last line by the add-a-line rules, leaving
 // the rest of the text and the selection alone. The added lines cannot be
 // undone, and neither can the edits before them: the undo history starts

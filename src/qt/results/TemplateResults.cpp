@@ -167,11 +167,11 @@ void TfrmTemplateResults::FormShow() {
 }
 
 bool TfrmTemplateResults::EndsInText() const {
-    return MemoLastLineHoldsText(MemoText(*memoResults));
+    return MemoLastLineHoldsText(*memoResults);
 }
 
 bool TfrmTemplateResults::EndsOpen() const {
-    return MemoEndsOpen(MemoText(*memoResults));
+    return MemoEndsOpen(*memoResults);
 }
 
 bool TfrmTemplateResults::HasLines() const {
