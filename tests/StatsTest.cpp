@@ -328,6 +328,31 @@ TEST(UpperTail, ClosedFormsOfWholeDfsUpTo40AgreeWithGammaQ) {
     }
 }
 
+// Past the closed forms p comes from gamma_q in double where that is p of
+// 1e-10 or more at a df up to 1e6, else from its long double evaluation:
+// over random dfs (41 to 1e7, spread evenly in their logarithm) and
+// statistics (1/1000 to 1000 times the df), both ways agree within 4e-14
+// (far within what kProbabilityDigits writes), and p is a probability.
+TEST(UpperTail, InDoubleGammaQKeepsWithin4e14OfItsLongDoubleEvaluation) {
+    constexpr double kQuickAccuracy = 4e-14;
+    constexpr int kCases = 20000;
+    std::mt19937_64 random(20261231);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int i = 0; i < kCases; ++i) {
+        const double df = std::round(41.0 * std::pow(1e7 / 41.0, unit(random)));
+        const double x = df * std::pow(10.0, 3.0 * (2.0 * unit(random) - 1.0));
+        const std::optional<double> p = ChiSquareUpperTail(x, df);
+        ASSERT_TRUE(p.has_value()) << "df " << df << ", x " << x;
+        if (*p == 1.0) {
+            continue; // a negligible lower tail: exactly 1 (tested above)
+        }
+        const double reference = boost::math::gamma_q(df / 2.0, x / 2.0);
+        EXPECT_LE(std::fabs(*p - reference), kQuickAccuracy * reference)
+            << "df " << df << ", x " << x;
+        EXPECT_LE(*p, 1.0) << "df " << df << ", x " << x;
+    }
+}
+
 // The density that comes with p from the closed forms' terms, against
 // Boost's derivative of P(a, y) (its own series, a few units of rounding):
 // within the terms' bound, (df + 8) units, over the closed forms' reach;

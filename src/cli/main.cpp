@@ -50,6 +50,7 @@ bool OutputReached() {
 
 int main(int argc, char** argv) {
     torquel::UseBinaryStandardOutput(); // the same bytes on every system
+    torquel::BufferStandardOutput();
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {
         args.emplace_back(argv[i]);

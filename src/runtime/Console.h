@@ -11,6 +11,14 @@ namespace torquel {
 // is nothing to do (ConsolePosix.cpp). The build picks one.
 void UseBinaryStandardOutput();
 
+// Standard output that goes to a file or a pipe is written in blocks of
+// kOutputBlock bytes, one system call each (the C library would write the
+// file system's block, often 4 KiB, a call); a terminal keeps its own
+// buffering, so that each line shows as it is written. Called before
+// anything is written.
+inline constexpr std::size_t kOutputBlock = 256 * 1024;
+void BufferStandardOutput();
+
 // Reads up to `size` bytes of standard input, as they are (binary): the count
 // read, 0 at its end, or -1 with errno saying why. One variant a system.
 long ReadStandardInput(char* into, std::size_t size);

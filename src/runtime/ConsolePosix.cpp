@@ -1,11 +1,19 @@
 #include "runtime/Console.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <unistd.h>
 
 namespace torquel {
 
 void UseBinaryStandardOutput() {}
+
+void BufferStandardOutput() {
+    if (::isatty(STDOUT_FILENO) == 0) {
+        static char block[kOutputBlock]; // the C library would take its own size
+        std::setvbuf(stdout, block, _IOFBF, sizeof block);
+    }
+}
 
 long ReadStandardInput(char* into, std::size_t size) {
     ssize_t got = -1;

@@ -12,6 +12,13 @@ void UseBinaryStandardOutput() {
     _setmode(_fileno(stdout), _O_BINARY);
 }
 
+void BufferStandardOutput() {
+    if (_isatty(_fileno(stdout)) == 0) {
+        static char block[kOutputBlock]; // the C library would take its own size
+        std::setvbuf(stdout, block, _IOFBF, sizeof block);
+    }
+}
+
 long ReadStandardInput(char* into, std::size_t size) {
     static const bool binary = _setmode(_fileno(stdin), _O_BINARY) != -1;
     (void)binary;

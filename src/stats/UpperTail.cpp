@@ -94,6 +94,30 @@ ClosedForm ClosedFormTail(double y, double df) {
     return form;
 }
 
+// Boost.Math evaluates gamma_q of a double in long double; in double it is
+// four times as quick, and where it gives p of kQuickSmallest or more at a df
+// of kQuickDf or less (its uniform expansion and its prefix from log1pmx,
+// whose rounding grows with -ln p, not with df) within 4e-14 of the long
+// double evaluation (UpperTail.h). Elsewhere (deeper tails, where its prefix's
+// rounding grows with df, and larger dfs) p is taken in long double.
+constexpr double kQuickSmallest = 1e-10;
+constexpr double kQuickDf = 1e6;
+using InDouble = boost::math::policies::policy<boost::math::policies::promote_double<false>>;
+
+double GammaQ(double a, double x) {
+    if (a <= kQuickDf / 2.0) {
+        try {
+            const double quick = boost::math::gamma_q(a, x, InDouble());
+            if (quick >= kQuickSmallest && quick <= 1.0) {
+                return quick;
+            }
+        } catch (const std::exception&) {
+            // taken again in long double
+        }
+    }
+    return boost::math::gamma_q(a, x);
+}
+
 } // namespace
 
 std::optional<TailPoint> ChiSquareTailPoint(double statistic, double df) {
@@ -108,7 +132,7 @@ std::optional<TailPoint> ChiSquareTailPoint(double statistic, double df) {
         return TailPoint{statistic, 1.0};
     }
     try {
-        const double p = boost::math::gamma_q(df / 2.0, statistic / 2.0);
+        const double p = GammaQ(df / 2.0, statistic / 2.0);
         if (!std::isfinite(p)) {
             return std::nullopt;
         }

@@ -16,12 +16,15 @@ namespace torquel {
 // for an odd df erfc(sqrt y) besides), at most 20 terms; otherwise Boost.Math's
 // regularised upper incomplete gamma function gamma_q (DiDonato & Morris,
 // 1986, ACM TOMS 12, 377-393; Temme's uniform asymptotic expansion for large
-// a near x), evaluated in double with Boost's default series limits
-// (1,000,000 terms); a failure to converge is reported as an empty result,
-// never as a number.
+// a near x), with Boost's default series limits (1,000,000 terms): in double
+// where that gives p of 1e-10 or more at a df up to 1e6, else in long double
+// (Boost's own promotion); a failure to converge is reported as an empty
+// result, never as a number.
 // Accuracy, relative: the closed forms within (4 df + 8) units of double
 // rounding and erfc's (4e-14 at df 40; tested against gamma_q over their whole
-// reach); gamma_q, against the 50-digit references (mpmath) of the tests'
+// reach); gamma_q in double within 4e-14 of its long double evaluation (the
+// tests sweep 20,000 random dfs and statistics; 3e-14 at most over 5 million);
+// in long double, against the 50-digit references (mpmath) of the tests'
 // table, df from 1 to 1e7 and p from 1e-300 to near 1: within 3e-15 up to df
 // 1e5, 3e-14 up to df 1e6, 1e-13 at df 1e7 near the centre and 5e-13 deep in
 // its tail (the error grows with df; the inputs' own rounding moves p further
