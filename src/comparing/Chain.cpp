@@ -1,5 +1,6 @@
 #include "comparing/Chain.h"
 
+#include "comparing/CheckedNumbers.h"
 #include "runtime/RunTimeError.h"
 #include "text/Refusal.h"
 #include "text/ShownText.h"
@@ -13,30 +14,50 @@ namespace {
 
 constexpr const char* kBreaks = " (the chain breaks here: no comparison across this row)";
 
-// A model where it stands in its stretch of the chain.
+// A model where it stands in its stretch of the chain, with its numbers as
+// read and checked for its place where it is a typed one (an index into the
+// stretch's checked numbers, which keep their places as the models are sorted).
+constexpr std::size_t kNotTyped = static_cast<std::size_t>(-1);
 struct Placed {
     const ChainEntry* entry;
     ChainPlace place;
+    std::size_t checked = kNotTyped;
+};
+
+// The models of one stretch between unreadable entries, and the checked
+// numbers of its typed ones.
+struct Stretch {
+    std::vector<Placed> placed;
+    std::vector<comparison::CheckedNumbers> checked;
 };
 
 std::string NameOf(const Model& model) {
     return model.name.empty() ? "row " + model.row : model.name;
 }
 
-// The entry's place, or the refusal that keeps it out of the chain.
-std::optional<ChainPlace> Placing(const ChainEntry& entry, TestForm form, std::string& why) {
+// The entry placed in the stretch, or the refusal that keeps it out of the
+// chain.
+bool Placing(const ChainEntry& entry, TestForm form, Stretch& stretch, std::string& why) {
     if (entry.unreadable) {
         why = entry.unreadable->Why();
-        return std::nullopt;
+        return false;
     }
     try {
-        return PlaceOf(entry.model, form);
+        const Model& model = entry.model;
+        if (model.output) {
+            stretch.placed.push_back({&entry, PlaceOf(model, form)});
+            return true;
+        }
+        const comparison::CheckedNumbers& values =
+            stretch.checked.emplace_back(comparison::ReadChecked(model.numbers, model.row, ""));
+        stretch.placed.push_back({&entry, PlaceOf(values), stretch.checked.size() - 1});
+        return true;
     } catch (const Refusal& refusal) {
         why = refusal.Why();
     } catch (const RunTimeError& error) {
         why = "row " + entry.model.row + ": " + ErrorBoxText(error.Text());
     }
-    return std::nullopt;
+    return false;
 }
 
 void SortPlaced(std::vector<Placed>& placed) {
@@ -45,10 +66,24 @@ void SortPlaced(std::vector<Placed>& placed) {
     });
 }
 
+// The comparison of two models, row "more>less", label "more vs less".
 ComparisonOutcome CompareTwo(const Model& more, const Model& less,
                              const ComparisonOptions& options) {
     return Compare(more, less, more.row + ">" + less.row, NameOf(more) + " vs " + NameOf(less),
                    options);
+}
+
+// The same for two models of a stretch, from the numbers the stretch checked
+// where both are typed.
+ComparisonOutcome CompareTwo(const Placed& more, const Placed& less, const Stretch& stretch,
+                             const ComparisonOptions& options) {
+    const Model& a = more.entry->model;
+    const Model& b = less.entry->model;
+    if (more.checked == kNotTyped || less.checked == kNotTyped) {
+        return CompareTwo(a, b, options);
+    }
+    return CompareChecked(a, stretch.checked[more.checked], b, stretch.checked[less.checked],
+                          a.row + ">" + b.row, NameOf(a) + " vs " + NameOf(b), options);
 }
 
 // The model an entry names as its reference, or the refusal of its step.
@@ -69,19 +104,19 @@ const Model* Reference(const ChainEntry& entry, const std::vector<ChainEntry>& e
 // One stretch between unreadable entries, sorted and compared: each model of
 // the line with the one before it, each with a reference with that one;
 // false where `take` asks to stop.
-bool CompareStretch(std::vector<Placed>& stretch, const std::vector<ChainEntry>& entries,
+bool CompareStretch(Stretch& stretch, const std::vector<ChainEntry>& entries,
                     const ComparisonOptions& options, const ChainOutcomeTaker& take) {
-    SortPlaced(stretch);
-    const Model* before = nullptr;
-    for (const Placed& placed : stretch) {
+    SortPlaced(stretch.placed);
+    const Placed* before = nullptr;
+    for (const Placed& placed : stretch.placed) {
         const ChainEntry& entry = *placed.entry;
         ComparisonOutcome outcome;
         if (entry.against.empty()) {
-            const Model* less = std::exchange(before, &entry.model);
+            const Placed* less = std::exchange(before, &placed);
             if (!less) {
                 continue;
             }
-            outcome = CompareTwo(entry.model, *less, options);
+            outcome = CompareTwo(placed, *less, stretch, options);
         } else if (std::string why; const Model* less = Reference(entry, entries, why)) {
             outcome = CompareTwo(entry.model, *less, options);
         } else {
@@ -91,7 +126,8 @@ bool CompareStretch(std::vector<Placed>& stretch, const std::vector<ChainEntry>&
             return false;
         }
     }
-    stretch.clear();
+    stretch.placed.clear();
+    stretch.checked.clear();
     return true;
 }
 
@@ -108,12 +144,11 @@ bool CompareChain(const std::vector<ChainEntry>& entries, const ComparisonOption
             return false;
         }
     }
-    std::vector<Placed> stretch;
-    stretch.reserve(entries.size());
+    Stretch stretch;
+    stretch.placed.reserve(entries.size());
     for (const ChainEntry& entry : entries) {
         std::string why;
-        if (const std::optional<ChainPlace> place = Placing(entry, options.form, why)) {
-            stretch.push_back({&entry, *place});
+        if (Placing(entry, options.form, stretch, why)) {
             continue;
         }
         if (!CompareStretch(stretch, entries, options, take)) {
@@ -154,16 +189,14 @@ void NameApart(std::vector<ChainEntry>& entries, const std::vector<std::string>&
 }
 
 std::vector<std::size_t> ModelsInOrder(const std::vector<ChainEntry>& entries, TestForm form) {
-    std::vector<Placed> placed;
+    Stretch all;
     for (const ChainEntry& entry : entries) {
         std::string why;
-        if (const std::optional<ChainPlace> place = Placing(entry, form, why)) {
-            placed.push_back({&entry, *place});
-        }
+        Placing(entry, form, all, why);
     }
-    SortPlaced(placed);
+    SortPlaced(all.placed);
     std::vector<std::size_t> order;
-    for (const Placed& p : placed) {
+    for (const Placed& p : all.placed) {
         order.push_back(static_cast<std::size_t>(p.entry - entries.data()));
     }
     return order;

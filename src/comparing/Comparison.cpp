@@ -103,6 +103,17 @@ void SetTested(std::optional<TestedModel>& tested, const Model& model, const Che
     }
 }
 
+// A model with its numbers as read and checked.
+struct CheckedModel {
+    const Model& model;
+    const CheckedNumbers& numbers;
+};
+
+// The test of two models from their checked numbers, its refusals thrown.
+ComparisonOutcome ComparedNumbers(const CheckedModel& moreModel, const CheckedModel& lessModel,
+                                  bool logLikelihood, const std::string& row,
+                                  const std::string& label, const ComparisonOptions& options);
+
 // The comparison, its refusals thrown; one outcome made and returned, never
 // moved.
 ComparisonOutcome Compared(const Model& more, const Model& less, const std::string& row,
@@ -122,6 +133,17 @@ ComparisonOutcome Compared(const Model& more, const Model& less, const std::stri
     const bool logLikelihood = UsesLogLikelihood(more, less, row, options.form);
     const CheckedNumbers a = ReadChecked(NumbersFor(more, logLikelihood), row, "0");
     const CheckedNumbers b = ReadChecked(NumbersFor(less, logLikelihood), row, "1");
+    return ComparedNumbers({more, a}, {less, b}, logLikelihood, row, label, options);
+}
+
+ComparisonOutcome ComparedNumbers(const CheckedModel& moreModel, const CheckedModel& lessModel,
+                                  bool logLikelihood, const std::string& row,
+                                  const std::string& label, const ComparisonOptions& options) {
+    const Model& more = moreModel.model;
+    const Model& less = lessModel.model;
+    const CheckedNumbers& a = moreModel.numbers;
+    const CheckedNumbers& b = lessModel.numbers;
+    const bool outputs = more.output && less.output;
     CheckOrder(a, b, more, less, row);
     if ((options.c10 || options.m10) && a.logLikelihood) {
         throw Refusal("row " + row + ": c10 needs chi-square forms (the dfs of both models)");
@@ -173,16 +195,13 @@ ComparisonOutcome Refused(const Model& more, const Model& less, const std::strin
     return out;
 }
 
-} // namespace
-
-ComparisonOutcome Compare(const Model& more, const Model& less, const std::string& row,
-                          const std::string& label, const ComparisonOptions& options) {
+// The outcome `comparing` makes, or the refusal or run-time error it throws
+// as an Error outcome.
+template <class Comparing>
+ComparisonOutcome OutcomeOf(const Model& more, const Model& less, const std::string& row,
+                            const std::string& label, const Comparing& comparing) {
     try {
-        ComparisonOutcome out = Compared(more, less, row, label, options);
-        if (more.output && less.output) {
-            out.fitChanges = FitChanges(*more.output, *less.output);
-        }
-        return out;
+        return comparing();
     } catch (const Refusal& refusal) {
         return Refused(more, less, row, label, refusal.Why());
     } catch (const RunTimeError& error) {
@@ -190,10 +209,38 @@ ComparisonOutcome Compare(const Model& more, const Model& less, const std::strin
     }
 }
 
+} // namespace
+
+ComparisonOutcome Compare(const Model& more, const Model& less, const std::string& row,
+                          const std::string& label, const ComparisonOptions& options) {
+    return OutcomeOf(more, less, row, label, [&] {
+        ComparisonOutcome out = Compared(more, less, row, label, options);
+        if (more.output && less.output) {
+            out.fitChanges = FitChanges(*more.output, *less.output);
+        }
+        return out;
+    });
+}
+
+ComparisonOutcome CompareChecked(const Model& more, const CheckedNumbers& a, const Model& less,
+                                 const CheckedNumbers& b, const std::string& row,
+                                 const std::string& label, const ComparisonOptions& options) {
+    if (more.output || less.output) {
+        return Compare(more, less, row, label, options);
+    }
+    return OutcomeOf(more, less, row, label, [&] {
+        const bool logLikelihood = UsesLogLikelihood(more, less, row, options.form);
+        return ComparedNumbers({more, a}, {less, b}, logLikelihood, row, label, options);
+    });
+}
+
+ChainPlace PlaceOf(const CheckedNumbers& values) {
+    return {values.logLikelihood, values.df};
+}
+
 ChainPlace PlaceOf(const Model& model, TestForm form) {
     if (!model.output) {
-        const CheckedNumbers values = ReadChecked(model.numbers, model.row, "");
-        return {values.logLikelihood, values.df};
+        return PlaceOf(ReadChecked(model.numbers, model.row, ""));
     }
     const ModelOutput& o = *model.output;
     const bool chi = form == TestForm::Chosen && ChiSquareNumbers(o).has_value();

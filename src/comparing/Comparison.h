@@ -80,15 +80,29 @@ struct ComparisonOptions {
 ComparisonOutcome Compare(const Model& more, const Model& less, const std::string& row,
                           const std::string& label, const ComparisonOptions& options = {});
 
+namespace comparison {
+struct CheckedNumbers;
+} // namespace comparison
+
+// The same for two typed models whose numbers were read and checked already
+// (comparison::ReadChecked), as a chain reads each model once for its place
+// and the two comparisons it is in; models read from outputs are compared
+// as Compare compares them.
+ComparisonOutcome CompareChecked(const Model& more, const comparison::CheckedNumbers& a,
+                                 const Model& less, const comparison::CheckedNumbers& b,
+                                 const std::string& row, const std::string& label,
+                                 const ComparisonOptions& options);
+
 // A model's place in a chain, least constrained first: chi-square forms by
 // df, smallest first, before log-likelihood forms by free parameters, most
 // first. A Refusal says why a typed model cannot be placed (its numbers
-// cannot be read).
+// cannot be read). A typed model's place is that of its checked numbers.
 struct ChainPlace {
     bool logLikelihood = false;
     double count = 0.0; // df, or free parameters
 };
 ChainPlace PlaceOf(const Model& model, TestForm form);
+ChainPlace PlaceOf(const comparison::CheckedNumbers& values);
 bool LessConstrainedFirst(const ChainPlace& a, const ChainPlace& b);
 
 const char* StatusName(ComparisonStatus status);
