@@ -1,7 +1,8 @@
 // Print All and Print Selection: the text and font handed to the printer, the
 // refusals and printer errors, and what lands on paper (as PDF).
 #include "WindowFixture.h"
-#include "qt/platform/CupsTextPrinter.h"
+#include "qt/platform/PrintingModule.h"
+#include "qt/printing/CupsTextPrinter.h"
 #include "results/MemoText.h"
 #include "support/CaseName.h"
 #include "support/Golden.h"
@@ -326,6 +327,58 @@ TEST(NoPrinter, OpeningAJobReportsNoDefaultPrinter) {
     }
 }
 
+// The printing module as the program loads it: its device's refusal reaches
+// the program as the PrintError it is, text and all.
+TEST(NoPrinter, TheModulesDeviceReportsNoDefaultPrinterToTheProgram) {
+    if (!QPrinterInfo::defaultPrinter().isNull()) {
+        GTEST_SKIP() << "a default printer is configured here";
+    }
+    const std::unique_ptr<TextPrinter> device = LoadSystemTextPrinter(TORQUEL_PRINTING_MODULE_PATH);
+    try {
+        device->Open();
+        FAIL() << "a job started without a printer";
+    } catch (const PrintError& e) {
+        EXPECT_EQ(ErrorBoxText(e.Text()), "There is no default printer currently selected.");
+    }
+}
+
+// A module that is missing or is no module: Print All says so in the error
+// box, naming the module, and the report stays.
+struct UnloadableModule {
+    const char* says;
+    const char* name;
+    const char* text = nullptr; // the file's text, written into the test's folder; or none
+};
+
+class PrintingModuleLoad : public ::testing::TestWithParam<UnloadableModule> {};
+
+TEST_P(PrintingModuleLoad, FailsEachJobSayingWhichModuleAndWhy) {
+    const UnloadableModule& m = GetParam();
+    std::string path = m.name;
+    if (m.text != nullptr) {
+        path = ::testing::TempDir() + m.name;
+        std::ofstream(path) << m.text;
+    }
+    RecordingDialogs dialogs;
+    const std::unique_ptr<TextPrinter> device = LoadSystemTextPrinter(path);
+    TfrmTemplateResults window(dialogs, *device, [] {});
+    window.memoResults->setPlainText(QString::fromStdString(CrLfToLf(kWorkedReport)));
+    window.mnuPrint->trigger();
+    ASSERT_EQ(dialogs.shown.size(), 1u) << m.says;
+    const std::string expected = kPrintingUnavailable + path + " cannot be loaded: ";
+    EXPECT_EQ(dialogs.shown[0].text.substr(0, expected.size()), expected) << m.says;
+    EXPECT_EQ(window.memoResults->toPlainText().toStdString(), CrLfToLf(kWorkedReport)) << m.says;
+    if (m.text != nullptr) {
+        std::filesystem::remove(path);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MissingOrNotAModule, PrintingModuleLoad,
+    ::testing::Values(UnloadableModule{"a missing module", "/nonexistent/torquel-printing.so"},
+                      UnloadableModule{"a text file", "not-a-module.so", "not a module\n"}),
+    CaseName());
+
 // The suite runs only in the ctest entry gui_tests_real_printer: the default printer is
 // a cups-pdf queue (scripts/setup-printer.sh) whose files land in the folder
 // named by TORQUEL_CUPS_PDF_DIR.
@@ -378,7 +431,7 @@ TEST_F(RealPrinter, PrintAllAndSelectionReachThePaper) {
                         "pdftotext) here";
     }
     RecordingDialogs dialogs;
-    const std::unique_ptr<TextPrinter> device = MakeSystemTextPrinter();
+    const std::unique_ptr<TextPrinter> device = LoadSystemTextPrinter(TORQUEL_PRINTING_MODULE_PATH);
     TfrmTemplateResults window(dialogs, *device, [] {});
     std::string memo;
     for (int report = 1; report <= 6; ++report) {

@@ -32,6 +32,7 @@ declare -A allowed=(
     [cli]="tables comparing outputs text worksheet app stats entry results runtime"
     [web]="tables comparing outputs text worksheet app stats entry results runtime"
     [qt/platform]="app stats entry results worksheet runtime"
+    [qt/printing]="qt/platform runtime"
     [qt/results]="qt/platform tables results runtime"
     [qt/worksheet]="qt/platform qt/results tables comparing outputs text app stats entry results worksheet runtime"
     [qt/app]="qt/platform qt/results qt/worksheet app"

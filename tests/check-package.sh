@@ -2,7 +2,7 @@
 # Builds the Debian package (installed layout, Release) in a folder of its own
 # and checks it: its files, unpacked into a scratch root with dpkg -x, its
 # dependencies, lintian, the AppStream metadata and the desktop entry, and that
-# the unpacked command-line tool runs.
+# the unpacked command-line tool runs and the printing module loads.
 # Usage: tests/check-package.sh SOURCE_DIR BUILD_DIR APP_ID "ICON_SIZES" [PROFILE]
 # (PROFILE: the folder of the profile-guided build's record, as the test
 # build was given it; the package's tools are built with it too)
@@ -45,12 +45,16 @@ for file in usr/bin/torquel usr/bin/torquel-cli \
     usr/share/doc/torquel/copyright usr/share/doc/torquel/changelog.gz; do
     check "$file is in the package" test -s "$root/$file"
 done
+module=$(cd "$root" && find usr/lib -name torquel-printing.so | head -n 1)
+check "the printing module is in the package's library folder" test -s "$root/$module"
+check "the printing module loads, its libraries found, and makes its printer" \
+    python3 -c "import ctypes; ctypes.CDLL('$root/$module').torquel_make_system_text_printer"
 for size in $sizes; do
     check "the ${size}px icon is in the package" \
         test -s "$root/usr/share/icons/hicolor/${size}x${size}/apps/$id.png"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-for need in libqt6widgets6 libqt6printsupport6 fonts-liberation; do
+for need in libqt6widgets6 libqt6printsupport6 libcups2 fonts-liberation; do
     check "the package depends on $need" grep -q "$need" <<<"$depends"
 done
 check "lintian reports no errors" lintian --fail-on error "$deb"

@@ -11,6 +11,13 @@ endif()
 add_executable(gui_tests ${gui_sources})
 target_link_libraries(gui_tests PRIVATE torquel_gui torquel_test_support Qt6::Test GTest::gtest)
 target_include_directories(gui_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+if(NOT WIN32)
+    # The printer devices themselves, and the printing module as the program loads it.
+    target_link_libraries(gui_tests PRIVATE torquel_qt_printing)
+    add_dependencies(gui_tests torquel_printing)
+    target_compile_definitions(gui_tests PRIVATE
+        TORQUEL_PRINTING_MODULE_PATH="$<TARGET_FILE:torquel_printing>")
+endif()
 gtest_discover_tests(gui_tests
     DISCOVERY_TIMEOUT 60
     TEST_FILTER "-*AsUser.*:NoPrinter.*:RealPrinter.*:SmallScreen.*"

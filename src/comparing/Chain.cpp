@@ -146,6 +146,7 @@ bool CompareChain(const std::vector<ChainEntry>& entries, const ComparisonOption
     }
     Stretch stretch;
     stretch.placed.reserve(entries.size());
+    stretch.checked.reserve(entries.size());
     for (const ChainEntry& entry : entries) {
         std::string why;
         if (Placing(entry, options.form, stretch, why)) {

@@ -1,25 +1,15 @@
 // The printer used as a text file: opening it starts a job, the text written
 // comes out as printed lines (a CR LF ends a line, over-wide lines wrap, a full
 // page goes on on the next), and closing it ends the job and hands it on.
+// The devices themselves are in qt/printing.
 #pragma once
 
 #include <QFont>
-#include <QPageLayout>
-#include <QString>
 
 #include <memory>
-#include <optional>
 #include <string>
-#include <vector>
-
-class QPrinter;
-class QPrinterInfo;
 
 namespace torquel {
-
-// The name of every print job, and the title of a PDF printed: the system's
-// print queue and a PDF reader show it.
-inline constexpr const char* kPrintJobName = "Torquel results";
 
 class TextPrinter {
 public:
@@ -33,70 +23,9 @@ public:
     virtual void Close() = 0;
 };
 
-// A device that gathers a job's text and prints it when the job ends: the
-// canvas font, the text written, and "Printing in progress" for a job opened
-// while one runs. Each device starts and prints a job its own way.
-class JobTextPrinter : public TextPrinter {
-public:
-    void SetFont(const QFont& font) override { font_ = font; }
-    void SetFontPointSize(int points) override { font_.setPointSize(points); }
-    void Open() override;
-    void Write(const std::string& text) override { pending_ += text; }
-    void Close() override;
-
-protected:
-    // Raises PrintError when no job can start.
-    virtual void StartJob() = 0;
-    // Prints the job's whole text in `font`; raises PrintError when it fails.
-    virtual void PrintJob(const std::string& text, const QFont& font) = 0;
-
-private:
-    QFont font_;
-    std::string pending_;
-    bool jobRunning_ = false;
-};
-
-// The system's default printer through Qt, or a PDF file.
-class QtTextPrinter : public JobTextPrinter {
-public:
-    // Prints on the default printer, with no dialog.
-    QtTextPrinter();
-    // Writes each job to the given PDF file instead, on the page layout given
-    // (else Qt's default page).
-    explicit QtTextPrinter(const QString& pdfPath,
-                           const std::optional<QPageLayout>& layout = std::nullopt);
-    ~QtTextPrinter() override;
-
-protected:
-    void StartJob() override;
-    void PrintJob(const std::string& text, const QFont& font) override;
-
-private:
-    QString pdfPath_;
-    std::optional<QPageLayout> layout_;
-    std::unique_ptr<QPrinter> printer_;
-};
-
-// The system's default printer, or a PrintError with the printing layer's
-// text when there is none.
-QPrinterInfo DefaultPrinter();
-
-// The printed lines of a text: the text split at CR LF; what follows the last
-// CR LF is a line only when it is not empty.
-std::vector<std::string> PrintedLines(const std::string& text);
-
-// The texts of the printing layer's errors.
-inline constexpr const char* kNoDefaultPrinter = "There is no default printer currently selected";
-inline constexpr const char* kPrinterNotValid = "Printer selected is not valid";
-inline constexpr const char* kPrintingInProgress = "Printing in progress";
-
-// The system's default printer: on a CUPS system a CupsTextPrinter, on
-// Windows a QtTextPrinter (the Windows print system keeps the text as text).
+// The system's default printer: on a CUPS system a CupsTextPrinter from the
+// printing module, loaded now (PrintingModule.h), on Windows a QtTextPrinter
+// (the Windows print system keeps the text as text).
 std::unique_ptr<TextPrinter> MakeSystemTextPrinter();
-
-// Draws the text line by line from the top of the printable area: each CR LF
-// ends a line, a line wider than the page wraps, a full page continues on a
-// new one. Returns the number of pages used.
-int RenderTextLines(QPrinter& printer, const QFont& font, const std::string& text);
 
 } // namespace torquel

@@ -7,7 +7,7 @@
 // job with any other character.
 #pragma once
 
-#include "qt/platform/TextPrinter.h"
+#include "qt/printing/QtTextPrinter.h"
 
 #include <QPageLayout>
 

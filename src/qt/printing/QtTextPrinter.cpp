@@ -1,4 +1,4 @@
-#include "qt/platform/TextPrinter.h"
+#include "qt/printing/QtTextPrinter.h"
 
 #include "runtime/LineEnds.h"
 #include "runtime/RunTimeError.h"

@@ -1,4 +1,4 @@
-#include "qt/platform/CupsTextPrinter.h"
+#include "qt/printing/CupsTextPrinter.h"
 
 #include "runtime/RunTimeError.h"
 #include "runtime/TextFile.h"
@@ -173,10 +173,6 @@ void CupsTextPrinter::PrintJob(const std::string& text, const QFont& font) {
         pdf.Close();
     }
     Submit(printerName_, path);
-}
-
-std::unique_ptr<TextPrinter> MakeSystemTextPrinter() {
-    return std::make_unique<CupsTextPrinter>();
 }
 
 } // namespace torquel
