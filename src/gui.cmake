@@ -53,7 +53,7 @@ else()
     set_target_properties(torquel_printing_runtime PROPERTIES ${module_code})
     target_include_directories(torquel_printing_runtime PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 
-    add_library(torquel_printing MODULE qt/printing/PrintingModule.cpp)
+    add_library(torquel_printing MODULE qt/printing/ModuleEntry.cpp)
     target_link_libraries(torquel_printing PRIVATE torquel_qt_printing torquel_printing_runtime)
     set_target_properties(torquel_printing PROPERTIES
         OUTPUT_NAME torquel-printing PREFIX "" CXX_VISIBILITY_PRESET hidden
