@@ -21,8 +21,9 @@ trap cleanup EXIT
 export DISPLAY=$display
 sleep 1
 
-# A copy of the program in a scratch folder, so its saved-inputs file lands there.
-cp build/bin/torquel "$scratch/"
+# A copy of the program (and its printing module) in a scratch folder, so its
+# saved-inputs file lands there.
+cp build/bin/torquel build/bin/torquel-printing.so "$scratch/"
 "$scratch/torquel" >/dev/null 2>&1 &
 app=$!
 worksheet=""

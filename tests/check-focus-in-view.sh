@@ -13,6 +13,7 @@ if [ -z "${TORQUEL_IN_SESSION:-}" ]; then
     scratch=$(mktemp -d)
     trap 'rm -rf "$scratch"' EXIT
     cp "$program" "$scratch/torquel"
+    cp "$(dirname "$program")/torquel-printing.so" "$scratch/" # the printing module, beside it
     status=0
     for screen in "1.25 1280 1024" "1.5 1024 768" "2 1280 1024"; do
         echo "== scale and screen: $screen"

@@ -14,6 +14,7 @@ if [ -z "${TORQUEL_IN_SESSION:-}" ]; then
     scratch=$(mktemp -d)
     trap 'rm -rf "$scratch"' EXIT
     cp "$program" "$scratch/torquel"
+    cp "$(dirname "$program")/torquel-printing.so" "$scratch/" # the printing module, beside it
     TORQUEL_IN_SESSION=1 dbus-run-session -- "$0" "$scratch/torquel" "$cli" 2> >(grep -v 'fd limit' >&2)
     exit $?
 fi
