@@ -287,7 +287,8 @@ void SetReferences(std::vector<ChainEntry>& entries, const std::vector<std::stri
             if (named(name) == entries.end()) {
                 std::string names;
                 for (const ChainEntry& e : entries) {
-                    names += (names.empty() ? "" : ", ") + Quoted(e.model.name, kWholeText);
+                    names.append(names.empty() ? "" : ", ")
+                        .append(Quoted(e.model.name, kWholeText));
                 }
                 throw Refusal("--against names " + Quoted(name, kWholeText) +
                               ", which is no model of the chain (" + names + ")");

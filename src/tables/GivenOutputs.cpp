@@ -20,7 +20,8 @@ std::string GivenOutputs::Add(const std::string& name, std::string_view bytes) {
     }
     std::string read;
     for (std::size_t i = 0; i < outputs.size(); ++i) {
-        const std::string number = outputs.size() > 1 ? "#" + std::to_string(i + 1) : "";
+        const std::string number =
+            outputs.size() > 1 ? std::string("#").append(std::to_string(i + 1)) : std::string();
         read += i ? "\n" : "";
         read += OutputText(name + number, i + 1, outputs.size(), outputs[i]);
         outputs_.push_back(

@@ -81,7 +81,7 @@ std::string WithoutLeadingZero(const std::string& text) {
         return text.substr(1);
     }
     if (text.starts_with("-0.")) {
-        return "-" + text.substr(2);
+        return std::string("-").append(text, 2);
     }
     return text;
 }
