@@ -92,7 +92,7 @@ ComparisonOutcome ComparedByTheRun(const Model& more, const Model& less, const s
     if (!run) {
         std::string against;
         for (const RunComparison& r : more.output->runComparisons) {
-            against += (against.empty() ? "" : ", ") + Quoted(r.against, kWholeText);
+            against.append(against.empty() ? "" : ", ").append(Quoted(r.against, kWholeText));
         }
         const std::string estimator =
             more.output->estimator ? " (" + more.output->estimator->text + ")" : "";

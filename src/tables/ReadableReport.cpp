@@ -141,7 +141,7 @@ void AppendRange(std::string& text, const ComparisonOutcome& out) {
     for (const double level : kLevels) {
         const bool open = *out.pLow < level && *out.pHigh >= level;
         std::string& into = open ? undecided : decided;
-        into += (into.empty() ? "" : " and ") + WriteNumber(level);
+        into.append(into.empty() ? "" : " and ").append(WriteNumber(level));
     }
     text += undecided.empty() ? "they decide the test at " + decided + "."
                               : "they do not decide it at " + undecided +
@@ -155,8 +155,10 @@ void AppendDetails(std::string& text, const ComparisonOutcome& out) {
     std::string exact;
     const auto add = [&](const char* name, const std::optional<double>& value, int digits) {
         if (value) {
-            exact +=
-                (exact.empty() ? "" : ", ") + std::string(name) + " " + WriteNumber(*value, digits);
+            exact.append(exact.empty() ? "" : ", ")
+                .append(name)
+                .append(" ")
+                .append(WriteNumber(*value, digits));
         }
     };
     add("scaled difference", out.scaledDifference, kDefaultDigits);
