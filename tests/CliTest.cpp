@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -225,6 +227,35 @@ INSTANTIATE_TEST_SUITE_P(
                       ">&-",
                       "Bad file descriptor"}),
     torquel::test::CaseName());
+
+TEST(Cli, APipeClosedBeforeTheOutputIsWrittenIsAFailureThatSaysSo) {
+    // State: standard output a pipe whose reader has gone (`batch ... | head
+    // -1` once head has ended). Action: batch. Expected: exit 1 and the
+    // system's reason, not an end by SIGPIPE without a word.
+    const std::string pairs = "/tmp/torquel-cli-pipe-" + std::to_string(::getpid()) + ".csv";
+    std::ofstream(pairs) << "sb0,chi0,df0,sb1,chi1,df1\n40,50,10,20,24,8\n";
+    const std::string err = pairs + ".err";
+    int ends[2] = {-1, -1};
+    ASSERT_EQ(::pipe(ends), 0);
+    ::close(ends[0]);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::dup2(ends[1], STDOUT_FILENO);
+        const int errFile = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(errFile, STDERR_FILENO);
+        ::execl(TORQUEL_CLI_PATH, TORQUEL_CLI_PATH, "batch", pairs.c_str(), nullptr);
+        ::_exit(127);
+    }
+    ::close(ends[1]);
+    int raw = 0;
+    ASSERT_EQ(::waitpid(child, &raw, 0), child);
+    EXPECT_TRUE(WIFEXITED(raw)) << "ended by signal " << (WIFSIGNALED(raw) ? WTERMSIG(raw) : 0);
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1);
+    EXPECT_EQ(torquel::test::ReadFile(err), "torquel-cli: cannot write the output: Broken pipe\n");
+    std::remove(pairs.c_str());
+    std::remove(err.c_str());
+}
 
 TEST(Cli, StandardInputThatCannotBeReadNamesTheSystemsReason) {
     // State: standard input a folder, closed, or empty. Action: batch -.

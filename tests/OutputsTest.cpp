@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "  Degrees of freedom                                24          24\n"
                     "  Scaling correction factor                                  0.979\n"
                     "    Yuan-Bentler correcti",
-                    "cut off inside its test of the user model (it begins at line 3"},
+                    "cut off: the file ends inside line 8 (it has no line end)"},
         RefusalCase{"an Mplus run over imputed data sets, for what it is",
                     [] {
                         // As Mplus 8 prints TYPE = IMPUTATION: the average of the data sets'

@@ -51,6 +51,7 @@ bool OutputReached() {
 int main(int argc, char** argv) {
     torquel::UseBinaryStandardOutput(); // the same bytes on every system
     torquel::BufferStandardOutput();
+    torquel::ReportBrokenPipe();
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {
         args.emplace_back(argv[i]);

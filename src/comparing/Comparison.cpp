@@ -128,11 +128,16 @@ ComparisonOutcome Compared(const Model& more, const Model& less, const std::stri
     }
     CheckUsable(less, row);
     if (outputs) {
+        CheckNotItself(more, less, row);
         CheckSameRun(more, less, row, options);
     }
     const bool logLikelihood = UsesLogLikelihood(more, less, row, options.form);
-    const CheckedNumbers a = ReadChecked(NumbersFor(more, logLikelihood), row, "0");
-    const CheckedNumbers b = ReadChecked(NumbersFor(less, logLikelihood), row, "1");
+    const ModelNumbers moreNumbers = NumbersFor(more, logLikelihood);
+    const ModelNumbers lessNumbers = NumbersFor(less, logLikelihood);
+    CheckSaturatedOrder(moreNumbers, lessNumbers, more, less, row);
+    const CheckedNumbers a = ReadChecked(moreNumbers, row, "0");
+    const CheckedNumbers b = ReadChecked(lessNumbers, row, "1");
+    CheckTypedAgainstOutput(a, b, more, less, row);
     return ComparedNumbers({more, a}, {less, b}, logLikelihood, row, label, options);
 }
 

@@ -130,6 +130,45 @@ void CheckSameRun(const Model& more, const Model& less, const std::string& row,
     }
 }
 
+void CheckNotItself(const Model& more, const Model& less, const std::string& row) {
+    if (more.output == nullptr || more.output != less.output) {
+        return;
+    }
+    throw Refusal("row " + row + ": " + Named(more) + " and " + Named(less) +
+                  " are the same output (its line " + std::to_string(more.output->firstLine) +
+                  "): a model is not compared with itself");
+}
+
+void CheckSaturatedOrder(const ModelNumbers& a, const ModelNumbers& b, const Model& more,
+                         const Model& less, const std::string& row) {
+    if (a.ll || b.ll || !a.df || !b.df) {
+        return;
+    }
+    const std::optional<double> df0 = ReadNumber(*a.df);
+    const std::optional<double> df1 = ReadNumber(*b.df);
+    if (df0 && df1 && *df0 == 0.0 && *df1 > 0.0) {
+        throw Refusal("row " + row + ": df0 must be greater than df1" +
+                      CountsOfNamed(more, less, *df0 + 0.0, *df1));
+    }
+}
+
+void CheckTypedAgainstOutput(const CheckedNumbers& a, const CheckedNumbers& b, const Model& more,
+                             const Model& less, const std::string& row) {
+    if ((more.output == nullptr) == (less.output == nullptr)) {
+        return;
+    }
+    const Model& output = more.output ? more : less;
+    const CheckedNumbers& typed = more.output ? b : a;
+    if (TestOf(*output.output) != OutputTest::Ordinary || typed.c == 1.0) {
+        return;
+    }
+    const Model& other = more.output ? less : more;
+    throw Refusal("row " + row + ": the estimator of " + Named(output) + " is " +
+                  ShownText(output.output->family.Text()) + ", tested without scaling, but " +
+                  Named(other) + " has a scaling correction factor of " + WriteNumber(typed.c) +
+                  ": both models need the same estimator and the same robust test");
+}
+
 // The models' order: more df (fewer free parameters) in the more constrained
 // model, then a worse fit.
 void CheckOrder(const CheckedNumbers& a, const CheckedNumbers& b, const Model& more,
@@ -174,11 +213,12 @@ bool UsesLogLikelihood(const Model& more, const Model& less, const std::string& 
         for (const Model* m : {&more, &less}) {
             if (m->output && !Gives(*m, true)) {
                 const std::string& unusable = m->output->logLikelihoodUnusable;
-                throw Refusal("row " + row + ": the log-likelihood form is asked for, but " +
-                              Named(*m) +
-                              (unusable.empty() ? " gives no log-likelihood with its scaling "
-                                                  "factor and free parameters"
-                                                : "'s cannot serve: " + unusable));
+                throw Refusal(
+                    "row " + row + ": the log-likelihood form is asked for, but " +
+                    (unusable.empty()
+                         ? Named(*m) + " gives no log-likelihood with its scaling "
+                                       "factor and free parameters"
+                         : "the log-likelihood of " + Named(*m) + " cannot serve: " + unusable));
             }
         }
         return true;

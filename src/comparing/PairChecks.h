@@ -18,6 +18,21 @@ void CheckUsable(const Model& model, const std::string& row);
 void CheckSameRun(const Model& more, const Model& less, const std::string& row,
                   const ComparisonOptions& options);
 
+// A model is not compared with itself: one output given as both models.
+void CheckNotItself(const Model& more, const Model& less, const std::string& row);
+
+// A saturated more constrained model (0 df) against a less constrained one
+// with df: the order is what is wrong, before any number of the pair is
+// checked (a saturated model's chi square must be 0).
+void CheckSaturatedOrder(const ModelNumbers& a, const ModelNumbers& b, const Model& more,
+                         const Model& less, const std::string& row);
+
+// A typed model against an output: an ML output (the ordinary test) takes
+// no typed model with a scaling factor other than 1; both models need the
+// same estimator.
+void CheckTypedAgainstOutput(const CheckedNumbers& a, const CheckedNumbers& b, const Model& more,
+                             const Model& less, const std::string& row);
+
 // The models' order: more df (fewer free parameters) in the more constrained
 // model, then a worse fit.
 void CheckOrder(const CheckedNumbers& a, const CheckedNumbers& b, const Model& more,

@@ -110,6 +110,11 @@ bool LooksBinary(std::string_view start) {
 
 std::string KindOfBytes(std::string_view bytes) {
     const std::string_view start = bytes.substr(0, kLooked);
+    if (start.starts_with(std::string_view("\xFF\xFE\0\0", 4)) ||
+        start.starts_with(std::string_view("\0\0\xFE\xFF", 4))) {
+        return "it is UTF-32 text, which the readers do not take: save it as UTF-8, or as UTF-16 "
+               "with its byte-order mark";
+    }
     for (const Signature& signature : kSignatures) {
         if (start.starts_with(signature.start)) {
             return "it is " + std::string(signature.kind) + std::string(kGiveText);
@@ -129,6 +134,12 @@ std::string KindOfBytes(std::string_view bytes) {
         return "it is binary data, not text" + std::string(kGiveText);
     }
     return {};
+}
+
+std::string KindOfFirstBytes(std::string_view bytes) {
+    const bool utf16 = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+    const std::string kind = KindOfBytes(bytes);
+    return utf16 && kind.find("UTF-32") == std::string::npos ? std::string() : kind;
 }
 
 } // namespace torquel

@@ -13,4 +13,8 @@ namespace torquel {
 // the bytes look like text.
 std::string KindOfBytes(std::string_view bytes);
 
+// The same of a file's first bytes before the rest is read: empty for text,
+// and for UTF-16 with its byte-order mark, which the readers take.
+std::string KindOfFirstBytes(std::string_view bytes);
+
 } // namespace torquel

@@ -1,5 +1,6 @@
 #include "outputs/OutputReaders.h"
 
+#include "outputs/OutputChecks.h"
 #include "runtime/Characters.h"
 #include "text/Blanks.h"
 #include "text/Numbers.h"
@@ -163,6 +164,21 @@ std::vector<PrintedNumber> NumbersAfter(const OutputLine& line, std::string_view
     return numbers;
 }
 
+// An estimate's label that lavaan gives the parameters it constrains to be
+// equal (group.equal): "(.p2.)".
+bool HoldsEqualityLabel(std::string_view t) {
+    for (std::size_t at = t.find("(.p"); at != std::string_view::npos; at = t.find("(.p", at + 1)) {
+        std::size_t end = at + 3;
+        while (end < t.size() && IsAsciiDigit(t[end])) {
+            ++end;
+        }
+        if (end > at + 3 && t.substr(end).starts_with(".)")) {
+            return true;
+        }
+    }
+    return false;
+}
+
 class LavaanReader {
 public:
     explicit LavaanReader(ModelOutput& out) : out_(out) {}
@@ -182,6 +198,10 @@ public:
             TakeTest(line, t);
         }
         TakeLogLikelihood(line, t);
+        TakeGroupHeading(line, t);
+        if (!equalityLabel_ && HoldsEqualityLabel(t)) {
+            equalityLabel_ = line.number;
+        }
     }
 
     void Finish() {
@@ -218,6 +238,9 @@ public:
         if (out_.groups.size() > 1 && !out_.observations) {
             TotalOfGroups(out_);
         }
+        if (!out_.refusal) {
+            out_.refusal = RefusalOfDamage();
+        }
         if (!out_.refusal && !meanVariance_.empty()) {
             out_.refusal =
                 Refusal("the test is mean-and-variance adjusted (" + meanVariance_ +
@@ -227,6 +250,46 @@ public:
     }
 
 private:
+    // The summary's rows against each other: what a damaged file (a line
+    // deleted, a number garbled, blocks out of place) shows.
+    std::optional<Refusal> RefusalOfDamage() const {
+        if (damaged_) {
+            return Refusal("line " + std::to_string(damaged_->line) +
+                           " does not read as numbers (" + QuotedWords(damaged_->text) +
+                           "): the file is damaged");
+        }
+        if (!disagreement_.empty()) {
+            return Refusal(disagreement_);
+        }
+        if (orphan_ && !statisticRead_) {
+            return Refusal("the test statistic at line " + std::to_string(*orphan_) +
+                           " stands under no 'Model Test User Model:' heading, so which model it "
+                           "tests is unknown: a line of the output is missing or out of place");
+        }
+        if (equalityLabel_ && out_.modelParameters && !out_.equalityConstraints) {
+            return Refusal("the estimates show equality constraints (the label at line " +
+                           std::to_string(*equalityLabel_) +
+                           ") but the output prints no 'Number of equality constraints': a line "
+                           "of it is missing, and its free parameters cannot be read");
+        }
+        if (out_.scaledChiSquare && out_.scalingFactor && !out_.correction &&
+            meanVariance_.empty()) {
+            return Refusal("the output prints a robust test with its scaling correction factor "
+                           "(line " +
+                           std::to_string(out_.scalingFactor->line) +
+                           ") but not the test's name (such as 'Satorra-Bentler correction'): a "
+                           "line of it is missing");
+        }
+        if (out_.test == OutputTest::Ordinary && out_.logLikelihoodFactor) {
+            return Refusal("the output prints a scaling correction factor of its log-likelihood "
+                           "(line " +
+                           std::to_string(out_.logLikelihoodFactor->line) +
+                           ") but no robust test of the user model: its rows contradict each "
+                           "other (a line of it is missing or out of place)");
+        }
+        return std::nullopt;
+    }
+
     // A test block that the file ends in is whole where it holds every line
     // it needs: the statistic and its df, with a df its p-value, and a
     // robust test's factor and the whole of its name.
@@ -304,6 +367,11 @@ private:
                     (testOpen_ && StartsWithOneOf(t, kUserModelStatisticLines))) &&
                    !statisticRead_ && !testDone_) {
             TakeStatistic(line);
+        } else if (StartsWithOneOf(t, kUserModelStatisticLines) && !statisticRead_ && !testDone_ &&
+                   !orphan_ && FirstNumber(line)) {
+            // lavaan prints its user model's statistic under its heading
+            // alone: without the heading the statistic's model is unknown.
+            orphan_ = line.number;
         } else {
             return false;
         }
@@ -313,9 +381,13 @@ private:
     void TakeStatistic(const OutputLine& line) {
         const std::vector<std::string_view> words = Words(line.text);
         std::vector<std::string> numbers;
+        bool label = true; // the words before the first number
         for (const std::string_view word : words) {
             if (IsPrintedNumber(word)) {
                 numbers.emplace_back(word);
+                label = false;
+            } else if (!label && word != "NA") {
+                Damaged(line);
             }
         }
         if (numbers.empty()) {
@@ -335,11 +407,20 @@ private:
     }
 
     void TakeTest(const OutputLine& line, std::string_view t) {
+        if (t.starts_with("Test statistic for each group")) {
+            groupTests_ = 0;
+            return;
+        }
+        if (groupTests_ && !t.empty()) {
+            TakeGroupTest(line, t);
+            return;
+        }
         if (t.empty() && (statisticRead_ || notComputed_)) {
             testOpen_ = false;
             testDone_ = true;
         } else if (StartsWithWord(t, "Degrees of freedom") && !out_.df) {
             out_.df = FirstNumber(line);
+            SameInEachColumn(line, "Degrees of freedom", "the df of one test");
         } else if (t.starts_with("P-value")) {
             pValueRead_ = true;
         } else if (t.starts_with("Scaling correction factor") && !out_.scalingFactor) {
@@ -348,13 +429,86 @@ private:
             meanVariance_ = QuotedWords(t);
         } else if (t.find("-Bentler") != std::string_view::npos && !out_.correction) {
             out_.correction = PrintedText{CorrectionName(t), line.number};
-            correctionWhole_ = t.find(" correction") != std::string_view::npos;
+            const std::size_t word = t.find(" correction");
+            correctionWhole_ = word != std::string_view::npos;
+            const std::string_view after =
+                correctionWhole_ ? TrimBlanks(t.substr(word + 11)) : std::string_view();
+            if (!after.empty() && after != "(Mplus variant)") {
+                Damaged(line); // another text after the test's name
+            }
         }
+    }
+
+    // A row that lavaan prints once per test, the same in its Standard and
+    // its robust column.
+    void SameInEachColumn(const OutputLine& line, std::string_view label, const char* what) {
+        const std::vector<PrintedNumber> numbers = NumbersAfter(line, label);
+        for (const PrintedNumber& number : numbers) {
+            if (number.text != numbers.front().text && disagreement_.empty()) {
+                disagreement_ = Disagreeing(numbers.front(), number, what);
+            }
+        }
+    }
+
+    // A row recognised by its label whose cells do not read as numbers.
+    void Damaged(const OutputLine& line) {
+        if (!damaged_) {
+            damaged_ = PrintedText{std::string(TrimBlanks(line.text)), line.number};
+        }
+    }
+
+    // A group's own statistic under "Test statistic for each group:", its
+    // name first: the groups in the order their sizes were listed.
+    void TakeGroupTest(const OutputLine& line, std::string_view t) {
+        const std::vector<std::string_view> words = Words(t);
+        std::size_t numbers = 0;
+        while (numbers < words.size() && IsPrintedNumber(words[words.size() - 1 - numbers])) {
+            ++numbers;
+        }
+        if (numbers == 0 || numbers == words.size()) {
+            groupTests_.reset();
+            return;
+        }
+        const std::string_view last = words[words.size() - 1 - numbers];
+        const std::string_view name =
+            t.substr(0, static_cast<std::size_t>(last.data() + last.size() - t.data()));
+        CheckGroupName((*groupTests_)++, name, line);
+    }
+
+    // The k-th group (0 for the first) named where it is not listed so.
+    void CheckGroupName(std::size_t k, std::string_view name, const OutputLine& line) {
+        if (!disagreement_.empty() || out_.groups.empty()) {
+            return;
+        }
+        const std::string at = " (line " + std::to_string(line.number) + ")";
+        if (k >= out_.groups.size()) {
+            disagreement_ = "the output names a group " + std::to_string(k + 1) + ", " +
+                            QuotedWords(name) + at +
+                            ", that the groups' sizes do not list: the file is damaged, or a "
+                            "line of it is missing";
+        } else if (out_.groups[k].name != name) {
+            disagreement_ = "the output's group " + std::to_string(k + 1) + " is " +
+                            QuotedWords(name) + at + " but the groups' sizes list " +
+                            QuotedWords(out_.groups[k].name) + " there (line " +
+                            std::to_string(out_.groups[k].size.line) +
+                            "): the file is damaged, or a line of it is missing";
+        }
+    }
+
+    // "Group 1 [Pasteur]:", the heading of a group's estimates: the groups
+    // in the order their sizes were listed.
+    void TakeGroupHeading(const OutputLine& line, std::string_view t) {
+        const std::size_t open = t.find(" [");
+        if (!t.starts_with("Group ") || !t.ends_with("]:") || open == std::string_view::npos) {
+            return;
+        }
+        CheckGroupName(groupHeadings_++, t.substr(open + 2, t.size() - open - 4), line);
     }
 
     void TakeLogLikelihood(const OutputLine& line, std::string_view t) {
         if (t.starts_with("Loglikelihood user model (H0)") && !out_.logLikelihood) {
             out_.logLikelihood = FirstNumber(line);
+            SameInEachColumn(line, "Loglikelihood user model (H0)", "the one log-likelihood");
             logLikelihoodOpen_ = true;
         } else if (t.starts_with("Loglikelihood unrestricted model (H1)") || t.empty()) {
             logLikelihoodOpen_ = false;
@@ -445,6 +599,12 @@ private:
     bool correctionWhole_ = false;
     bool logLikelihoodOpen_ = false;
     std::string meanVariance_;
+    std::optional<std::size_t> orphan_; // a statistic's line outside its heading
+    std::optional<PrintedText> damaged_;
+    std::string disagreement_; // two printings of a number that disagree
+    std::size_t groupHeadings_ = 0;
+    std::optional<std::size_t> groupTests_;    // the groups' own statistics read so far
+    std::optional<std::size_t> equalityLabel_; // an estimate's "(.p2.)"
 };
 
 // "lavaan 0.6.14 ended normally ..." -> "0.6.14"; "lavaan (0.5-23.1097)
@@ -520,6 +680,20 @@ bool IsLavaanHeader(std::string_view line) {
     return t.find(" ended normally") != std::string_view::npos ||
            t.find(" converged normally") != std::string_view::npos ||
            t.find(" did NOT ") != std::string_view::npos;
+}
+
+std::size_t LavaanHeaderWithin(std::string_view line) {
+    // A header that ends the line as lavaan prints it, so that prose
+    // naming the program goes on unsplit.
+    for (std::size_t at = line.find("lavaan ", 1); at != std::string_view::npos;
+         at = line.find("lavaan ", at + 1)) {
+        const std::string_view rest = TrimBlanks(line.substr(at));
+        if (IsLavaanHeader(rest) &&
+            (rest.ends_with(" iterations") || rest.ends_with(" iteration"))) {
+            return at;
+        }
+    }
+    return std::string_view::npos;
 }
 
 ModelOutput ReadLavaanOutput(std::span<const OutputLine> lines) {

@@ -178,6 +178,10 @@ struct ModelOutput {
 // holds a refusal.
 OutputTest TestOf(const ModelOutput& output);
 
+// The lines of the file that the output's numbers and texts were read from,
+// in order, each once (a computed number's lines among them).
+std::vector<std::size_t> LinesRead(const ModelOutput& output);
+
 // The test in words, for show.
 std::string TestDescription(const ModelOutput& output);
 

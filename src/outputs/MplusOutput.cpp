@@ -471,6 +471,10 @@ bool IsMplusHeader(std::string_view line) {
     return line.starts_with("Mplus VERSION");
 }
 
+std::size_t MplusHeaderWithin(std::string_view line) {
+    return line.find("Mplus VERSION", 1);
+}
+
 bool IsMplusSectionHeading(std::string_view line) {
     if (line.size() < 4 || IsBlank(line.front())) {
         return false;

@@ -1,5 +1,7 @@
 #include "outputs/OutputFiles.h"
 
+#include "outputs/FileKind.h"
+
 #include "runtime/Characters.h"
 #include "runtime/TextFile.h"
 #include "text/Refusal.h"
@@ -31,9 +33,17 @@ std::string ReadAll(std::istream& in, std::size_t expected = 0) {
     std::string block(kBlock, '\0');
     while (in) {
         in.read(block.data(), static_cast<std::streamsize>(block.size()));
+        const bool first = text.empty();
         text.append(block.data(), static_cast<std::size_t>(in.gcount()));
         if (text.size() > kLargestOutputFile) {
             throw Refusal(TooLargeForAnOutput());
+        }
+        // A file that is no text is known from its first block: the rest is
+        // not read (an archive, an image, a disk's worth of zeros).
+        if (first && !text.empty()) {
+            if (const std::string kind = KindOfFirstBytes(text); !kind.empty()) {
+                throw Refusal(kind);
+            }
         }
     }
     if (in.bad()) {
@@ -46,6 +56,14 @@ std::string ReadAll(std::istream& in, std::size_t expected = 0) {
 
 std::string ReadOutputFile(const std::filesystem::path& path) {
     std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (!error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+        !std::filesystem::is_directory(status)) {
+        // A FIFO would wait for a writer for ever, a device give bytes for
+        // ever: an output is a file (standard input is given as out=-).
+        throw Refusal("it is not a regular file (it is a FIFO, a device or a socket); give the "
+                      "output's file, or pipe it to standard input as out=-");
+    }
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (!error && size > kLargestOutputFile) {
         throw Refusal(TooLargeForAnOutput());

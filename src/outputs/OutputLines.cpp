@@ -37,6 +37,13 @@ std::vector<OutputLine> SplitOutputLines(std::string_view text) {
     for (const std::string_view line : texts) {
         lines.push_back({WithoutKnittedPrefix(line), lines.size() + 1});
     }
+    const bool ended = text.empty() || text.back() == '\n' || text.back() == '\r';
+    if (!ended && !lines.empty()) {
+        lines.back().end = LineEnd::TextEnds;
+        if (TrimBlanks(lines.back().text).empty()) {
+            lines.pop_back();
+        }
+    }
     return lines;
 }
 

@@ -7,12 +7,21 @@
 
 namespace torquel {
 
+// How a line of the file ends: with its line end, or cut: the text ends
+// inside it, or another output's header follows it on the same line (two
+// files joined without a line end).
+enum class LineEnd { Whole, TextEnds, OutputFollows };
+
 struct OutputLine {
     std::string_view text; // without its line end, and without a knitted "## " or "#> "
     std::size_t number = 0;
+    LineEnd end = LineEnd::Whole;
 };
 
-// The lines of a text, ended by LF, CR LF or CR alone.
+// The lines of a text, ended by LF, CR LF or CR alone. A last line without
+// a line end is marked so, or left out where it holds nothing but blanks
+// (after a knitted prefix): a cut there may have taken the rest of a line
+// that held something, and a blank line would end a block.
 std::vector<OutputLine> SplitOutputLines(std::string_view text);
 
 // The blank-separated words of a line.

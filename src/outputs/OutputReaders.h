@@ -11,6 +11,11 @@ namespace torquel {
 
 // "Mplus VERSION 8.2" and the like.
 bool IsMplusHeader(std::string_view line);
+// Where each program's header begins after the start of a line (another
+// output's text before it: two files joined without a line end), or npos.
+std::size_t MplusHeaderWithin(std::string_view line);
+std::size_t LavaanHeaderWithin(std::string_view line);
+std::size_t StataResultsWithin(std::string_view line);
 ModelOutput ReadMplusOutput(std::span<const OutputLine> lines);
 
 // A heading at the line's start in capitals ("MODEL RESULTS"): an Mplus

@@ -2,6 +2,7 @@
 
 #include "outputs/FileKind.h"
 #include "outputs/FileText.h"
+#include "outputs/OutputChecks.h"
 
 #include "text/Blanks.h"
 #include "text/ShownText.h"
@@ -80,6 +81,77 @@ std::vector<std::pair<std::size_t, Program>> Starts(const std::vector<OutputLine
     return starts;
 }
 
+// The lines with each program header that stands after another output's
+// text on one line (two files joined without a line end) split from that
+// text: the line before it is cut there.
+std::vector<OutputLine> SplitAtJoinedHeaders(std::vector<OutputLine> lines) {
+    std::vector<OutputLine> split;
+    split.reserve(lines.size());
+    for (OutputLine& line : lines) {
+        std::size_t at = std::string_view::npos;
+        for (const std::size_t within :
+             {MplusHeaderWithin(line.text), LavaanHeaderWithin(line.text),
+              StataResultsWithin(line.text)}) {
+            at = std::min(at, within);
+        }
+        if (at != std::string_view::npos && at > 0) {
+            split.push_back({line.text.substr(0, at), line.number, LineEnd::OutputFollows});
+            line.text.remove_prefix(at);
+        }
+        split.push_back(line);
+    }
+    return split;
+}
+
+// An output whose last line is cut (the text ends inside it, or another
+// output follows on it) and that read from that line is refused as cut off,
+// whatever else its reader found (what it found may come of the cut).
+void RefuseCutOff(ModelOutput& output, const OutputLine& last) {
+    if (last.end == LineEnd::Whole) {
+        return;
+    }
+    const std::vector<std::size_t> read = LinesRead(output);
+    if (!std::binary_search(read.begin(), read.end(), last.number)) {
+        return;
+    }
+    const std::string line = "line " + std::to_string(last.number);
+    output.refusal = Refusal(
+        last.end == LineEnd::TextEnds
+            ? "the output is cut off: the file ends inside " + line +
+                  " (it has no line end), and a number this output gives is read from it"
+            : "the output is cut off at " + line +
+                  ", where another output's header follows on the same line (two outputs "
+                  "joined without a line end), and a number this output gives is read from it");
+}
+
+// A control character that no program prints in its output (a NUL, say)
+// stands where a file was damaged: tabs, form feeds and the escapes of a
+// console's colours are printed.
+bool IsDamagingControl(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte < 0x20 && c != '\t' && c != '\f' && c != '\x1B') || byte == 0x7F;
+}
+
+// An output with such a character in any of its lines is refused, naming
+// the first.
+void RefuseControlCharacters(ModelOutput& output, std::span<const OutputLine> part) {
+    if (output.refusal) {
+        return;
+    }
+    for (const OutputLine& line : part) {
+        const auto bad = std::find_if(line.text.begin(), line.text.end(), IsDamagingControl);
+        if (bad != line.text.end()) {
+            constexpr char kHex[] = "0123456789ABCDEF";
+            const auto byte = static_cast<unsigned char>(*bad);
+            output.refusal =
+                Refusal("line " + std::to_string(line.number) +
+                        " holds a control character (byte 0x" + kHex[byte >> 4] + kHex[byte & 0xF] +
+                        ") that no SEM program prints: the file is damaged");
+            return;
+        }
+    }
+}
+
 // R's warnings given to the lavaan outputs: each to the first lavaan output
 // after it (the fitting call prints them before the summary), one after the
 // last to that last one.
@@ -108,13 +180,14 @@ void GiveLavaanWarnings(const std::vector<OutputLine>& lines,
 
 std::vector<ModelOutput> ReadOutputs(std::string_view bytes) {
     const std::string text = ReadableText(bytes);
-    const std::vector<OutputLine> lines = SplitOutputLines(text);
+    const std::vector<OutputLine> lines = SplitAtJoinedHeaders(SplitOutputLines(text));
     const std::vector<std::pair<std::size_t, Program>> starts = Starts(lines);
     std::vector<ModelOutput> outputs;
     for (std::size_t k = 0; k < starts.size(); ++k) {
         const std::size_t begin = starts[k].first;
         const std::size_t end = k + 1 < starts.size() ? starts[k + 1].first : lines.size();
         const std::span<const OutputLine> part(lines.data() + begin, end - begin);
+        const std::size_t first = outputs.size();
         switch (starts[k].second) {
         case Program::Mplus:
             for (ModelOutput& model : ReadMplusOutputs(part)) {
@@ -127,6 +200,11 @@ std::vector<ModelOutput> ReadOutputs(std::string_view bytes) {
         default:
             outputs.push_back(ReadStataOutput(part));
             break;
+        }
+        for (std::size_t o = first; o < outputs.size(); ++o) {
+            RefuseCutOff(outputs[o], part.back());
+            RefuseControlCharacters(outputs[o], part);
+            RefuseContradictions(outputs[o]);
         }
     }
     GiveLavaanWarnings(lines, starts, outputs);
@@ -150,6 +228,57 @@ std::string HoldsNoOutput(const std::string& shown, std::string_view bytes) {
 std::string ProgramAndVersion(const ModelOutput& output) {
     return output.version.empty() ? output.program
                                   : output.program + " " + ShownText(output.version);
+}
+
+std::vector<std::size_t> LinesRead(const ModelOutput& o) {
+    std::vector<std::size_t> lines;
+    const auto printed = [&](const PrintedNumber& n) {
+        if (n.line != 0) {
+            lines.push_back(n.line);
+        }
+        if (n.computed) {
+            lines.insert(lines.end(), n.computed->lines.begin(), n.computed->lines.end());
+        }
+    };
+    const auto number = [&](const std::optional<PrintedNumber>& n) {
+        if (n) {
+            printed(*n);
+        }
+    };
+    const auto text = [&](const std::optional<PrintedText>& t) {
+        if (t && t->line != 0) {
+            lines.push_back(t->line);
+        }
+    };
+    for (const auto* t : {&o.estimator, &o.correction, &o.dataFile, &o.standardErrors, &o.runModel,
+                          &o.latentClasses}) {
+        text(*t);
+    }
+    for (const auto* n : {&o.observations, &o.groupCount, &o.chiSquare, &o.scaledChiSquare,
+                          &o.scalingFactor, &o.df, &o.logLikelihood, &o.logLikelihoodFactor,
+                          &o.freeParameters, &o.modelParameters, &o.equalityConstraints}) {
+        number(*n);
+    }
+    for (const GroupSize& group : o.groups) {
+        printed(group.size);
+    }
+    for (const FitIndex& fit : o.fit) {
+        printed(fit.number);
+    }
+    if (o.differenceTest) {
+        for (const auto* n :
+             {&o.differenceTest->value, &o.differenceTest->df, &o.differenceTest->p}) {
+            printed(*n);
+        }
+    }
+    for (const RunComparison& comparison : o.runComparisons) {
+        for (const auto* n : {&comparison.value, &comparison.df, &comparison.p}) {
+            printed(*n);
+        }
+    }
+    std::sort(lines.begin(), lines.end());
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    return lines;
 }
 
 OutputTest TestOf(const ModelOutput& output) {

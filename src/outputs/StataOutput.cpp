@@ -1,5 +1,7 @@
 #include "outputs/OutputReaders.h"
 
+#include "outputs/OutputChecks.h"
+#include "outputs/PrintedDigits.h"
 #include "runtime/Characters.h"
 #include "text/Blanks.h"
 
@@ -108,6 +110,18 @@ public:
         };
         const std::optional<Read> chi = pick(gofChi_, footerChi_);
         const std::optional<Read> scaled = pick(gofScaled_, footerScaled_);
+        if (!out_.refusal && misplaced_) {
+            out_.refusal = Refusal("estat gof's table (line " + std::to_string(*misplaced_) +
+                                   ") stands before the footer of sem's results ('LR test of "
+                                   "model vs. saturated'): a block of the log is out of place");
+        }
+        if (!out_.refusal) {
+            out_.refusal = RefusalOfTwoPrintings(footerChi_, gofChi_, "the model's chi square");
+        }
+        if (!out_.refusal) {
+            out_.refusal =
+                RefusalOfTwoPrintings(footerScaled_, gofScaled_, "the model's scaled chi square");
+        }
         if (chi) {
             out_.chiSquare = chi->value;
             out_.df = chi->df;
@@ -189,11 +203,36 @@ private:
         }
         const Read read{PrintedNumber{std::string(words[2]), line.number},
                         PrintedNumber{std::string(statistic->df), line.number}};
+        if ((statistic->name == "chi2_ms" || statistic->name == "chi2sb_ms") && !footerChi_ &&
+            !misplaced_) {
+            // estat gof reports the sem results before it, which end in
+            // their footer: a table before any footer came from elsewhere.
+            misplaced_ = line.number;
+        }
         if (statistic->name == "chi2_ms") {
             gofChi_ = read;
         } else if (statistic->name == "chi2sb_ms") {
             gofScaled_ = read;
         }
+    }
+
+    // sem's footer and estat gof print one statistic twice, to two and to
+    // three decimals, with its df.
+    static std::optional<Refusal> RefusalOfTwoPrintings(const std::optional<Read>& footer,
+                                                        const std::optional<Read>& gof,
+                                                        const std::string& what) {
+        if (!footer || !gof) {
+            return std::nullopt;
+        }
+        if (footer->df.text != gof->df.text) {
+            return Refusal(Disagreeing(footer->df, gof->df, "the df of " + what));
+        }
+        const auto a = IntervalOf(footer->value.text);
+        const auto b = IntervalOf(gof->value.text);
+        if (a && b && !Meet(*a, *b)) {
+            return Refusal(Disagreeing(footer->value, gof->value, what));
+        }
+        return std::nullopt;
     }
 
     std::optional<Refusal> RefusalOfRun(bool chi, bool scaled) const {
@@ -221,6 +260,7 @@ private:
 
     ModelOutput& out_;
     bool results_ = false;
+    std::optional<std::size_t> misplaced_; // an estat gof row before sem's footer
     std::optional<Read> footerChi_, footerScaled_, gofChi_, gofScaled_;
 };
 
@@ -233,6 +273,14 @@ bool IsStataCommand(std::string_view line) {
 
 bool IsStataResults(std::string_view line) {
     return TrimBlanks(line).starts_with(kResultsHeading);
+}
+
+std::size_t StataResultsWithin(std::string_view line) {
+    const std::size_t at = line.find(kResultsHeading, 1);
+    const bool heading = at != std::string_view::npos &&
+                         line.find("Number of obs", at) != std::string_view::npos &&
+                         !TrimBlanks(line.substr(0, at)).empty();
+    return heading ? at : std::string_view::npos;
 }
 
 ModelOutput ReadStataOutput(std::span<const OutputLine> lines) {

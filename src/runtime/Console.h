@@ -19,6 +19,11 @@ void UseBinaryStandardOutput();
 inline constexpr std::size_t kOutputBlock = 256 * 1024;
 void BufferStandardOutput();
 
+// A write to a closed pipe (`torquel-cli batch ... | head -1`) fails with
+// the system's reason, which the program reports (exit status 1), instead of
+// ending it by a signal without a word. Windows has no such signal.
+void ReportBrokenPipe();
+
 // Reads up to `size` bytes of standard input, as they are (binary): the count
 // read, 0 at its end, or -1 with errno saying why. One variant a system.
 long ReadStandardInput(char* into, std::size_t size);

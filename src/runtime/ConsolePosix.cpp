@@ -1,6 +1,7 @@
 #include "runtime/Console.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 
@@ -13,6 +14,10 @@ void BufferStandardOutput() {
         static char block[kOutputBlock]; // the C library would take its own size
         std::setvbuf(stdout, block, _IOFBF, sizeof block);
     }
+}
+
+void ReportBrokenPipe() {
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 long ReadStandardInput(char* into, std::size_t size) {

@@ -19,6 +19,8 @@ void BufferStandardOutput() {
     }
 }
 
+void ReportBrokenPipe() {}
+
 long ReadStandardInput(char* into, std::size_t size) {
     static const bool binary = _setmode(_fileno(stdin), _O_BINARY) != -1;
     (void)binary;
