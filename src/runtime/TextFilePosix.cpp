@@ -70,6 +70,33 @@ void WriteInPlace(const std::string& path, std::string_view content) {
     writer.Close();
 }
 
+// A file that can only be written where it stands (its folder may not be
+// written): the space for the new content is reserved before its first byte
+// changes, so that a full disk fails with the old file whole; then the new
+// bytes go over the old and the rest is cut off. Never truncated first.
+void OverwriteKeepingOnFailure(const std::string& path, std::string_view content) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) {
+        ThrowIoFromErrno();
+    }
+    try {
+        if (!content.empty()) {
+            const int reserved = ::posix_fallocate(fd, 0, static_cast<off_t>(content.size()));
+            if (reserved != 0) {
+                throw IoErrorFromSystemError(reserved);
+            }
+        }
+        WriteAll(fd, content);
+        if (::ftruncate(fd, static_cast<off_t>(content.size())) != 0 || ::fsync(fd) != 0) {
+            ThrowIoFromErrno();
+        }
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    CloseChecked(fd);
+}
+
 } // namespace
 
 bool FileExists(const std::string& path) {
@@ -136,7 +163,7 @@ void ReplaceFileContent(const std::string& path, std::string_view content) {
         // A folder the user may not write, holding a file the user may: the
         // file can only be written where it stands.
         if (exists && (errno == EACCES || errno == EPERM)) {
-            WriteInPlace(target, content);
+            OverwriteKeepingOnFailure(target, content);
             return;
         }
         ThrowIoFromErrno();

@@ -74,6 +74,48 @@ void WriteInPlace(const std::string& path, std::string_view content) {
     writer.Close();
 }
 
+// The file's end set at `size` (made longer, which takes the space, or cut).
+void SetEndAt(HANDLE file, std::size_t size) {
+    LARGE_INTEGER at{};
+    at.QuadPart = static_cast<LONGLONG>(size);
+    if (!SetFilePointerEx(file, at, nullptr, FILE_BEGIN) || !SetEndOfFile(file)) {
+        ThrowLastError();
+    }
+    at.QuadPart = 0;
+    if (!SetFilePointerEx(file, at, nullptr, FILE_BEGIN)) {
+        ThrowLastError();
+    }
+}
+
+// A file that can only be written where it stands (its folder may not be
+// written): the space for the new content is taken before its first byte
+// changes, so that a full disk fails with the old file whole; then the new
+// bytes go over the old and the rest is cut off. Never truncated first.
+void OverwriteKeepingOnFailure(const std::wstring& path, std::string_view content) {
+    const HANDLE file = OpenForWriting(path, OPEN_EXISTING);
+    if (file == INVALID_HANDLE_VALUE) {
+        ThrowLastError();
+    }
+    try {
+        LARGE_INTEGER size{};
+        if (!GetFileSizeEx(file, &size)) {
+            ThrowLastError();
+        }
+        if (static_cast<ULONGLONG>(size.QuadPart) < content.size()) {
+            SetEndAt(file, content.size());
+        }
+        WriteAll(file, content);
+        SetEndAt(file, content.size());
+        if (!FlushFileBuffers(file)) {
+            ThrowLastError();
+        }
+    } catch (...) {
+        CloseHandle(file);
+        throw;
+    }
+    CloseChecked(file);
+}
+
 // A temporary file beside the target: created new, never over another file.
 HANDLE CreateTemporaryBeside(const std::wstring& target, std::wstring& temporary) {
     static std::atomic<unsigned> counter{0};
@@ -138,8 +180,8 @@ void OpenAndCloseForReading(const std::string& path) {
 // The target is probed for writing first (a read-only or locked file is
 // refused with its error and stays whole); a device is written in place; a
 // file is written to a temporary file beside it and put in its place with
-// ReplaceFileW (or moved there when new), or written in place where the
-// folder allows no temporary file.
+// ReplaceFileW (or moved there when new), or written over where the folder
+// allows no temporary file (its space taken first).
 void ReplaceFileContent(const std::string& path, std::string_view content) {
     const std::wstring target = Wide(path);
     const bool exists = GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -159,7 +201,7 @@ void ReplaceFileContent(const std::string& path, std::string_view content) {
     const HANDLE file = CreateTemporaryBeside(target, temporary);
     if (file == INVALID_HANDLE_VALUE) {
         if (exists && GetLastError() == ERROR_ACCESS_DENIED) {
-            WriteInPlace(path, content);
+            OverwriteKeepingOnFailure(target, content);
             return;
         }
         ThrowLastError();
