@@ -6,6 +6,7 @@
 // seconds).
 #include "outputs/FileText.h"
 #include "outputs/ModelOutput.h"
+#include "support/CaseName.h"
 #include "support/SemOutputs.h"
 
 #include <gtest/gtest.h>
@@ -369,6 +370,116 @@ TEST_F(DamagedOutput, TwoFilesJoinedWithoutALineEndGiveTheirNumbersOrARefusal) {
             Expect(first, std::string(head) + second.text, "joined to " + second.name, wholes);
         }
     }
+}
+
+} // namespace
+} // namespace torquel
+
+namespace torquel {
+namespace {
+
+// Each way a file is damaged, made from a real output of the project, and
+// the refusal that says what is wrong.
+struct DamageCase {
+    const char* says;
+    const char* file; // under tests/data/outputs
+    const char* from; // the text changed ...
+    std::string to;   // ... into this; "CUT" cuts the file after `from`
+    const char* reason;
+    std::size_t output = 0; // the output of the file that is refused
+};
+
+std::string Damaged(const DamageCase& c) {
+    const std::string text = test::FileText(test::OutputsFolder() / c.file);
+    const std::size_t at = text.find(c.from);
+    if (at == std::string::npos) {
+        ADD_FAILURE() << c.file << " does not hold " << c.from;
+        return text;
+    }
+    const std::string_view from = c.from;
+    if (c.to == "CUT") {
+        return text.substr(0, at + from.size());
+    }
+    return text.substr(0, at) + c.to + text.substr(at + from.size());
+}
+
+class DamagedFile : public ::testing::TestWithParam<DamageCase> {};
+
+TEST_P(DamagedFile, IsRefusedSayingWhatIsWrong) {
+    const DamageCase& c = GetParam();
+    const std::vector<ModelOutput> outputs = ReadOutputs(Damaged(c));
+    ASSERT_GT(outputs.size(), c.output);
+    const ModelOutput& out = outputs[c.output];
+    EXPECT_EQ(TestOf(out), OutputTest::Refused);
+    EXPECT_NE(test::RefusalText(out).find(c.reason), std::string::npos) << test::RefusalText(out);
+}
+
+constexpr const char* kStata13 =
+    "real/stata/diana-rausch__ResearchDataSexualityRelationship__log_13_Baseline_CFI-TLI.log";
+
+INSTANTIATE_TEST_SUITE_P(
+    Damages, DamagedFile,
+    ::testing::Values(
+        DamageCase{"a Stata log cut inside estat gof's scaled chi square", kStata13,
+                   "chi2sb_ms(105) |   5807", "CUT", "the file ends inside line 363", 3},
+        DamageCase{"a lavaan summary cut inside its log-likelihood's scaling factor",
+                   "hs-free-MLR.txt", "1.1", "CUT", "cut off: the file ends inside line"},
+        DamageCase{"a lavaan summary cut inside its robust CFI", "real/lavaan/hs-equal-MLR.txt",
+                   "Comparative Fit Index (CFI)                    0.9", "CUT",
+                   "the file ends inside line 27"},
+        DamageCase{"an MLR summary without its 'Model Test User Model:' line", "hs-free-MLR.txt",
+                   "Model Test User Model:\n", "", "stands under no 'Model Test User Model:'"},
+        DamageCase{"a NUL inside the chi square", "real/lavaan/hs-equal-MLR.txt", "97.546",
+                   std::string("97.5\0"
+                               "46",
+                               6),
+                   "holds a control character (byte 0x00)"},
+        DamageCase{"a scaling factor that is not chi over sb", "real/lavaan/hs-equal-MLR.txt",
+                   "1.020", "1.520", "is not the normal chi square"},
+        DamageCase{"the df columns that disagree", "real/lavaan/hs-equal-MLR.txt",
+                   "Degrees of freedom                                27          27",
+                   "Degrees of freedom                                27          28",
+                   "printed as the df of one test, disagree"},
+        DamageCase{"Stata's footer above estat gof that disagrees with it", kStata13,
+                   "chi2(105) =   6310.30", "chi2(105) =   6410.30",
+                   "disagree beyond their printed", 3},
+        DamageCase{"an SRMR that is the baseline's chi square", "real/lavaan/hs-equal-MLR.txt",
+                   "SRMR                                           0.",
+                   "SRMR                                           623.",
+                   "SRMR '623.070' (line 62)"}),
+    test::CaseName());
+
+TEST(DamagedFile, TwoMplusOutputsJoinedWithoutALineEndAreReadApart) {
+    // State: an MLM output and an MLR output pasted into one file without a
+    // line end between them. Expected: two outputs, each with its own
+    // estimator and chi square (the second run's never in the first).
+    const std::string first = test::FileText(test::OutputsFolder() / "hs-MLM.out");
+    const std::string second = test::FileText(
+        test::OutputsFolder() / "real/mplus/lavaan-mplus__HS_HS.mean.MLR.expected.out");
+    std::string_view head = first;
+    while (head.ends_with('\n') || head.ends_with('\r')) {
+        head.remove_suffix(1);
+    }
+    const std::vector<ModelOutput> outputs = ReadOutputs(std::string(head) + second);
+    ASSERT_EQ(outputs.size(), 2u);
+    EXPECT_EQ(test::Text(outputs[0].scaledChiSquare), "81.908");
+    EXPECT_EQ(outputs[0].estimator ? outputs[0].estimator->text : "", "MLM");
+    EXPECT_EQ(test::Text(outputs[1].scaledChiSquare), "81.921");
+    EXPECT_EQ(outputs[1].estimator ? outputs[1].estimator->text : "", "MLR");
+}
+
+TEST(DamagedFile, AKnittedSummaryCutAfterABarePrefixIsCutOffInsideItsTest) {
+    // State: a knitted MLMV summary that ends in "#>" where a line of its
+    // test began. Expected: refused as cut off inside its test, not taken as
+    // a whole test without its df.
+    const std::string text = test::FileText(test::OutputsFolder() / "real/lavaan/hs-equal-MLM.txt");
+    const std::size_t statistic = text.find("#>   Test Statistic");
+    ASSERT_NE(statistic, std::string::npos);
+    const std::size_t next = text.find('\n', statistic) + 1;
+    const ModelOutput out = test::OnlyOutput(text.substr(0, next) + "#>");
+    EXPECT_NE(test::RefusalText(out).find("cut off inside its test of the user model"),
+              std::string::npos)
+        << test::RefusalText(out);
 }
 
 } // namespace

@@ -93,7 +93,11 @@ public:
                    !out_.refusal) {
             out_.refusal = Refusal("the estimation did not converge (line " +
                                    std::to_string(line.number) + "): " + QuotedWords(t));
+        } else if (t.find(" test of model vs. saturated:") != std::string_view::npos &&
+                   !t.starts_with("LR test")) {
+            footerSeen_ = true; // another estimator's test (ADF's "Discr. test")
         } else if (t.starts_with("LR test of model vs. saturated:")) {
+            footerSeen_ = true;
             TakeFooter(line, footerChi_);
         } else if (t.starts_with("Satorra-Bentler scaled test:")) {
             TakeFooter(line, footerScaled_);
@@ -112,7 +116,7 @@ public:
         const std::optional<Read> scaled = pick(gofScaled_, footerScaled_);
         if (!out_.refusal && misplaced_) {
             out_.refusal = Refusal("estat gof's table (line " + std::to_string(*misplaced_) +
-                                   ") stands before the footer of sem's results ('LR test of "
+                                   ") stands before the footer of sem's results ('... test of "
                                    "model vs. saturated'): a block of the log is out of place");
         }
         if (!out_.refusal) {
@@ -203,7 +207,7 @@ private:
         }
         const Read read{PrintedNumber{std::string(words[2]), line.number},
                         PrintedNumber{std::string(statistic->df), line.number}};
-        if ((statistic->name == "chi2_ms" || statistic->name == "chi2sb_ms") && !footerChi_ &&
+        if ((statistic->name == "chi2_ms" || statistic->name == "chi2sb_ms") && !footerSeen_ &&
             !misplaced_) {
             // estat gof reports the sem results before it, which end in
             // their footer: a table before any footer came from elsewhere.
@@ -261,6 +265,7 @@ private:
     ModelOutput& out_;
     bool results_ = false;
     std::optional<std::size_t> misplaced_; // an estat gof row before sem's footer
+    bool footerSeen_ = false;
     std::optional<Read> footerChi_, footerScaled_, gofChi_, gofScaled_;
 };
 
