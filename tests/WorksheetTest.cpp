@@ -5,6 +5,8 @@
 #include "support/CaseName.h"
 #include "support/Golden.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -356,6 +358,16 @@ TEST_F(Windows, NotesBoxTakesAtMost250Characters) {
     EXPECT_EQ(worksheet->memoComments->toPlainText().length(), 250);
     worksheet->memoComments->insertPlainText(QStringLiteral("pasted-text"));
     EXPECT_EQ(worksheet->memoComments->toPlainText().length(), 250);
+}
+
+TEST_F(Windows, AMegabytePastedOnOneLineIntoTheNotesKeeps250CharactersAndTheStartOfThePaste) {
+    // State: a megabyte of text without a line break on the clipboard.
+    // Action: paste it into the notes. Expected: its first 250 characters,
+    // the paste cut before it is laid out (it took the windows many seconds).
+    const QString paste = QStringLiteral("0123456789").repeated(1 << 17) + QStringLiteral("end");
+    QGuiApplication::clipboard()->setText(paste);
+    worksheet->memoComments->paste();
+    EXPECT_EQ(worksheet->memoComments->toPlainText(), paste.left(250));
 }
 
 struct LastCharacter {

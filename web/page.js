@@ -170,6 +170,23 @@ function limitLength(core, field) {
 // one showed at once; a choice made while files are still being read
 // replaces it.
 let comparisonsStarted = 0;
+
+// A file's bytes (none past `largest`: the core refuses it by its size), or
+// why the browser could not read them: a folder dropped, a file deleted or
+// moved since it was chosen.
+async function fileBytes(file, largest) {
+  if (file.size > largest) {
+    return new Uint8Array(0);
+  }
+  try {
+    return new Uint8Array(await file.arrayBuffer());
+  } catch (error) {
+    const why = error && error.name ? error.name + (error.message ? ": " + error.message : "") : String(error);
+    return "cannot read '" + file.name + "': the browser could not read it (" + why +
+      "); a folder, or a file moved or deleted since it was chosen, cannot be read";
+  }
+}
+
 async function compareFiles(core, files, largest, focusOutcome) {
   const comparison = ++comparisonsStarted;
   const outcome = byId("outputs-outcome");
@@ -178,8 +195,7 @@ async function compareFiles(core, files, largest, focusOutcome) {
   read.textContent = "";
   const contents = [];
   for (const file of files) {
-    const large = file.size > largest;
-    contents.push(large ? new Uint8Array(0) : new Uint8Array(await file.arrayBuffer()));
+    contents.push(await fileBytes(file, largest));
     if (comparison !== comparisonsStarted) {
       return;
     }
@@ -187,6 +203,10 @@ async function compareFiles(core, files, largest, focusOutcome) {
   const cleared = core.clearOutputs();
   const lines = [];
   files.forEach((file, i) => {
+    if (typeof contents[i] === "string") {
+      lines.push(contents[i]); // the file could not be read: why, and the rest go on
+      return;
+    }
     const reply = cleared.error ? cleared : core.addOutput(file.name, contents[i], file.size);
     lines.push(reply.error || reply.read);
   });

@@ -106,9 +106,9 @@ bool LooksBinary(std::string_view start) {
     return controls * 10 > start.size();
 }
 
-} // namespace
-
-std::string KindOfBytes(std::string_view bytes) {
+// The kinds that a file's first bytes tell for certain: a signature, a zip
+// file's entries, a Windows program, UTF-32's mark; empty for the rest.
+std::string CertainKind(std::string_view bytes) {
     const std::string_view start = bytes.substr(0, kLooked);
     if (start.starts_with(std::string_view("\xFF\xFE\0\0", 4)) ||
         start.starts_with(std::string_view("\0\0\xFE\xFF", 4))) {
@@ -126,6 +126,16 @@ std::string KindOfBytes(std::string_view bytes) {
     if (IsWindowsProgram(bytes)) {
         return "it is a program (a Windows executable or library)" + std::string(kGiveText);
     }
+    return {};
+}
+
+} // namespace
+
+std::string KindOfBytes(std::string_view bytes) {
+    if (std::string kind = CertainKind(bytes); !kind.empty()) {
+        return kind;
+    }
+    const std::string_view start = bytes.substr(0, kLooked);
     if (LooksLikeUtf16(start)) {
         return "it looks like UTF-16 text without a byte-order mark: save it as UTF-8, or as "
                "UTF-16 with its byte-order mark";
@@ -137,9 +147,7 @@ std::string KindOfBytes(std::string_view bytes) {
 }
 
 std::string KindOfFirstBytes(std::string_view bytes) {
-    const bool utf16 = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
-    const std::string kind = KindOfBytes(bytes);
-    return utf16 && kind.find("UTF-32") == std::string::npos ? std::string() : kind;
+    return CertainKind(bytes);
 }
 
 } // namespace torquel

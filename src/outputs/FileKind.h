@@ -13,8 +13,8 @@ namespace torquel {
 // the bytes look like text.
 std::string KindOfBytes(std::string_view bytes);
 
-// The same of a file's first bytes before the rest is read: empty for text,
-// and for UTF-16 with its byte-order mark, which the readers take.
+// The kinds that a file's first bytes tell for certain (a PDF, an archive,
+// a program, UTF-32), before the rest is read; empty for anything else.
 std::string KindOfFirstBytes(std::string_view bytes);
 
 } // namespace torquel

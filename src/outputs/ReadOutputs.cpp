@@ -132,13 +132,18 @@ bool IsDamagingControl(char c) {
     return (byte < 0x20 && c != '\t' && c != '\f' && c != '\x1B') || byte == 0x7F;
 }
 
-// An output with such a character in any of its lines is refused, naming
-// the first.
+// An output with such a character among the lines its numbers are read
+// from (from the first to the last of them, where every row a reader knows
+// lies) is refused, naming the first.
 void RefuseControlCharacters(ModelOutput& output, std::span<const OutputLine> part) {
-    if (output.refusal) {
+    const std::vector<std::size_t> read = LinesRead(output);
+    if (output.refusal || read.empty()) {
         return;
     }
     for (const OutputLine& line : part) {
+        if (line.number < read.front() || line.number > read.back()) {
+            continue;
+        }
         const auto bad = std::find_if(line.text.begin(), line.text.end(), IsDamagingControl);
         if (bad != line.text.end()) {
             constexpr char kHex[] = "0123456789ABCDEF";

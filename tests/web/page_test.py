@@ -125,16 +125,23 @@ class Page(unittest.TestCase):
     def read(self):
         return self.js("return document.getElementById('outputs-read').textContent")
 
-    def drop(self, files, target="drop-zone"):
+    def drop(self, files, target="drop-zone", unreadable=()):
         """Drops files on Compare outputs' zone (or the element `target`, or the
         page's body): (name, bytes) pairs; a size given as a third item stands
-        in for the file's own. Returns whether the drop's default (the
-        browser opening the file in the page's place) was prevented."""
-        return self.js("""const [files, target] = arguments;
+        in for the file's own; a file named in `unreadable` cannot be read, as
+        a folder or a file deleted since it was chosen. Returns whether the
+        drop's default (the browser opening the file in the page's place) was
+        prevented."""
+        return self.js("""const [files, target, unreadable] = arguments;
                    const dropped = new DataTransfer();
                    for (const [name, bytes, size] of files) {
                      const file = new File([new Uint8Array(bytes)], name);
                      if (size !== null) Object.defineProperty(file, 'size', {value: size});
+                     if (unreadable.includes(name)) {
+                       Object.defineProperty(file, 'arrayBuffer', {value: () => Promise.reject(
+                         new DOMException('A requested file or directory could not be found.',
+                                          'NotFoundError'))});
+                     }
                      dropped.items.add(file);
                    }
                    const at = target === 'body' ? document.body : document.getElementById(target);
@@ -143,12 +150,12 @@ class Page(unittest.TestCase):
                    at.dispatchEvent(drop);
                    return drop.defaultPrevented;""",
                 [[name, list(data), size[0] if size else None] for name, data, *size in files],
-                target)
+                target, list(unreadable))
 
-    def compare_dropped(self, files):
+    def compare_dropped(self, files, unreadable=()):
         """Drops the files and waits for the comparison they give."""
         self.js("document.getElementById('outputs-outcome').textContent = 'stale'")
-        self.drop(files)
+        self.drop(files, unreadable=unreadable)
         self.wait(lambda: self.outcome() not in ("stale", "") and
                   not self.outcome().startswith("Reading"))
         return self.outcome()
@@ -443,6 +450,15 @@ class Page(unittest.TestCase):
                                       (METRIC, (OUTPUTS / METRIC).read_bytes())])
         self.assertIn("'notes.txt' holds no Mplus, lavaan or Stata output", self.read())
         self.assertIn("is the only model given, so there is nothing to compare it with", shown)
+
+    def test_a_file_the_browser_cannot_read_says_which_and_why_and_the_rest_go_on(self):
+        self.open_compare()
+        shown = self.compare_dropped([("gone.out", b"x"),
+                                      (METRIC, (OUTPUTS / METRIC).read_bytes())],
+                                     unreadable={"gone.out"})
+        self.assertIn("cannot read 'gone.out': the browser could not read it (NotFoundError",
+                      self.read())
+        self.assertIn("there is nothing to compare", shown)
 
     def test_a_file_past_the_readers_limit_is_refused_by_its_size_without_being_read(self):
         self.open_compare()

@@ -4,13 +4,14 @@
 
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QVariant>
 
 namespace torquel {
 
@@ -27,6 +28,11 @@ constexpr int kGivenBackMargin = 1;
 
 // The pixels a line edit has for its text without scrolling it sideways.
 int LineEditTextRoom(const QLineEdit& field);
+
+// The UTF-16 code units that one character as a user counts it may take at
+// most, as far as a paste is cut before the limit counts characters (a
+// family emoji with its joiners and skin tones takes 11 to 25).
+constexpr qsizetype kMostUnitsPerCharacter = 32;
 
 // A memo that pastes only data holding text. Qt 6.4 reads the first format
 // of whatever it is handed before it looks at the text, and an X clipboard
@@ -51,10 +57,26 @@ protected:
     bool canInsertFromMimeData(const QMimeData* source) const override {
         return HoldsText(source) && QPlainTextEdit::canInsertFromMimeData(source);
     }
+    // A memo that keeps a number of characters (kPasteLimitProperty) takes
+    // no more of a paste than that can hold before laying it out: a
+    // megabyte on one line would take the windows many seconds to lay out,
+    // only to be cut to the limit after.
     void insertFromMimeData(const QMimeData* source) override {
-        if (HoldsText(source)) {
-            QPlainTextEdit::insertFromMimeData(source);
+        if (!HoldsText(source)) {
+            return;
         }
+        const QVariant limit = property(kPasteLimitProperty);
+        const QString text = source->text();
+        const qsizetype room = static_cast<qsizetype>(limit.toInt()) * kMostUnitsPerCharacter;
+        if (!limit.isValid() || text.size() <= room) {
+            QPlainTextEdit::insertFromMimeData(source);
+            return;
+        }
+        QString cut = text.left(room);
+        if (cut.back().isHighSurrogate()) {
+            cut.chop(1);
+        }
+        insertPlainText(cut);
     }
 
 private:

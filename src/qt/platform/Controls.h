@@ -28,6 +28,10 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption,
 // A word-wrapping memo in Courier New with a vertical scroll bar only, whose
 // Tab key moves on to the next control. Its text is black on white paper
 // whatever the colour scheme.
+// The property that tells a memo the characters it keeps, so that a paste is
+// cut to what can stay before it is laid out (the keeping is its owner's).
+inline constexpr const char* kPasteLimitProperty = "pasteLimit";
+
 QPlainTextEdit* MakeMemo(QWidget* parent, const char* name, const QRect& geometry, int fontPixels);
 
 // Black text on a white base: the text colour the windows were drawn for,

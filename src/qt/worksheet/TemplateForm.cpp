@@ -142,6 +142,7 @@ void TfrmTemplate::CreateControls() {
 
     memoComments =
         MakeMemo(ClientArea, "memoComments", QRect(112, 110, 666, kNotesLow), kNotesFontPixels);
+    memoComments->setProperty(kPasteLimitProperty, kNotesMaxLength);
     memoComments->raise(); // grows down over the top of the rows' panel
 
     pan1 = MakePanel(ClientArea, QFrame::Sunken, "pan1", QRect(12, 500, 768, 49));
