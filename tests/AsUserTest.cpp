@@ -24,12 +24,18 @@ TEST_F(WindowsAsUser, SavedInputsInAnUnwritableFolderEndEveryComputeWithTheIoErr
         GTEST_SKIP() << "needs an ordinary user; run by gui_tests_as_user";
     }
     // State: the program's folder is not writable. Action: Compute, twice.
-    // Expected: each ends in "File access denied.", the worksheet stays, no report.
+    // Expected: each ends in "File access denied." naming torquel.txt, the
+    // worksheet stays, no report.
     std::filesystem::permissions(folder, std::filesystem::perms::owner_read |
                                              std::filesystem::perms::owner_exec);
     Compute(kWorked);
     Click(worksheet->cmdCompute);
-    EXPECT_EQ(dialogs.Texts("error"), std::vector<std::string>(2, "File access denied."));
+    const std::vector<std::string> errors = dialogs.Texts("error");
+    ASSERT_EQ(errors.size(), 2u);
+    for (const std::string& error : errors) {
+        EXPECT_TRUE(error.starts_with("File access denied.\n\nFile: ")) << error;
+        EXPECT_NE(error.find(folder + "/torquel.txt"), std::string::npos) << error;
+    }
     EXPECT_TRUE(worksheet->isVisible());
     EXPECT_FALSE(results->isVisible());
     EXPECT_EQ(Memo(), "");
@@ -48,7 +54,9 @@ TEST(StartUpAsUser, UnreadableSavedInputsShowTheErrorBoxAndTheWorksheetStillOpen
     ProgramWindows windows([&] { return folder; });
     auto& [texts, dialogs, printer, results, worksheet] = windows;
     worksheet.show();
-    EXPECT_EQ(dialogs.Texts("error"), std::vector<std::string>{"File access denied."});
+    const std::vector<std::string> errors = dialogs.Texts("error");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "File access denied.\n\nFile: " + file + " (Permission denied)");
     for (int k = 0; k < kTemplateRowCount; ++k) {
         EXPECT_EQ(worksheet.Entries()[k]->isVisible(), k < kRowCount);
         EXPECT_TRUE(worksheet.Entries()[k]->text().isEmpty());

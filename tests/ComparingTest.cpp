@@ -467,9 +467,9 @@ TEST(PrintedDigits, OfNearlyEqualFactorsAndLargeDfsEncloseEveryCornerOfTheBox) {
         const double w1 = big ? large(random) : small(random);
         const int d = big ? 3 : decimals(random);
         const double sb = 1.1 + nudge(random), c = factor(random);
-        const std::array<std::string, 4> numbers = {
-            Decimals(w0 * sb, d), Decimals(w0 * sb * c, d), Decimals(w1 * sb, d),
-            Decimals(w1 * sb * (c + nudge(random)), d)};
+        const std::array<std::string, 4> numbers = {Decimals(w0 * sb, d), Decimals(w0 * sb * c, d),
+                                                    Decimals(w1 * sb, d),
+                                                    Decimals(w1 * sb * (c + nudge(random)), d)};
         if (w0 == w1) {
             continue;
         }

@@ -117,8 +117,8 @@ TEST_F(ReportText, EditedMemoWithoutFinalLineBreakGetsTheBreakAndABlankLineBefor
     const std::string added = Report("my words", {"40", "50", "10", "20", "24", "8"});
     // The typed line ended, a blank line, the rule and the report as after a
     // report.
-    EXPECT_TRUE(added.starts_with(
-        "\r\n\r\n------------------------------------\r\n\r\nTORQUEL.EXE"));
+    EXPECT_TRUE(
+        added.starts_with("\r\n\r\n------------------------------------\r\n\r\nTORQUEL.EXE"));
     EXPECT_TRUE(added.ends_with("0.000128\r\n\r\n"));
 }
 

@@ -96,12 +96,15 @@ TEST_F(ResultsWindow, SavingReplacesTheOldContentAndAnEmptyMemoGivesAnEmptyFile)
 // permission, a missing folder, a full disk) are the text-file tests' cases;
 // here one of them shows that a failed save reaches the error box.
 TEST_F(ResultsWindow, AFailedSaveShowsItsIoErrorAndKeepsTheMemoAndTheWindow) {
-    // State: one report. Action: save onto a folder. Expected: "File access denied.",
-    // the folder untouched, the memo unchanged, the window still shown.
+    // State: one report. Action: save onto a folder. Expected: "File access denied."
+    // with the file below it, the folder untouched, the memo unchanged, the window still shown.
     Compute(kWorked);
     std::filesystem::create_directory(Target("a folder"));
     SaveAs(Target("a folder"));
-    EXPECT_EQ(dialogs.Texts("error"), std::vector<std::string>{"File access denied."});
+    const std::vector<std::string> errors = dialogs.Texts("error");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].substr(0, errors[0].find('\n')), "File access denied.");
+    EXPECT_NE(errors[0].find("\n\nFile: " + Target("a folder")), std::string::npos) << errors[0];
     EXPECT_TRUE(std::filesystem::is_directory(Target("a folder")));
     EXPECT_EQ(Memo(), kWorkedReport);
     EXPECT_TRUE(results->isVisible());

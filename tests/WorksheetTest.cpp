@@ -493,7 +493,11 @@ TEST_F(Windows, SavedInputsInAMissingFolderEndComputeWithTheIoErrorBox) {
     folder += "/missing";
     Compute(kWorked);
     folder = existing;
-    EXPECT_EQ(dialogs.Texts("error"), std::vector<std::string>{kMissingFolderText});
+    // The described text, and below it the file (and the system's words).
+    const std::vector<std::string> errors = dialogs.Texts("error");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].starts_with(std::string(kMissingFolderText) + "\n\nFile: ")) << errors[0];
+    EXPECT_NE(errors[0].find("missing/torquel.txt"), std::string::npos) << errors[0];
     EXPECT_TRUE(worksheet->isVisible());
     EXPECT_EQ(Memo(), "");
 }

@@ -10,6 +10,30 @@ namespace torquel {
 IoError::IoError(int code, const std::string& reason)
     : RunTimeError(IoErrorText(code) + (reason.empty() ? "" : ": " + reason)), code_(code) {}
 
+IoError IoError::WithSystemWords(std::string words) const {
+    IoError error = *this;
+    error.systemWords_ = std::move(words);
+    return error;
+}
+
+IoError IoError::OnFile(std::string file) const {
+    IoError error = *this;
+    error.file_ = std::move(file);
+    return error;
+}
+
+std::string ErrorBoxDetail(const RunTimeError& error) {
+    const auto* io = dynamic_cast<const IoError*>(&error);
+    if (io == nullptr || io->File().empty()) {
+        return {};
+    }
+    // The system's words stand in the text already where the code has none
+    // of its own.
+    const bool said =
+        io->SystemWords().empty() || io->Text().find(io->SystemWords()) != std::string::npos;
+    return "File: " + io->File() + (said ? "" : " (" + io->SystemWords() + ")");
+}
+
 FloatError::FloatError(FloatFault fault) : RunTimeError(FloatFaultText(fault)), fault_(fault) {}
 
 std::string IoErrorText(int code) {

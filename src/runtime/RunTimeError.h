@@ -22,9 +22,28 @@ public:
     explicit IoError(int code, const std::string& reason = "");
     int Code() const { return code_; }
 
+    // The system's own words for the failure ("Read-only file system") and
+    // the file it was on, where they are known: the error box says them
+    // below the error's text.
+    const std::string& SystemWords() const { return systemWords_; }
+    const std::string& File() const { return file_; }
+    IoError WithSystemWords(std::string words) const;
+    IoError OnFile(std::string file) const;
+
 private:
     int code_;
+    std::string systemWords_;
+    std::string file_;
 };
+
+// Runs `step`, an operation on `file`: an I/O error it raises names the file.
+template <class Step> void OnFile(const std::string& file, Step&& step) {
+    try {
+        step();
+    } catch (const IoError& error) {
+        throw error.OnFile(file);
+    }
+}
 
 enum class FloatFault { Invalid, DivisionByZero, Overflow };
 
@@ -55,6 +74,11 @@ inline constexpr int kSystemErrorBase = 1000;
 // The error box's text: the error's text with a full stop added when its last
 // character's code lies above that of the full stop.
 std::string ErrorBoxText(const std::string& errorText);
+
+// What the windows' error box says below an error's text: the file and the
+// system's words for an I/O error that knows them ("File:
+// /home/ann/results.txt (Read-only file system)"); empty otherwise.
+std::string ErrorBoxDetail(const RunTimeError& error);
 
 // The error box's caption from the executable's file name: the name up to its
 // first full stop, every letter after the first in lower case. The first

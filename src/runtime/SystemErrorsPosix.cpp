@@ -44,7 +44,9 @@ int IoCodeFromSystemError(int errnoValue) {
 
 IoError IoErrorFromSystemError(int errnoValue) {
     const int code = IoCodeFromSystemError(errnoValue);
-    return code >= kSystemErrorBase ? IoError(code, std::strerror(errnoValue)) : IoError(code);
+    const IoError error =
+        code >= kSystemErrorBase ? IoError(code, std::strerror(errnoValue)) : IoError(code);
+    return error.WithSystemWords(std::strerror(errnoValue));
 }
 
 } // namespace torquel

@@ -54,8 +54,9 @@ int IoCodeFromSystemError(int error) {
 
 IoError IoErrorFromSystemError(int error) {
     const int code = IoCodeFromSystemError(error);
-    return code >= kSystemErrorBase ? IoError(code, SystemMessage(static_cast<DWORD>(error)))
-                                    : IoError(code);
+    const std::string words = SystemMessage(static_cast<DWORD>(error));
+    const IoError io = code >= kSystemErrorBase ? IoError(code, words) : IoError(code);
+    return io.WithSystemWords(words);
 }
 
 } // namespace torquel

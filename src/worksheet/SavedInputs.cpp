@@ -1,5 +1,6 @@
 #include "worksheet/SavedInputs.h"
 
+#include "runtime/RunTimeError.h"
 #include "runtime/TextFile.h"
 
 namespace torquel {
@@ -14,15 +15,17 @@ std::string SavedInputsText(const TemplateEntryTexts& texts) {
 }
 
 void WriteSavedInputs(const std::string& path, const TemplateEntryTexts& texts) {
-    DeleteFileIfExists(path);
-    TextFileWriter file(path);
-    file.Write(SavedInputsText(texts));
-    file.Close();
+    OnFile(path, [&] {
+        DeleteFileIfExists(path);
+        TextFileWriter file(path);
+        file.Write(SavedInputsText(texts));
+        file.Close();
+    });
 }
 
 void LookAtSavedInputs(const std::string& path) {
     if (FileExists(path)) {
-        OpenAndCloseForReading(path);
+        OnFile(path, [&] { OpenAndCloseForReading(path); });
     }
 }
 

@@ -243,7 +243,7 @@ void TfrmTemplateResults::cmdSaveOutputClick() {
         if (!path) {
             return;
         }
-        ReplaceFileContent(*path, MemoText(*memoResults));
+        OnFile(*path, [&] { ReplaceFileContent(*path, MemoText(*memoResults)); });
         saveDialogFileName_ = *path; // a file that could not be saved is not proposed again
     });
 }
