@@ -254,6 +254,12 @@ INSTANTIATE_TEST_SUITE_P(
                 1, "3,next,ok,"},
         CsvCase{"the unterminated quote says so", "label,sb0,chi0,df0,sb1,chi1,df1\n\"open,1\n", 1,
                 "row 2: field 1 opens a quote that the line does not close"},
+        CsvCase{"a cell with a line break inside its quotes is one error row, not two",
+                "label,sb0,chi0,df0,sb1,chi1,df1\n\"two\nlines\",40,50,10,20,24,8\n"
+                "next,40,50,10,20,24,8\n",
+                1,
+                "opens a quote that the line does not close (each record stands on one line, "
+                "a quoted cell too)\",,,,,,,\n4,next,ok,"},
         CsvCase{"a quote inside an unquoted value is an error",
                 "label,sb0,chi0,df0,sb1,chi1,df1\nab\"c,40,50,10,20,24,8\n", 1,
                 "row 2: field 1 has a quote inside an unquoted value"},

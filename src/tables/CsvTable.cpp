@@ -154,7 +154,9 @@ void CsvTable::NextField(std::string_view line, std::size_t& i) {
     if (start < line.size() && line[start] == '"') {
         const std::optional<std::string_view> inside = QuotedField(line, start, i);
         if (!inside) {
-            throw Refusal(field() + " opens a quote that the line does not close");
+            openQuote_ = true;
+            throw Refusal(field() + " opens a quote that the line does not close (each record "
+                                    "stands on one line, a quoted cell too)");
         }
         while (i < line.size() && IsBlank(line[i])) {
             ++i;
@@ -276,6 +278,15 @@ bool CsvTable::Next(CsvRow& row) {
         if (cutOff_) {
             row.problem = Refusal("the line could not be read whole: " + readError_);
             return true;
+        }
+        // The line after one that left a quote open, closing it (an odd
+        // number of quotes): the rest of a cell with a line break in it,
+        // refused with its first line, not a row of its own.
+        const bool rest =
+            openQuote_ && !tooLong && std::count(line.begin(), line.end(), '"') % 2 == 1;
+        openQuote_ = false;
+        if (rest) {
+            continue;
         }
         try {
             Split(line);

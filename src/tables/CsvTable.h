@@ -1,8 +1,9 @@
 // The CSV files of torquel-cli batch: a first line that names the columns,
 // then one record a line. Fields may be quoted ("a, b"; a doubled quote inside
-// stands for one) but never run over a line end; blanks around fields are
-// kept, and a cell of blanks only counts as absent. Read in large blocks, each
-// row's cells as views into the current line.
+// stands for one) but never run over a line end (a cell with one line break
+// inside its quotes is one error row, the line that closes it skipped);
+// blanks around fields are kept, and a cell of blanks only counts as absent.
+// Read in large blocks, each row's cells as views into the current line.
 #pragma once
 
 #include "text/Refusal.h"
@@ -88,6 +89,7 @@ private:
     std::uint64_t line_ = 0;
     std::vector<std::string_view> fields_;
     std::deque<std::string> unquoted_; // fields that held doubled quotes
+    bool openQuote_ = false;           // the last line left a quoted field open
 };
 
 } // namespace torquel
