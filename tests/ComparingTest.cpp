@@ -189,6 +189,9 @@ INSTANTIATE_TEST_SUITE_P(
                 std::nullopt,
                 "row 2: both models have 8 df: they are not nested, so there is no difference to "
                 "test"},
+        BadCase{"a saturated more constrained model against one with df: the order is wrong",
+                Numbers("sb", "5", "6", "-0"), Numbers("sb", "20", "24", "8"), std::nullopt,
+                "row 2: df0 must be greater than df1"},
         BadCase{"a smaller df for the more constrained model", Numbers("sb", "40", "50", "7"),
                 Numbers("sb", "20", "24", "8"), std::nullopt,
                 "row 2: df0 must be greater than df1"},
@@ -590,6 +593,40 @@ INSTANTIATE_TEST_SUITE_P(
                     &MplusParts::factor, "1.0000"),
             ComparisonStatus::Ok, ""}),
     test::CaseName());
+
+TEST(OutputPair, OfOneOutputGivenAsBothModelsSaysItIsTheSameOutput) {
+    const ModelOutput out = OnlyOutput(MplusText(More()));
+    const ComparisonOutcome o = CompareOutputs({"metric.out", &out}, {"metric.out#1", &out});
+    EXPECT_EQ(o.status, ComparisonStatus::Error);
+    EXPECT_NE(o.message.find("are the same output (its line 1): a model is not compared with "
+                             "itself"),
+              std::string::npos)
+        << o.message;
+}
+
+TEST(OutputPair, OfATypedScaledModelAndAnMlOutputIsRefusedForItsEstimators) {
+    // State: an ML output (the ordinary test) and a typed model with a
+    // scaling factor of 1.2, in either order. Expected: refused, never the
+    // ordinary test with the untrue note that no scaling is used.
+    MplusParts ml = Less();
+    ml.estimator = "ML";
+    ml.chiValue = "85.306";
+    const ModelOutput out = OnlyOutput(MplusText(ml));
+    ModelNumbers typed;
+    typed.sb = "140", typed.c = "1.2", typed.df = "60";
+    const Model output{"configural.out", "", {}, &out};
+    const Model scaled{"sbc=140,1.2,60", "", typed, nullptr};
+    const ComparisonOutcome o = Compare(scaled, output, "1", "", ComparisonOptions{});
+    EXPECT_EQ(o.status, ComparisonStatus::Error);
+    EXPECT_EQ(o.message, "row 1: the estimator of 'configural.out' is ML, tested without scaling, "
+                         "but 'sbc=140,1.2,60' has a scaling correction factor of 1.2: both models "
+                         "need the same estimator and the same robust test");
+    // A typed model without scaling (c = 1) is the ordinary test's, as the output's.
+    typed.c = "1";
+    const ComparisonOutcome plain =
+        Compare(Model{"chic", "", typed, nullptr}, output, "1", "", ComparisonOptions{});
+    EXPECT_EQ(plain.status, ComparisonStatus::Ok) << plain.message;
+}
 
 TEST(OutputPair, WithDifferentDataFilesSaidToHoldTheSameDataIsComparedWithANote) {
     const ModelOutput more = OnlyOutput(MplusText(More()));

@@ -422,6 +422,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DamageCase{"a Stata log cut inside estat gof's scaled chi square", kStata13,
                    "chi2sb_ms(105) |   5807", "CUT", "the file ends inside line 363", 3},
+        DamageCase{"a Stata log cut at a line's end inside estat gof's table", kStata13,
+                   "chi2_ms(105) |   6310.301   model vs. saturated\r\n", "CUT",
+                   "cut off inside estat gof's table (it begins at line", 3},
         DamageCase{"a lavaan summary cut inside its log-likelihood's scaling factor",
                    "hs-free-MLR.txt", "1.1", "CUT", "cut off: the file ends inside line"},
         DamageCase{"a lavaan summary cut inside its robust CFI", "real/lavaan/hs-equal-MLR.txt",

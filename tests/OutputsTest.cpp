@@ -11,8 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace torquel {
@@ -699,8 +705,43 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"a Windows program", WindowsProgram(), "it is a program (a Windows executable"},
         KindCase{"an R data file", "\x1F\x8B\x08\0\0\0\0\0\0\x03", "gzip-compressed"},
         KindCase{"other binary data", std::string("\x01\x02\0\x05\x7F\x10\x11\0\x03", 9),
-                 "it is binary data, not text"}),
+                 "it is binary data, not text"},
+        KindCase{"UTF-32 text with its mark", std::string("\xFF\xFE\0\0l\0\0\0a\0\0\0", 12),
+                 "it is UTF-32 text, which the readers do not take"}),
     test::CaseName());
+
+#ifndef _WIN32
+TEST(OutputFile, ThatIsNoRegularFileIsRefusedAtOnce) {
+    // State: a FIFO with no writer, a device that gives bytes for ever.
+    // Expected: refused before any byte is read (a read would wait or run on).
+    const std::filesystem::path fifo =
+        std::filesystem::temp_directory_path() / ("torquel-fifo-" + std::to_string(::getpid()));
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::filesystem::path& path : {fifo, std::filesystem::path("/dev/zero")}) {
+        try {
+            (void)ReadOutputFile(path);
+            ADD_FAILURE() << path << " was read";
+        } catch (const Refusal& refusal) {
+            EXPECT_NE(refusal.Why().find("it is not a regular file"), std::string::npos)
+                << refusal.Why();
+        }
+    }
+    std::filesystem::remove(fifo);
+}
+#endif
+
+TEST(OutputFile, WhoseFirstBytesSayItIsNoTextIsNotReadFurther) {
+    // State: a PDF of 2 MB. Expected: refused as a PDF from its first block.
+    const std::filesystem::path pdf = std::filesystem::temp_directory_path() / "torquel-big.pdf";
+    std::ofstream(pdf, std::ios::binary) << "%PDF-1.7\n" << std::string(2 << 20, 'x');
+    try {
+        (void)ReadOutputFile(pdf);
+        ADD_FAILURE() << "the PDF was read";
+    } catch (const Refusal& refusal) {
+        EXPECT_NE(refusal.Why().find("it is a PDF document"), std::string::npos) << refusal.Why();
+    }
+    std::filesystem::remove(pdf);
+}
 
 TEST(FileOfAnotherKind, TextIsNoOtherKind) {
     for (const char* text : {"MZ twins and DZ twins\n", "PK is a column's name\n",

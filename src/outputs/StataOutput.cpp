@@ -102,6 +102,10 @@ public:
         } else if (t.starts_with("Satorra-Bentler scaled test:")) {
             TakeFooter(line, footerScaled_);
             out_.correction = PrintedText{std::string(kSatorraBentler), line.number};
+        } else if (t.starts_with("Fit statistic") && t.find('|') != std::string_view::npos) {
+            gofTable_ = line.number; // estat gof's table, which a rule of dashes ends
+        } else if (gofTable_ && !t.empty() && t.find_first_not_of('-') == std::string_view::npos) {
+            gofTable_.reset();
         } else {
             TakeGoodnessOfFit(line, t);
         }
@@ -114,6 +118,11 @@ public:
         };
         const std::optional<Read> chi = pick(gofChi_, footerChi_);
         const std::optional<Read> scaled = pick(gofScaled_, footerScaled_);
+        if (!out_.refusal && gofTable_) {
+            out_.refusal = Refusal("the output is cut off inside estat gof's table (it begins at "
+                                   "line " +
+                                   std::to_string(*gofTable_) + " and does not end)");
+        }
         if (!out_.refusal && misplaced_) {
             out_.refusal = Refusal("estat gof's table (line " + std::to_string(*misplaced_) +
                                    ") stands before the footer of sem's results ('... test of "
@@ -266,6 +275,7 @@ private:
     bool results_ = false;
     std::optional<std::size_t> misplaced_; // an estat gof row before sem's footer
     bool footerSeen_ = false;
+    std::optional<std::size_t> gofTable_; // the heading of an estat gof table not yet ended
     std::optional<Read> footerChi_, footerScaled_, gofChi_, gofScaled_;
 };
 
