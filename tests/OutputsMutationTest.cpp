@@ -471,6 +471,21 @@ TEST(DamagedFile, TwoMplusOutputsJoinedWithoutALineEndAreReadApart) {
     EXPECT_EQ(outputs[1].estimator ? outputs[1].estimator->text : "", "MLR");
 }
 
+TEST(DamagedFile, TwoMplusOutputsJoinedWithTheSecondHeaderLostAreRefused) {
+    // State: an output followed by another run whose header line is gone.
+    // Expected: refused, naming the second run's heading, never the second
+    // run's estimator or data with the first run's chi square.
+    const std::string first = test::FileText(test::OutputsFolder() / "hs-MLM.out");
+    std::string second = test::FileText(test::OutputsFolder() /
+                                        "real/mplus/lavaan-mplus__HS_HS.mean.MLR.expected.out");
+    second.erase(0, second.find('\n') + 1);
+    const ModelOutput out = test::OnlyOutput(first + second);
+    EXPECT_NE(
+        test::RefusalText(out).find("the output holds a second run's SUMMARY OF ANALYSIS (line "),
+        std::string::npos)
+        << test::RefusalText(out);
+}
+
 TEST(DamagedFile, AKnittedSummaryCutAfterABarePrefixIsCutOffInsideItsTest) {
     // State: a knitted MLMV summary that ends in "#>" where a line of its
     // test began. Expected: refused as cut off inside its test, not taken as

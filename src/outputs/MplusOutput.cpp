@@ -282,8 +282,14 @@ private:
             block_ = Block::DataFile;
         } else if (StartsWithWord(text, "Number of replications") && !replications_) {
             replications_ = PrintedText{"Number of replications", line.number};
-        } else if (text == "INPUT INSTRUCTIONS") {
-            inInput_ = true;
+        } else if (text == "INPUT INSTRUCTIONS" || text == "SUMMARY OF ANALYSIS") {
+            inInput_ = inInput_ || text == "INPUT INSTRUCTIONS";
+            // A run prints each once: a second is another run's, whose
+            // header was lost (two outputs joined, a header cut away).
+            int& seen = text == "INPUT INSTRUCTIONS" ? inputHeadings_ : summaryHeadings_;
+            if (++seen == 2 && !secondRun_) {
+                secondRun_ = PrintedText{std::string(text), line.number};
+            }
         }
     }
 
@@ -383,6 +389,12 @@ private:
     // Whether the run gives a model at all: its failure in its own words,
     // imputed data sets, a fit section missing or cut off.
     std::optional<Refusal> RefusalOfRun() const {
+        if (secondRun_) {
+            return Refusal("the output holds a second run's " + secondRun_->text + " (line " +
+                           std::to_string(secondRun_->line) +
+                           ") without an 'Mplus VERSION' header of its own: two outputs joined, "
+                           "or a header lost; give each output whole");
+        }
         if (failure_) {
             return Refusal("the model estimation did not end normally (line " +
                            std::to_string(failure_->line) + "): " + QuotedWords(failure_->words));
@@ -463,6 +475,8 @@ private:
     std::size_t runLength_ = 0;
     bool inInput_ = false;
     std::optional<PrintedText> monteCarlo_, replications_;
+    int inputHeadings_ = 0, summaryHeadings_ = 0;
+    std::optional<PrintedText> secondRun_; // a second run's heading
 };
 
 } // namespace
