@@ -9,6 +9,7 @@
 #include <QFileIconProvider>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTreeView>
@@ -57,6 +58,25 @@ TEST(SaveDialog, NamesFilesByTheirNamesWithoutReadingThem) {
     EXPECT_EQ(NameOnlyIconProvider().type(QFileInfo(QString::fromStdString(folder))), "Folder");
     EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
     EXPECT_EQ(dialog->nameFilters(), QStringList{"*.txt"});
+    std::filesystem::remove_all(folder);
+}
+
+TEST(SaveDialog, SaysWhyANameTooLongForTheFileSystemCannotBeSaved) {
+    // State: the save dialog. Action: type a name of 300 characters, then a
+    // short one. Expected: the name's field says why Save is greyed (its
+    // tip and its description), and says nothing once the name fits.
+    const std::string folder = MakeSharedTempFolder();
+    const std::unique_ptr<QFileDialog> dialog = MakeSaveDialog(folder + "/results.txt");
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (name == nullptr) {
+        GTEST_SKIP() << "the system's own save dialog";
+    }
+    name->setText(QString(300, QLatin1Char('a')) + QStringLiteral(".txt"));
+    EXPECT_TRUE(name->toolTip().startsWith(QStringLiteral("The name is 304 bytes long;")))
+        << name->toolTip().toStdString();
+    EXPECT_EQ(name->accessibleDescription(), name->toolTip());
+    name->setText(QStringLiteral("short.txt"));
+    EXPECT_TRUE(name->toolTip().isEmpty());
     std::filesystem::remove_all(folder);
 }
 

@@ -2,17 +2,24 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMimeDatabase>
 #include <QScreen>
 #include <QSpacerItem>
 #include <QSplitter>
 #include <QStandardPaths>
+#include <QToolTip>
 #include <QTreeView>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace torquel {
 
@@ -94,6 +101,46 @@ void FitSaveDialogToItsColumns(QFileDialog& dialog) {
 
 bool IsBareName(const std::string& path) {
     return path.find_first_of("/\\") == std::string::npos;
+}
+
+// The longest file name the folder's file system takes, in its bytes.
+qsizetype LongestNameIn(const QString& folder) {
+    constexpr qsizetype kCommonLongest = 255;
+#ifndef _WIN32
+    const long longest = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    return longest > 0 ? static_cast<qsizetype>(longest) : kCommonLongest;
+#else
+    (void)folder;
+    return kCommonLongest;
+#endif
+}
+
+// Qt's own save dialog greys its Save button at a name longer than the file
+// system takes, without a word: the name's field says why, as a tip shown
+// at once and as its description for a screen reader.
+void SayWhenTheNameIsTooLong(QFileDialog& dialog) {
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (name == nullptr) {
+        return; // the system's own dialog
+    }
+    QObject::connect(name, &QLineEdit::textChanged, name, [&dialog, name](const QString& text) {
+        const qsizetype longest = LongestNameIn(dialog.directory().absolutePath());
+        const qsizetype bytes = QFile::encodeName(QFileInfo(text).fileName()).size();
+        const QString why =
+            bytes <= longest
+                ? QString()
+                : QStringLiteral("The name is %1 bytes long; this folder's file system takes at "
+                                 "most %2. Shorten it to save.")
+                      .arg(bytes)
+                      .arg(longest);
+        name->setToolTip(why);
+        name->setAccessibleDescription(why);
+        if (why.isEmpty()) {
+            QToolTip::hideText();
+        } else {
+            QToolTip::showText(name->mapToGlobal(QPoint(0, name->height())), why, name);
+        }
+    });
 }
 
 } // namespace
@@ -178,6 +225,7 @@ std::unique_ptr<QFileDialog> MakeSaveDialog(const std::string& proposed) {
     dialog->setDirectory(IsBareName(proposed) ? FirstSaveFolder() : file.absolutePath());
     dialog->selectFile(file.fileName());
     FitSaveDialogToItsColumns(*dialog);
+    SayWhenTheNameIsTooLong(*dialog);
     return dialog;
 }
 
