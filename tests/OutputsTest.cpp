@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 namespace torquel {
@@ -750,6 +751,90 @@ TEST(FileOfAnotherKind, TextIsNoOtherKind) {
                              "ufigkeit\r\n\tTab\n"}) {
         EXPECT_EQ(KindOfBytes(text), "") << text;
     }
+}
+
+// Outputs as researchers publish them, each a real file's excerpt
+// (real/SOURCES.tsv): every number read from the output's own lines (a
+// page's <pre> elements, a document's indented or fenced blocks), none from
+// its prose or markup, each row under its own heading in that version's
+// layout.
+struct PublishedCase {
+    const char* says;
+    const char* file;
+    const char* chi;
+    const char* df;
+    const char* cfi;
+    const char* ciLow;
+    const char* ciHigh;
+    const char* pclose;
+};
+
+class PublishedOutput : public ::testing::TestWithParam<PublishedCase> {};
+
+// The lines of the file inside its output's blocks (1 for the first): an
+// HTML page's <pre> elements, a Markdown document's indented lines.
+std::vector<bool> OutputBlockLines(const std::string& text, bool html) {
+    std::vector<bool> inside{false};
+    bool pre = false;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        pre = pre || line.find("<pre") != std::string::npos;
+        inside.push_back(html ? pre : line.starts_with("    "));
+        pre = pre && line.find("</pre>") == std::string::npos;
+    }
+    return inside;
+}
+
+TEST_P(PublishedOutput, IsReadFromTheOutputsOwnLinesOnly) {
+    const PublishedCase& c = GetParam();
+    const std::string text = FileText(OutputsFolder() / "real" / c.file);
+    const ModelOutput out = OnlyOutput(text);
+    EXPECT_EQ(Text(out.chiSquare), c.chi);
+    EXPECT_EQ(Text(out.df), c.df);
+    const auto fit = [&](std::string_view index) {
+        const FitIndex* found = out.Fit(index, FitVariant::Standard);
+        return found ? found->number.text : "-";
+    };
+    EXPECT_EQ(fit("cfi"), c.cfi);
+    EXPECT_EQ(fit("rmsea_ci_low"), c.ciLow);
+    EXPECT_EQ(fit("rmsea_ci_high"), c.ciHigh);
+    EXPECT_EQ(fit("rmsea_pclose"), c.pclose);
+    const std::vector<bool> inside =
+        OutputBlockLines(text, std::string_view(c.file).ends_with(".html"));
+    for (const std::size_t line : LinesRead(out)) {
+        EXPECT_TRUE(line < inside.size() && inside[line]) << "line " << line << " is no output's";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Published, PublishedOutput,
+    ::testing::Values(
+        PublishedCase{"a bookdown page's summary inside <pre><code>, with &lt;= in its rows",
+                      "lavaan/lhbikos__ReC_Psychometrics__docs_Invariance.html", "155.238", "164",
+                      "1.000", "0.000", "0.013", "1.000"},
+        PublishedCase{"lavaan 0.6-3 in a knitted document's indented block: lower-case headings, "
+                      "the interval on one line",
+                      "lavaan/takuizum__takuizum.github.io__20190121_confirmed_factor_analysis_"
+                      "with_Stan.md",
+                      "111.070", "8", "0.976", "0.095", "0.133", "0.000"}),
+    test::CaseName());
+
+TEST(PublishedOutput, ProseBetweenAMarkdownDocumentsBlocksIsNeverRead) {
+    // State: a knitted document whose prose states numbers as the rows of a
+    // summary do, at a line's start. Expected: nothing read from the prose.
+    const std::string text = "```r\nsummary(fit, fit.measures = TRUE)\n```\n\n"
+                             "    lavaan 0.6-3 ended normally after 24 iterations\n\n"
+                             "      Number of observations                          1000\n\n"
+                             "      Estimator                                         ML\n"
+                             "      Model Fit Test Statistic                     111.070\n"
+                             "      Degrees of freedom                                 8\n"
+                             "      P-value (Chi-square)                           0.000\n\n"
+                             "The RMSEA below is what we report.\n\n"
+                             "Root Mean Square Error of Approximation:\n\n"
+                             "RMSEA                                          0.050\n";
+    const ModelOutput out = OnlyOutput(text);
+    EXPECT_EQ(Text(out.chiSquare), "111.070");
+    EXPECT_EQ(out.Fit("rmsea", FitVariant::Standard), nullptr);
 }
 
 struct SharedCase {

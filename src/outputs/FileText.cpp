@@ -1,7 +1,11 @@
 #include "outputs/FileText.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
 
 namespace torquel {
 
@@ -122,6 +126,128 @@ std::string FromSmcl(std::string_view text) {
     return out;
 }
 
+// An HTML page (a knitted html_document, a bookdown or pkgdown page): its
+// first markup names it so.
+bool IsHtml(std::string_view text) {
+    constexpr std::size_t kLooked = 1024;
+    const std::size_t start = text.find_first_not_of(" \t\r\n");
+    if (start == std::string_view::npos || text[start] != '<') {
+        return false;
+    }
+    std::string head(text.substr(start, kLooked));
+    for (char& c : head) {
+        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return head.starts_with("<!doctype html") || head.starts_with("<html") ||
+           head.find("<html") != std::string::npos;
+}
+
+// The character an HTML entity stands for ("&gt;", "&#39;", "&#x3C;"), and
+// the entity's length; none for text that is no entity the pages use.
+std::optional<std::pair<char32_t, std::size_t>> Entity(std::string_view text) {
+    constexpr std::size_t kLongest = 10;
+    const std::size_t end = text.substr(0, kLongest).find(';');
+    if (end == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::string_view name = text.substr(1, end - 1);
+    constexpr std::array<std::pair<std::string_view, char32_t>, 6> kNamed = {
+        {{"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"quot", '"'}, {"apos", '\''}, {"nbsp", ' '}}};
+    for (const auto& [known, c] : kNamed) {
+        if (name == known) {
+            return std::pair{c, end + 1};
+        }
+    }
+    if (name.size() < 2 || name[0] != '#') {
+        return std::nullopt;
+    }
+    const bool hex = name[1] == 'x' || name[1] == 'X';
+    char32_t code = 0;
+    for (const char c : name.substr(hex ? 2 : 1)) {
+        const int digit = c >= '0' && c <= '9'          ? c - '0'
+                          : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : hex && c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                        : -1;
+        if (digit < 0 || code > 0x10FFFF) {
+            return std::nullopt;
+        }
+        code = code * (hex ? 16 : 10) + static_cast<char32_t>(digit);
+    }
+    return code == 0 || code > 0x10FFFF ? std::nullopt : std::optional(std::pair{code, end + 1});
+}
+
+// The element whose markup starts at text[i] ("<pre", "</pre", "<script"):
+// its name in lower case, without the slash.
+std::string ElementName(std::string_view text, std::size_t i, bool& closing) {
+    std::size_t at = i + 1;
+    closing = at < text.size() && text[at] == '/';
+    at += closing ? 1 : 0;
+    std::string name;
+    while (at < text.size() && name.size() < 16 &&
+           ((text[at] >= 'a' && text[at] <= 'z') || (text[at] >= 'A' && text[at] <= 'Z'))) {
+        name += static_cast<char>(text[at] | 0x20);
+        ++at;
+    }
+    return name;
+}
+
+// An HTML page as the text it shows inside its <pre> elements (where
+// knitted output stands), every other character dropped but for line ends,
+// so that each line keeps its number in the file and no prose is read; its
+// entities decoded, its markup (highlighting spans) dropped; scripts,
+// styles and comments left out whole.
+std::string FromHtml(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() / 4);
+    int inPre = 0;
+    const auto skipTo = [&](std::size_t& i, std::string_view end) {
+        const std::size_t stop = text.find(end, i);
+        const std::size_t last = stop == std::string_view::npos ? text.size() : stop + end.size();
+        for (; i < last; ++i) {
+            if (text[i] == '\n') {
+                out += '\n';
+            }
+        }
+        --i;
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\n') {
+            out += '\n';
+        } else if (c == '<' && text.substr(i).starts_with("<!--")) {
+            skipTo(i, "-->");
+        } else if (c == '<') {
+            bool closing = false;
+            const std::string name = ElementName(text, i, closing);
+            if (name.empty()) {
+                if (inPre > 0) {
+                    out += c;
+                }
+                continue;
+            }
+            if (name == "pre") {
+                inPre = std::max(0, inPre + (closing ? -1 : 1));
+            }
+            if (!closing && (name == "script" || name == "style")) {
+                skipTo(i, "</" + name);
+            }
+            skipTo(i, ">");
+        } else if (inPre == 0) {
+            continue;
+        } else if (c == '&') {
+            if (const auto entity = Entity(text.substr(i))) {
+                AppendUtf8(out, entity->first);
+                i += entity->second - 1;
+            } else {
+                out += c;
+            }
+        } else if (c != '\r') {
+            out += c;
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 std::string ReadableText(std::string_view bytes) {
@@ -133,6 +259,8 @@ std::string ReadableText(std::string_view bytes) {
     }
     if (std::string_view(text).starts_with(kSmclMark)) {
         text = FromSmcl(text);
+    } else if (IsHtml(text)) {
+        text = FromHtml(text);
     }
     return text;
 }

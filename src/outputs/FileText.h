@@ -1,7 +1,9 @@
 // An output file's bytes as the readers take them, line for line as the file
 // holds them: UTF-8 without a byte-order mark; UTF-16 with its byte-order
 // mark (R's sink on Windows, Notepad's "Unicode") as UTF-8; a Stata SMCL log
-// without its markup.
+// without its markup; an HTML page (knitted, bookdown, pkgdown) as the text
+// of its <pre> elements, entities decoded and markup dropped, every other
+// line left empty so that each keeps its number and no prose is read.
 #pragma once
 
 #include <string>

@@ -358,8 +358,10 @@ private:
             const std::vector<std::string_view> words = Words(t);
             out_.standardErrors = PrintedText{std::string(words.back()), line.number};
         } else if (StartsWithOneOf(t, kAfterUserTest)) {
+            // Past the user model's test: a statistic after this is the
+            // baseline model's (lavaan 0.5 labels both alike).
             testOpen_ = false;
-            testDone_ = testDone_ || statisticRead_;
+            testDone_ = true;
         } else if (t == "Model Test User Model:") {
             testOpen_ = !testDone_;
             testLine_ = line.number;
@@ -525,6 +527,10 @@ private:
         if (TakeFitHeading(t) || fitBlock_ == FitBlock::None) {
             return;
         }
+        if (fitBlock_ == FitBlock::Rmsea && StartsWithWord(t, kOneLineInterval)) {
+            TakeOneLineInterval(line);
+            return;
+        }
         for (const FitRow& row : kFitRows) {
             if (row.block != fitBlock_ || !StartsWithWord(t, row.label)) {
                 continue;
@@ -544,16 +550,40 @@ private:
         }
     }
 
+    // The blocks' headings as each version prints them, compared in lower
+    // case ("User model versus baseline model:" before 0.6-5, "Full model
+    // versus baseline model:" in 0.5's earliest releases).
+    // Before 0.6-5 the interval stands on one line: its two ends, and for a
+    // robust test the scaled column's two after them.
+    static constexpr std::string_view kOneLineInterval = "90 Percent Confidence Interval";
+    void TakeOneLineInterval(const OutputLine& line) {
+        const std::vector<PrintedNumber> numbers = NumbersAfter(line, kOneLineInterval);
+        if (numbers.size() != 2 && numbers.size() != 4) {
+            return;
+        }
+        out_.AddFit("rmsea_ci_low", FitVariant::Standard, numbers[0]);
+        out_.AddFit("rmsea_ci_high", FitVariant::Standard, numbers[1]);
+        if (numbers.size() == 4) {
+            out_.AddFit("rmsea_ci_low", FitVariant::Scaled, numbers[2]);
+            out_.AddFit("rmsea_ci_high", FitVariant::Scaled, numbers[3]);
+        }
+    }
+
     bool TakeFitHeading(std::string_view t) {
-        const std::array<std::pair<std::string_view, FitBlock>, 5> headings = {{
-            {"User Model versus Baseline Model:", FitBlock::Baseline},
-            {"Loglikelihood and Information Criteria:", FitBlock::Information},
-            {"Root Mean Square Error of Approximation:", FitBlock::Rmsea},
-            {"Standardized Root Mean Square Residual:", FitBlock::Srmr},
-            {"Parameter Estimates:", FitBlock::None},
+        const std::array<std::pair<std::string_view, FitBlock>, 6> headings = {{
+            {"user model versus baseline model:", FitBlock::Baseline},
+            {"full model versus baseline model:", FitBlock::Baseline},
+            {"loglikelihood and information criteria:", FitBlock::Information},
+            {"root mean square error of approximation:", FitBlock::Rmsea},
+            {"standardized root mean square residual:", FitBlock::Srmr},
+            {"parameter estimates:", FitBlock::None},
         }};
+        if (t.empty() || !t.ends_with(':')) {
+            return false;
+        }
+        const std::string lower = AsciiLower(t);
         for (const auto& [heading, block] : headings) {
-            if (t == heading) {
+            if (lower == heading) {
                 fitBlock_ = block;
                 robustRmsea_ = false;
                 return true;

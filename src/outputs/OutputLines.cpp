@@ -4,6 +4,8 @@
 #include "runtime/LineEnds.h"
 #include "text/Blanks.h"
 
+#include <algorithm>
+
 namespace torquel {
 
 namespace {
@@ -28,14 +30,37 @@ std::string_view WithoutKnittedPrefix(std::string_view line) {
     return line;
 }
 
+// A Markdown code fence: ``` or ~~~ after at most three blanks.
+bool IsFence(std::string_view line) {
+    const std::size_t at = line.find_first_not_of(' ');
+    return at != std::string_view::npos && at <= 3 &&
+           (line.substr(at).starts_with("```") || line.substr(at).starts_with("~~~"));
+}
+
+// A line of a Markdown document that shows a program's output: inside a
+// fenced block, in an indented one (four blanks or a tab), or knitted with
+// its prefix. The rest is prose, which states numbers in sentences.
+bool ShowsOutput(std::string_view line, bool inFence) {
+    return inFence || line.starts_with("    ") || line.starts_with('\t') ||
+           WithoutKnittedPrefix(line).size() != line.size();
+}
+
 } // namespace
 
 std::vector<OutputLine> SplitOutputLines(std::string_view text) {
     const std::vector<std::string_view> texts = TextLines(text);
+    // A Markdown document (one with a fenced block) is read from its blocks
+    // alone, never from its prose; a fence ends a block as a blank line does.
+    const bool markdown = std::any_of(texts.begin(), texts.end(), IsFence);
+    bool inFence = false;
     std::vector<OutputLine> lines;
     lines.reserve(texts.size());
     for (const std::string_view line : texts) {
-        lines.push_back({WithoutKnittedPrefix(line), lines.size() + 1});
+        const bool fence = markdown && IsFence(line);
+        const bool shown = !markdown || fence || ShowsOutput(line, inFence);
+        inFence = inFence != fence;
+        lines.push_back(
+            {shown ? WithoutKnittedPrefix(line) : std::string_view(), lines.size() + 1});
     }
     const bool ended = text.empty() || text.back() == '\n' || text.back() == '\r';
     if (!ended && !lines.empty()) {
