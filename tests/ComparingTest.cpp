@@ -565,6 +565,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "'other.dat' in 'configural.out'; both models must be fitted to one data set "
                  "(when the two files hold the same data, ask for the comparison with "
                  "--same-data)"},
+        PairCase{"long data files' names are shown whole, so that they differ where they do",
+                 Changed(More(), &MplusParts::dataFile,
+                         "C:\\Users\\researcher\\study of invariance\\data\\wave1.dat"),
+                 Changed(Less(), &MplusParts::dataFile,
+                         "C:\\Users\\researcher\\study of invariance\\data\\wave2.dat"),
+                 ComparisonStatus::Error,
+                 "'C:\\Users\\researcher\\study of invariance\\data\\wave1.dat' in "
+                 "'metric.out', 'C:\\Users\\researcher\\study of invariance\\data\\wave2.dat' "
+                 "in 'configural.out'"},
         PairCase{"one data file named with its folder is the same file", More(),
                  Changed(Less(), &MplusParts::dataFile, "C:\\study\\hs.raw"), ComparisonStatus::Ok,
                  ""},

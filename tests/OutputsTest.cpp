@@ -392,6 +392,62 @@ TEST(MplusOutput, MixtureNamesItsLatentClassesAsItsInputDoes) {
     EXPECT_FALSE(OnlyOutput(MplusText(MplusParts{})).latentClasses.has_value());
 }
 
+TEST(MplusOutput, MixtureWhoseClassesStatementRunsOverLinesNamesThemWhole) {
+    // State: a real mixture's output (MplusAutomation's three_cov.out, whose
+    // input says "classes = c(4);") with that statement over three lines, a
+    // comment inside, as inputs are written. Expected: c(4), from its first
+    // line; a run with c(3) so written is then refused against it.
+    const std::string text =
+        FileText(OutputsFolder() / "real/mplus/MplusAutomation__three_cov.out");
+    const std::string statement = "    classes = c(4);";
+    const std::size_t at = text.find(statement);
+    ASSERT_NE(at, std::string::npos);
+    const auto over = [&](const char* count) {
+        return text.substr(0, at) + "    classes = c1 ( ! the latent classes\n" + count +
+               "\n    );" + text.substr(at + statement.size());
+    };
+    const ModelOutput four = OnlyOutput(over("    4"));
+    ASSERT_TRUE(four.latentClasses.has_value());
+    EXPECT_EQ(four.latentClasses->text, "c1(4)");
+    EXPECT_EQ(four.latentClasses->line, 17u);
+    const ModelOutput three = OnlyOutput(over("    3"));
+    ASSERT_TRUE(three.latentClasses.has_value());
+    EXPECT_EQ(three.latentClasses->text, "c1(3)");
+}
+
+TEST(MplusOutput, ThatStoppedOnAnInputErrorQuotesTheProgramsError) {
+    // State: a real output's header and input (lavaan-mplus's HS.mean.MLR),
+    // its run stopped on an error as Mplus prints one (the paragraph as
+    // users quote it), nothing after. Expected: the error quoted whole.
+    const std::string text =
+        FileText(OutputsFolder() / "real/mplus/lavaan-mplus__HS_HS.mean.MLR.expected.out");
+    const std::size_t end = text.find("INPUT READING TERMINATED NORMALLY");
+    ASSERT_NE(end, std::string::npos);
+    const ModelOutput out = OnlyOutput(
+        text.substr(0, end) +
+        "*** ERROR in MODEL command\n  No OVERALL or class label for the following MODEL "
+        "statement(s):\n  TS WITH IP CM EA;\n\n\n     Beginning Time:  20:47:19\n");
+    EXPECT_TRUE(RefusalText(out).starts_with(
+        "the program stopped on an error in its input (line " +
+        std::to_string(1 + std::count(text.begin(), text.begin() + end, '\n')) + "): "))
+        << RefusalText(out);
+    EXPECT_NE(RefusalText(out).find("'*** ERROR in MODEL command No OVERALL or class label for "
+                                    "the following MODEL statement(s): TS WITH IP CM EA;'"),
+              std::string::npos)
+        << RefusalText(out);
+}
+
+TEST(MplusOutput, WlsmvFitIndicesAreThoseOfItsScaledChiSquare) {
+    // A WLSMV run's CFI, TLI and RMSEA come from its mean-and-variance
+    // adjusted chi square, as its chi square is called scaled; SRMR from none.
+    const ModelOutput out = OnlyOutput(
+        FileText(OutputsFolder() / "real/mplus/lavaan-mplus__Categorical_ex5.16.WLSMV.out"));
+    for (const char* index : {"cfi", "tli", "rmsea"}) {
+        EXPECT_NE(out.Fit(index, FitVariant::Scaled), nullptr) << index;
+        EXPECT_EQ(out.Fit(index, FitVariant::Standard), nullptr) << index;
+    }
+}
+
 TEST(MplusOutput, WithADifftestResultGivesTheProgramsTest) {
     MplusParts p = WithEstimator("WLSMV");
     p.extra = "Chi-Square Test for Difference Testing\n\n"

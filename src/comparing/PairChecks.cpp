@@ -121,9 +121,9 @@ void CheckSameRun(const Model& more, const Model& less, const std::string& row,
     }
     if (a.dataFile && b.dataFile && FileName(a.dataFile->text) != FileName(b.dataFile->text) &&
         !options.sameData) {
-        throw Refusal(where + "the outputs name different data files: " + Quoted(a.dataFile->text) +
-                      " in " + Named(more) + ", " + Quoted(b.dataFile->text) + " in " +
-                      Named(less) +
+        throw Refusal(where + "the outputs name different data files: " +
+                      Quoted(a.dataFile->text, kWholeText) + " in " + Named(more) + ", " +
+                      Quoted(b.dataFile->text, kWholeText) + " in " + Named(less) +
                       "; both models must be fitted to one data set (when the two files hold "
                       "the same data, ask for the comparison with " +
                       options.sameDataAsked + ")");
@@ -244,9 +244,9 @@ void AddDataFileNote(ComparisonOutcome& out, const Model& more, const Model& les
     const auto& a = more.output->dataFile;
     const auto& b = less.output->dataFile;
     if (a && b && FileName(a->text) != FileName(b->text)) {
-        AddNote(out, "the outputs name different data files, " + Quoted(a->text) + " in " +
-                         Named(more) + " and " + Quoted(b->text) + " in " + Named(less) +
-                         ": compared as one data set, as asked (" + asked + ")");
+        AddNote(out, "the outputs name different data files, " + Quoted(a->text, kWholeText) +
+                         " in " + Named(more) + " and " + Quoted(b->text, kWholeText) + " in " +
+                         Named(less) + ": compared as one data set, as asked (" + asked + ")");
     }
 }
 

@@ -48,6 +48,8 @@ bool IsOneOf(std::string_view word, const std::array<std::string_view, N>& names
 // and how far before the line that marks it a paragraph may begin and still
 // be quoted from its first line.
 constexpr std::size_t kParagraphLines = 10;
+// The most lines an input statement is joined over.
+constexpr std::size_t kStatementLines = 20;
 constexpr std::size_t kLeadLines = 4;
 
 // The program's own words about a run, kept whole: its first line and the
@@ -57,6 +59,7 @@ struct Paragraph {
     std::string words;
     std::size_t lines = 0;
     bool failure = false;
+    bool error = false; // an error in the input (*** ERROR)
 
     void Add(std::string_view trimmed) {
         words += words.empty() ? "" : " ";
@@ -67,11 +70,14 @@ struct Paragraph {
 
 // What marks a paragraph as the program's word on the run: its failure, or
 // a warning about the solution.
-enum class Mark { None, Failure, Warning };
+enum class Mark { None, Failure, Error, Warning };
 
 Mark MarkOf(std::string_view trimmed) {
     if (trimmed.starts_with("THE MODEL ESTIMATION DID NOT TERMINATE NORMALLY")) {
         return Mark::Failure;
+    }
+    if (trimmed.starts_with("*** ERROR")) {
+        return Mark::Error; // the input's error, on which the program stopped
     }
     for (const std::string_view words :
          {"NOT REPLICATED", "NOT POSITIVE DEFINITE", "NON-POSITIVE DEFINITE"}) {
@@ -161,8 +167,9 @@ public:
         const std::string estimator = out_.estimator ? out_.estimator->text : "";
         out_.family.estimator = estimator;
         // CFI, TLI and RMSEA come from the model's chi square, the scaled one
-        // under a scaled estimator; SRMR, AIC and BIC from no chi square.
-        if (IsOneOf(estimator, kScaledEstimators)) {
+        // under a scaled or a mean-and-variance adjusted estimator; SRMR, AIC
+        // and BIC from no chi square.
+        if (IsOneOf(estimator, kScaledEstimators) || IsOneOf(estimator, kDifftestEstimators)) {
             for (FitIndex& fit : out_.fit) {
                 const bool fromChiSquare =
                     fit.index == "cfi" || fit.index == "tli" || fit.index.starts_with("rmsea");
@@ -208,8 +215,10 @@ private:
         }
         // The paragraph from its first line, where that is near; the lines
         // are the span's, one after another.
-        const OutputLine* first = runLength_ <= kLeadLines + 1 ? run_ : &line;
-        open_ = Paragraph{first->number, {}, 0, mark == Mark::Failure};
+        const OutputLine* first = mark == Mark::Error            ? &line
+                                  : runLength_ <= kLeadLines + 1 ? run_
+                                                                 : &line;
+        open_ = Paragraph{first->number, {}, 0, mark == Mark::Failure, mark == Mark::Error};
         for (const OutputLine* l = first; l != &line + 1; ++l) {
             open_->Add(TrimBlanks(l->text));
         }
@@ -219,7 +228,11 @@ private:
         if (!open_) {
             return;
         }
-        if (!open_->failure) {
+        if (open_->error) {
+            if (!error_) {
+                error_ = open_;
+            }
+        } else if (!open_->failure) {
             out_.warnings.push_back("line " + std::to_string(open_->line) + ": " +
                                     QuotedWords(open_->words));
         } else if (!failure_) {
@@ -231,15 +244,49 @@ private:
     // The input as the output echoes it: a mixture's classes, a Monte Carlo
     // study.
     void TakeInput(const OutputLine& line, std::string_view trimmed) {
-        if (trimmed == "INPUT READING TERMINATED NORMALLY") {
+        // The input ends where the program says so, or at the next section.
+        if (trimmed == "INPUT READING TERMINATED NORMALLY" ||
+            (IsMplusSectionHeading(line.text) && trimmed != "INPUT INSTRUCTIONS")) {
             inInput_ = false;
-        } else if (const auto classes = ClassesOf(trimmed); classes && !out_.latentClasses) {
-            out_.latentClasses = PrintedText{*classes, line.number};
+            statement_.clear();
+        } else if (const auto classes = ClassesOf(Statement(trimmed, line.number));
+                   classes && !out_.latentClasses) {
+            out_.latentClasses = PrintedText{*classes, statementLine_};
             out_.classTests = "the program's TECH11 (the Lo-Mendell-Rubin test) or TECH14 (the "
                               "bootstrapped likelihood ratio test)";
         } else if (AsciiLower(trimmed).starts_with("montecarlo:") && !monteCarlo_) {
             monteCarlo_ = PrintedText{"MONTECARLO:", line.number};
         }
+    }
+
+    // The input's CLASSES statement whole: Mplus statements end at their
+    // semicolon, whatever their lines ("CLASSES = c1(" / "2" / ");"), each
+    // line's comment (after '!') cut first; statementLine_ is its first
+    // line. The line itself where no statement is open.
+    std::string Statement(std::string_view trimmed, std::size_t number) {
+        const std::string_view uncommented = trimmed.substr(0, trimmed.find('!'));
+        if (!statement_.empty()) {
+            statement_ += ' ';
+            statement_ += uncommented;
+            if (uncommented.find(';') == std::string_view::npos &&
+                ++statementLines_ < kStatementLines) {
+                return {};
+            }
+            std::string whole = std::move(statement_);
+            statement_.clear();
+            // A statement that no semicolon ended within its lines is none.
+            return whole.find(';') == std::string::npos ? std::string() : whole;
+        }
+        const std::string lower = AsciiLower(uncommented);
+        if (lower.starts_with("classes") && lower.find_first_of("=(") != std::string::npos &&
+            uncommented.find(';') == std::string_view::npos) {
+            statement_ = std::string(uncommented);
+            statementLines_ = 1;
+            statementLine_ = number;
+            return {};
+        }
+        statementLine_ = number;
+        return std::string(uncommented);
     }
 
     void TakeGroupSize(const OutputLine& line, std::string_view trimmed) {
@@ -412,6 +459,10 @@ private:
                            "): its chi square is a mean over the replications' models, not one "
                            "model's test, so no difference test can take it");
         }
+        if (!fitSeen_ && error_) {
+            return Refusal("the program stopped on an error in its input (line " +
+                           std::to_string(error_->line) + "): " + QuotedWords(error_->words));
+        }
         if (!fitSeen_) {
             return Refusal("the output holds no MODEL FIT INFORMATION (the estimation failed, "
                            "or the output is cut off)");
@@ -470,12 +521,16 @@ private:
     bool chiStarred_ = false;
     Difference difference_;
     std::optional<Paragraph> failure_;
+    std::optional<Paragraph> error_;  // the first error in the input
     std::optional<Paragraph> open_;   // the marked paragraph being collected
     const OutputLine* run_ = nullptr; // the first line of the paragraph the line is in
     std::size_t runLength_ = 0;
     bool inInput_ = false;
     std::optional<PrintedText> monteCarlo_, replications_;
     int inputHeadings_ = 0, summaryHeadings_ = 0;
+    std::string statement_; // a CLASSES statement open over lines
+    std::size_t statementLines_ = 0;
+    std::size_t statementLine_ = 0;
     std::optional<PrintedText> secondRun_; // a second run's heading
 };
 
