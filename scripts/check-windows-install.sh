@@ -40,6 +40,7 @@ wait_for() { # command...: succeeds once the command does, trying for up to 30 s
 }
 window_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 | grep .; }
 active_other_than() { xdotool getactivewindow 2>/dev/null | grep -vx "$1"; }
+active_is() { xdotool getactivewindow 2>/dev/null | grep -qx "$1"; }
 activate() { # window
     xdotool windowactivate "$1" 2>/dev/null || xdotool windowfocus "$1" 2>/dev/null || true
     sleep 0.5
@@ -160,6 +161,10 @@ keys "$worksheet" Tab space # from the notes box to Compute
 results=$(wait_for window_named '^Results viewer') || fail "no results window"
 sleep 1
 import -window "$results" "$shots/windows-report.png"
+# The keys go to the results window once it has the focus (under load wine
+# hands it over late, and the keys would fall on the worksheet).
+activate "$results"
+tries=50 wait_for active_is "$results" || fail "the results window never took the focus"
 keys "$results" shift+Tab shift+Tab space # from Return to Worksheet back to Save Output
 # The save dialog (wine's has no title) takes over; its first proposal is taken.
 # Return goes to the file name only once the dialog has put the focus there.
