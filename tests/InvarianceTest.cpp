@@ -502,6 +502,31 @@ TEST(MplusRuns, GiveEachModelWithItsFitAndTheRunsOwnComparisons) {
     EXPECT_EQ(models[2].runComparisons[1].value.text, "40.059");
 }
 
+TEST(MplusRuns, WithAPlainFitHeadingBeforeTheirTestsGiveEachModelItsOwnFit) {
+    // Mplus 8 prints a plain "MODEL FIT INFORMATION" line before the run's
+    // "Invariance Testing" and the models' own sections (as seen on real
+    // runs; the fixture is constructed, so the line is added here): each
+    // model reads its own section's numbers, and the chain is in order.
+    const std::string edited =
+        EditedRun("Invariance Testing", "MODEL FIT INFORMATION\n\nInvariance Testing",
+                  "torquel-plain-heading-run.out");
+    const std::vector<ModelOutput> models = ReadOutputs(FileText(edited));
+    const std::vector<ModelOutput> original = ReadOutputs(FileText(kRun));
+    ASSERT_EQ(models.size(), 3u);
+    for (std::size_t i = 0; i < models.size(); ++i) {
+        SCOPED_TRACE(models[i].runModel ? models[i].runModel->text : "?");
+        EXPECT_EQ(test::RefusalText(models[i]), "");
+        EXPECT_EQ(test::Text(models[i].chiSquare), test::Text(original[i].chiSquare));
+        EXPECT_EQ(test::Text(models[i].df), test::Text(original[i].df));
+        EXPECT_EQ(test::Text(models[i].freeParameters), test::Text(original[i].freeParameters));
+        EXPECT_EQ(models[i].fit.size(), original[i].fit.size());
+    }
+    const CliResult run = Cli({"chain", edited});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.out.find("comparison: metric vs configural\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("comparison: scalar vs metric\n"), std::string::npos) << run.out;
+}
+
 TEST(MplusRuns, AChainOfTheRunIsCheckedAgainstTheRunsOwnTests) {
     const CliResult run = Cli({"chain", kRun.string()});
     ASSERT_EQ(run.status, 0) << run.errors;

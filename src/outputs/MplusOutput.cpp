@@ -341,7 +341,12 @@ private:
     }
 
     void TakeFitHeading(const OutputLine& line, std::string_view trimmed) {
-        if ((trimmed == "MODEL FIT INFORMATION" || RunModelOfHeading(trimmed)) && !fitSeen_) {
+        // A model of an invariance run has its fit in its own section; the
+        // plain heading that Mplus 8 prints before the run's tests heads
+        // none of its numbers.
+        const bool fitHeading = out_.runModel ? RunModelOfHeading(trimmed).has_value()
+                                              : trimmed == "MODEL FIT INFORMATION";
+        if (fitHeading && !fitSeen_) {
             inFit_ = fitSeen_ = true;
             fitLine_ = line.number;
         } else if (trimmed == "Chi-Square Test for Difference Testing") {
