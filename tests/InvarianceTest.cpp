@@ -549,6 +549,43 @@ TEST(MplusRuns, AChainOfTheRunIsCheckedAgainstTheRunsOwnTests) {
         << table.out;
 }
 
+TEST(Chains, OfOutputsThatPrintOnlyLogLikelihoodsAreOrderedByTheirFreeParameters) {
+    // State: two MLR outputs with no chi-square test (a real one's,
+    // MplusAutomation's ex7.3, with 15 and 16 free parameters, their AIC
+    // to match), given in either order. Expected: the 15-parameter model is
+    // the more constrained one, each time.
+    const std::string text =
+        FileText(test::OutputsFolder() / "real/mplus/MplusAutomation__ex7.3.out");
+    const auto edited = [&](const char* parameters, const char* h0, const char* aic,
+                            const char* name) {
+        std::string t = text;
+        for (const auto& [from, to] :
+             {std::pair<std::string, std::string>{
+                  "Number of Free Parameters                        9",
+                  std::string("Number of Free Parameters                       ") + parameters},
+              {"-965.244", h0},
+              {"1948.488", aic}}) {
+            for (std::size_t at = t.find(from); at != std::string::npos;
+                 at = t.find(from, at + 1)) {
+                t.replace(at, from.size(), to);
+            }
+        }
+        const std::filesystem::path path = std::filesystem::temp_directory_path() / name;
+        std::ofstream(path, std::ios::binary) << t;
+        return path.string();
+    };
+    const std::string linear = edited("15", "-965.244", "1960.488", "torquel-linear.out");
+    const std::string quadratic = edited("16", "-960.000", "1952.000", "torquel-quadratic.out");
+    for (const auto& args :
+         {std::vector<std::string>{"chain", "linear=" + linear, "quadratic=" + quadratic},
+          std::vector<std::string>{"chain", "quadratic=" + quadratic, "linear=" + linear}}) {
+        const CliResult run = Cli(args);
+        EXPECT_EQ(run.status, 0) << run.errors;
+        EXPECT_NE(run.out.find("comparison: linear vs quadratic\nstatus: ok\n"), std::string::npos)
+            << run.out;
+    }
+}
+
 TEST(MplusRuns, TwoRunsGivenToTheWindowsAreToldApartByTheirFiles) {
     GivenOutputs given;
     given.Add("school.out", FileText(kRun));
