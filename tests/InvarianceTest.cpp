@@ -586,6 +586,47 @@ TEST(Chains, OfOutputsThatPrintOnlyLogLikelihoodsAreOrderedByTheirFreeParameters
     }
 }
 
+TEST(Reports, SayWhichTestTheyHoldAndWhichChiSquareWasComputed) {
+    // State: a real Mplus MLR output (lavaan-mplus's HS.mean.MLR), which
+    // prints its scaled chi square alone, and a more constrained model of it
+    // (6 df more, its AIC to match); then two lavaan ML outputs. Expected:
+    // the MLR report's Chisq column says it computed the normal chi square
+    // (scaled times its factor), and the ML report is headed as the ordinary
+    // test, not the scaled one.
+    const std::filesystem::path less =
+        test::OutputsFolder() / "real/mplus/lavaan-mplus__HS_HS.mean.MLR.expected.out";
+    std::string text = FileText(less);
+    for (const auto& [from, to] :
+         {std::pair<std::string, std::string>{"Number of Free Parameters                       30",
+                                              "Number of Free Parameters                       24"},
+          {"7535.490", "7523.490"},
+          {"81.921*", "95.000*"},
+          {"Degrees of Freedom                    24",
+           "Degrees of Freedom                    30"}}) {
+        text.replace(text.find(from), from.size(), to);
+    }
+    const std::filesystem::path more = std::filesystem::temp_directory_path() / "torquel-more.out";
+    std::ofstream(more, std::ios::binary) << text;
+    const CliResult mlr =
+        Cli({"compare", "out=" + more.string(), "out=" + less.string(), "--format", "report"});
+    EXPECT_TRUE(
+        mlr.out.starts_with("Scaled chi-square difference test (Satorra & Bentler, 2001)\n"))
+        << mlr.out;
+    EXPECT_NE(mlr.out.find("Chisq of '" + more.string() +
+                           "' is computed, its scaled chi square times its scaling correction "
+                           "factor: the output prints no normal chi square."),
+              std::string::npos)
+        << mlr.out;
+    const std::filesystem::path ml = test::OutputsFolder() / "invariance";
+    const CliResult unscaled =
+        Cli({"compare", "out=" + (ml / "sex-ML-metric.txt").string(),
+             "out=" + (ml / "sex-ML-configural.txt").string(), "--format", "report"});
+    EXPECT_TRUE(unscaled.out.starts_with(
+        "Chi-square difference test (ML: the difference of the chi squares, no scaling)\n"))
+        << unscaled.out;
+    EXPECT_EQ(unscaled.out.find("is computed"), std::string::npos);
+}
+
 TEST(MplusRuns, TwoRunsGivenToTheWindowsAreToldApartByTheirFiles) {
     GivenOutputs given;
     given.Add("school.out", FileText(kRun));

@@ -51,6 +51,7 @@ void AddOutputNotes(ComparisonOutcome& out, const Model& more, const Model& less
     if ((more.output && TestOf(*more.output) == OutputTest::Ordinary) ||
         (less.output && TestOf(*less.output) == OutputTest::Ordinary)) {
         AddNote(out, "ML: the ordinary chi-square difference test (no scaling)");
+        out.unscaled = true;
     }
     for (const Model* model : {&more, &less}) {
         if (model->output) {
@@ -100,6 +101,7 @@ void SetTested(std::optional<TestedModel>& tested, const Model& model, const Che
     t.count = values.df;
     if (!values.logLikelihood) {
         t.chi = values.normal;
+        t.chiComputed = model.output != nullptr && values.given.form == GivenForm::ScaledFactor;
     }
 }
 

@@ -23,6 +23,9 @@ struct TestedModel {
     std::string name;
     double count = 0.0;
     std::optional<double> chi; // none for a log-likelihood
+    // The normal chi square computed, the scaled one times its factor: the
+    // output printed none (Mplus under MLR prints the scaled value alone).
+    bool chiComputed = false;
 };
 
 struct ComparisonOutcome {
@@ -44,6 +47,9 @@ struct ComparisonOutcome {
     std::optional<TestedModel> more, less; // the two models, once read
     // The changes in the fit indices that both outputs print.
     std::vector<FitChange> fitChanges;
+    // The ordinary test of ML outputs: the chi squares' difference itself,
+    // no scaling.
+    bool unscaled = false;
 
     // The notes and the reads as one text each, "; " between them.
     std::string Note() const;

@@ -344,8 +344,6 @@ OutcomeWriter::OutcomeWriter(OutputFormat format, std::ostream& out, int digits)
         out_ << '\n';
     } else if (format_ == OutputFormat::Json) {
         out_ << "[";
-    } else if (format_ == OutputFormat::Report || format_ == OutputFormat::Markdown) {
-        out_ << ReadableHeading();
     }
 }
 
@@ -365,6 +363,8 @@ void OutcomeWriter::Write(const ComparisonOutcome& outcome) {
         break;
     case OutputFormat::Report:
     case OutputFormat::Markdown:
+        // The heading, once the first comparison says which test it is.
+        line.Append(written_ ? "" : ReadableHeading({outcome}));
         line.Append(ReadableOutcome(outcome));
         break;
     }
@@ -379,6 +379,9 @@ bool OutcomeWriter::Good() const {
 void OutcomeWriter::Finish() {
     if (format_ == OutputFormat::Json) {
         out_ << (written_ ? "\n]\n" : "]\n");
+    } else if ((format_ == OutputFormat::Report || format_ == OutputFormat::Markdown) &&
+               written_ == 0) {
+        out_ << ReadableHeading({});
     }
 }
 

@@ -14,6 +14,9 @@ namespace torquel {
 namespace {
 
 constexpr const char* kHeading = "Scaled chi-square difference test (Satorra & Bentler, 2001)\n";
+// The heading of a report whose tests are all ML's ordinary one.
+constexpr const char* kUnscaledHeading =
+    "Chi-square difference test (ML: the difference of the chi squares, no scaling)\n";
 // lavTestLRT's digits: chi squares to 3 decimals, p to 4 significant digits.
 constexpr int kChiDecimals = 3;
 constexpr int kProbabilityShown = 4;
@@ -118,6 +121,13 @@ void AppendTable(std::string& text, const ComparisonOutcome& out) {
     const ShownTest shown = ShownOf(out);
     text += Right(shown.statistic) + Right(out.df ? WriteNumber(*out.df) : "") +
             Right(out.p ? shown.p : "none") + "\n";
+    for (const TestedModel* m : {&*out.less, &*out.more}) {
+        if (m->chi && m->chiComputed) {
+            text += "  Chisq of " + Quoted(m->name, kWholeText) +
+                    " is computed, its scaled chi square times its scaling correction factor: "
+                    "the output prints no normal chi square.\n";
+        }
+    }
 }
 
 // The range in words, and whether the digits decide the test at the levels.
@@ -225,8 +235,15 @@ std::string ReadableSummary(const std::vector<ComparisonOutcome>& outcomes) {
     return summary;
 }
 
-std::string ReadableHeading() {
-    return kHeading;
+std::string ReadableHeading(const std::vector<ComparisonOutcome>& outcomes) {
+    const auto tested = [](const ComparisonOutcome& out) {
+        return out.status != ComparisonStatus::Error;
+    };
+    const bool any = std::any_of(outcomes.begin(), outcomes.end(), tested);
+    const bool unscaled = std::all_of(outcomes.begin(), outcomes.end(), [&](const auto& out) {
+        return !tested(out) || out.unscaled;
+    });
+    return any && unscaled ? kUnscaledHeading : kHeading;
 }
 
 std::string ReadableOutcome(const ComparisonOutcome& outcome) {
@@ -237,7 +254,7 @@ std::string ReadableOutcome(const ComparisonOutcome& outcome) {
 
 std::string ReadableReport(const std::vector<ComparisonOutcome>& outcomes,
                            const std::vector<std::string>& unread, const std::string& overview) {
-    std::string text = kHeading;
+    std::string text = ReadableHeading(outcomes);
     for (const std::string& why : unread) {
         text += "\nNot compared: " + why + "\n";
     }

@@ -39,8 +39,10 @@ std::string ReadableReport(const std::vector<ComparisonOutcome>& outcomes,
 // diff 7.14, Df diff 6, Pr(>Chisq) 0.31."), or that it was refused and why.
 std::string ReadableSummary(const std::vector<ComparisonOutcome>& outcomes);
 
-// Its parts: the heading, and one comparison (after a blank line).
-std::string ReadableHeading();
+// Its parts: the heading, and one comparison (after a blank line). The
+// heading names the test the comparisons hold: the scaled one, or ML's
+// ordinary one where every comparison tested is that.
+std::string ReadableHeading(const std::vector<ComparisonOutcome>& outcomes);
 std::string ReadableOutcome(const ComparisonOutcome& outcome);
 
 } // namespace torquel
