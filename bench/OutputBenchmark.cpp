@@ -1,10 +1,12 @@
 // Timing of the SEM output readers (targets: a 1 MB output read and its test
-// reported within 5 ms; a chain of 50 outputs with their fit indices, as an
-// invariance table, within 0.2 s).
+// reported within 5 ms; a 1 MB knitted HTML page read and shown within the
+// same; a chain of 50 outputs with their fit indices, as an invariance
+// table, within 0.2 s).
 // Run: build/bench/output_benchmark
 #include "comparing/Chain.h"
 #include "comparing/Comparison.h"
 #include "outputs/ModelOutput.h"
+#include "outputs/OutputShow.h"
 #include "tables/InvarianceCsv.h"
 #include "tables/InvarianceTable.h"
 #include "tables/OutcomeWriter.h"
@@ -65,6 +67,43 @@ void BM_ReadAndReportOneMegabyteOutputs(benchmark::State& state) {
     state.SetLabel("two 1 MB outputs per iteration");
 }
 BENCHMARK(BM_ReadAndReportOneMegabyteOutputs)->Unit(benchmark::kMillisecond);
+
+// A knitted HTML page of about `bytes` bytes, as R Markdown writes one: its
+// scripts in the head, a lavaan summary in <pre><code> with its entities,
+// then the estimates' lines with their highlighting spans.
+std::string KnittedHtml(std::size_t bytes) {
+    std::string text = "<!DOCTYPE html>\n<html>\n<head>\n<script>\n";
+    text += std::string(200000, 'A') + "\n</script>\n</head>\n<body>\n<p>The fit:</p>\n";
+    text += "<pre><code>## lavaan 0.6.17 ended normally after 35 iterations\n##\n"
+            "##   Estimator                                         ML\n"
+            "##   Number of model parameters                        21\n##\n"
+            "##   Number of observations                           301\n##\n"
+            "## Model Test User Model:\n"
+            "##                                               Standard      Scaled\n"
+            "##   Test Statistic                                85.306      80.872\n"
+            "##   Degrees of freedom                                24          24\n"
+            "##   P-value (Chi-square)                           0.000       0.000\n"
+            "##   Scaling correction factor                                  1.055\n"
+            "##     Satorra-Bentler correction\n##\n"
+            "## Root Mean Square Error of Approximation:\n##\n"
+            "##   P-value H_0: RMSEA &lt;= 0.050                    0.001       0.001\n##\n";
+    const std::string line = "##     <span class=\"va\">x2</span>                0.554    0.100    "
+                             "5.554    0.000 P(&gt;|z|)\n";
+    while (text.size() < bytes) {
+        text += line;
+    }
+    return text + "</code></pre>\n</body>\n</html>\n";
+}
+
+void BM_ShowOneMegabyteKnittedHtml(benchmark::State& state) {
+    const std::string page = KnittedHtml(1 << 20);
+    for (auto _ : state) {
+        const std::vector<torquel::ModelOutput> read = torquel::ReadOutputs(page);
+        benchmark::DoNotOptimize(torquel::OutputText("page.html", 1, read.size(), read.front()));
+    }
+    state.SetLabel("a 1 MB page per iteration");
+}
+BENCHMARK(BM_ShowOneMegabyteKnittedHtml)->Unit(benchmark::kMillisecond);
 
 void BM_ChainOfFiftyOutputs(benchmark::State& state) {
     constexpr int kModels = 50;

@@ -196,6 +196,12 @@ std::string ElementName(std::string_view text, std::size_t i, bool& closing) {
 // so that each line keeps its number in the file and no prose is read; its
 // entities decoded, its markup (highlighting spans) dropped; scripts,
 // styles and comments left out whole.
+// A character that a page's text does not take as it stands: markup, a
+// line end, and inside <pre> an entity or a carriage return.
+bool Matters(char c, bool inPre) {
+    return c == '<' || c == '\n' || (inPre && (c == '&' || c == '\r'));
+}
+
 std::string FromHtml(std::string_view text) {
     std::string out;
     out.reserve(text.size() / 4);
@@ -211,6 +217,18 @@ std::string FromHtml(std::string_view text) {
         --i;
     };
     for (std::size_t i = 0; i < text.size(); ++i) {
+        // The run of plain characters up to the next that matters, at once.
+        std::size_t stop = i;
+        while (stop < text.size() && !Matters(text[stop], inPre > 0)) {
+            ++stop;
+        }
+        if (inPre > 0) {
+            out.append(text.substr(i, stop - i));
+        }
+        i = stop;
+        if (i == text.size()) {
+            break;
+        }
         const char c = text[i];
         if (c == '\n') {
             out += '\n';
@@ -232,8 +250,6 @@ std::string FromHtml(std::string_view text) {
                 skipTo(i, "</" + name);
             }
             skipTo(i, ">");
-        } else if (inPre == 0) {
-            continue;
         } else if (c == '&') {
             if (const auto entity = Entity(text.substr(i))) {
                 AppendUtf8(out, entity->first);
@@ -241,8 +257,6 @@ std::string FromHtml(std::string_view text) {
             } else {
                 out += c;
             }
-        } else if (c != '\r') {
-            out += c;
         }
     }
     return out;
