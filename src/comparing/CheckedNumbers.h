@@ -5,7 +5,7 @@
 // row, the field and why.
 #pragma once
 
-#include "comparing/DigitRange.h"
+#include "comparing/GivenNumbers.h"
 #include "comparing/Model.h"
 #include "runtime/RunTimeError.h"
 #include "text/Refusal.h"

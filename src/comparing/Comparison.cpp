@@ -1,11 +1,11 @@
 #include "comparing/Comparison.h"
 
+#include "comparing/ByTheProgram.h"
 #include "comparing/CheckedNumbers.h"
 #include "comparing/Naming.h"
 #include "comparing/OutputForms.h"
 #include "comparing/PairChecks.h"
-#include "comparing/ProgramTest.h"
-#include "comparing/ScaledTest.h"
+#include "comparing/ScaledStatistic.h"
 #include "runtime/RunTimeError.h"
 #include "text/Numbers.h"
 #include "text/Refusal.h"
@@ -44,6 +44,27 @@ void CheckBothForms(ComparisonOutcome& out, const Model& more, const Model& less
                          ", outside what the chi-square form's digits allow; check that the "
                          "outputs belong together");
     }
+}
+
+// The run's own comparison of the pair, where it made one and it is asked
+// for, held against the outcome in the run's form: this one, or the other
+// form's computed for it.
+void CheckAgainstTheRunsOwn(ComparisonOutcome& out, const Model& more, const Model& less,
+                            const ComparisonOptions& options, bool logLikelihood) {
+    const RunComparison* run = RunComparisonOf(more, less);
+    if (!run || !options.checkAgainstTheRun || out.status != ComparisonStatus::Ok ||
+        !out.scaledDifferenceLow) {
+        return;
+    }
+    if (run->fromLikelihoods == logLikelihood) {
+        CheckAgainstTheRun(out, more, *run, out);
+        return;
+    }
+    ComparisonOptions form = options;
+    form.form = run->fromLikelihoods ? TestForm::LogLikelihood : TestForm::Chosen;
+    form.checkAgainstTheRun = false;
+    const ComparisonOutcome other = Compare(more, less, out.row, "", form);
+    CheckAgainstTheRun(out, more, *run, other);
 }
 
 // The notes the outputs bring: an ordinary test said as such, their warnings.
@@ -180,7 +201,7 @@ ComparisonOutcome ComparedNumbers(const CheckedModel& moreModel, const CheckedMo
         if (!logLikelihood) {
             CheckBothForms(out, more, less, row, options);
         }
-        CheckAgainstTheRun(out, more, less, options, logLikelihood);
+        CheckAgainstTheRunsOwn(out, more, less, options, logLikelihood);
     }
     AddOutputNotes(out, more, less);
     return out;
@@ -260,52 +281,6 @@ bool LessConstrainedFirst(const ChainPlace& a, const ChainPlace& b) {
         return !a.logLikelihood;
     }
     return a.logLikelihood ? a.count > b.count : a.count < b.count;
-}
-
-ComparisonOutcome FailedOutcome(const std::string& row, std::string_view label,
-                                const std::string& message) {
-    ComparisonOutcome out;
-    out.row = row;
-    out.label = label;
-    out.status = ComparisonStatus::Error;
-    out.message = message;
-    return out;
-}
-
-void AddNote(ComparisonOutcome& out, const std::string& sentence) {
-    out.notes.push_back(sentence);
-}
-
-namespace {
-
-std::string Joined(const std::vector<std::string>& sentences) {
-    std::string text;
-    for (const std::string& sentence : sentences) {
-        text += (text.empty() ? "" : "; ") + sentence;
-    }
-    return text;
-}
-
-} // namespace
-
-std::string ComparisonOutcome::Note() const {
-    return Joined(notes);
-}
-
-std::string ComparisonOutcome::Read() const {
-    return Joined(reads);
-}
-
-const char* StatusName(ComparisonStatus status) {
-    switch (status) {
-    case ComparisonStatus::Ok:
-        return "ok";
-    case ComparisonStatus::NegativeStatistic:
-        return "negative statistic";
-    case ComparisonStatus::Error:
-        break;
-    }
-    return "error";
 }
 
 } // namespace torquel

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "comparing/CheckedNumbers.h"
-#include "comparing/Comparison.h"
+#include "comparing/Outcome.h"
 
 #include <string>
 

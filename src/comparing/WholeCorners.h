@@ -2,7 +2,7 @@
 // models given as a scaled and a normal chi square, in whole numbers.
 #pragma once
 
-#include "comparing/DigitRange.h"
+#include "comparing/GivenNumbers.h"
 
 #include <optional>
 

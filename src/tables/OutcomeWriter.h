@@ -1,7 +1,7 @@
 // The outcomes of compare and batch as text, CSV or JSON.
 #pragma once
 
-#include "comparing/Comparison.h"
+#include "comparing/Outcome.h"
 #include "text/Numbers.h"
 
 #include <iosfwd>

@@ -6,7 +6,7 @@
 // and the notes; a refusal with its reason. Lines end in line feeds.
 #pragma once
 
-#include "comparing/Comparison.h"
+#include "comparing/Outcome.h"
 
 #include <string>
 #include <vector>

@@ -4,7 +4,7 @@
 // their digits leave.
 #pragma once
 
-#include "comparing/Comparison.h"
+#include "comparing/Outcome.h"
 
 #include <string>
 
@@ -25,11 +25,11 @@ const RunComparison* RunComparisonOf(const Model& more, const Model& less);
 ComparisonOutcome ComparedByTheRun(const Model& more, const Model& less, const std::string& row,
                                    const std::string& label, const ComparisonOptions& options);
 
-// The run's own comparison of the pair, where it made one, held against the
-// outcome computed here in the same form (its chi squares, or its
-// log-likelihoods): a note says whether it lies within what the printed
-// digits allow.
-void CheckAgainstTheRun(ComparisonOutcome& out, const Model& more, const Model& less,
-                        const ComparisonOptions& options, bool logLikelihood);
+// The run's own comparison of the pair held against `ours`, the outcome
+// computed here in the run's form (its chi squares, or its log-likelihoods:
+// `out` itself, or the other form's): a note in `out` says whether it lies
+// within what the printed digits allow.
+void CheckAgainstTheRun(ComparisonOutcome& out, const Model& more, const RunComparison& run,
+                        const ComparisonOutcome& ours);
 
 } // namespace torquel::comparison

@@ -1,4 +1,4 @@
-#include "comparing/ProgramTest.h"
+#include "comparing/ByTheProgram.h"
 
 #include "comparing/DigitRange.h"
 #include "comparing/Naming.h"
@@ -115,40 +115,26 @@ ComparisonOutcome ComparedByTheRun(const Model& more, const Model& less, const s
     return out;
 }
 
-void CheckAgainstTheRun(ComparisonOutcome& out, const Model& more, const Model& less,
-                        const ComparisonOptions& options, bool logLikelihood) {
-    const RunComparison* run = RunComparisonOf(more, less);
-    if (!run || !options.checkAgainstTheRun || out.status != ComparisonStatus::Ok ||
-        !out.scaledDifferenceLow) {
-        return;
-    }
-    const bool sameForm = run->fromLikelihoods == logLikelihood;
-    ComparisonOutcome other;
-    if (!sameForm) {
-        ComparisonOptions form = options;
-        form.form = run->fromLikelihoods ? TestForm::LogLikelihood : TestForm::Chosen;
-        form.checkAgainstTheRun = false;
-        other = Compare(more, less, out.row, "", form);
-    }
-    const ComparisonOutcome& ours = sameForm ? out : other;
-    const std::string named = RunTestName(more, *run) + " (" + LineOf(run->value.line) + ")";
-    const std::optional<double> df = ReadNumber(run->df.text);
+void CheckAgainstTheRun(ComparisonOutcome& out, const Model& more, const RunComparison& run,
+                        const ComparisonOutcome& ours) {
+    const std::string named = RunTestName(more, run) + " (" + LineOf(run.value.line) + ")";
+    const std::optional<double> df = ReadNumber(run.df.text);
     if (ours.status == ComparisonStatus::Error || !ours.scaledDifferenceLow || !df) {
-        AddNote(out, named + " gives " + ShownText(run->value.text) + " on " +
-                         ShownText(run->df.text) + " df, which cannot be computed here to check");
+        AddNote(out, named + " gives " + ShownText(run.value.text) + " on " +
+                         ShownText(run.df.text) + " df, which cannot be computed here to check");
         return;
     }
-    const Given given = GivenNumber(run->value.text);
+    const Given given = GivenNumber(run.value.text);
     const bool inside = *df == *ours.df && HighestPrinted(given) >= *ours.scaledDifferenceLow &&
                         LowestPrinted(given) <= *ours.scaledDifferenceHigh;
     const std::string gives =
-        named + " gives " + ShownText(run->value.text) + " on " + ShownText(run->df.text) + " df";
-    AddNote(out,
-            inside ? gives + ", as the printed digits allow"
-                   : gives + ", where the " +
-                         (run->fromLikelihoods ? "log-likelihoods" : "chi squares") + " give " +
-                         RangeText(*ours.scaledDifferenceLow, *ours.scaledDifferenceHigh) + " on " +
-                         WriteNumber(*ours.df) + " df; check that the outputs belong together");
+        named + " gives " + ShownText(run.value.text) + " on " + ShownText(run.df.text) + " df";
+    AddNote(out, inside ? gives + ", as the printed digits allow"
+                        : gives + ", where the " +
+                              (run.fromLikelihoods ? "log-likelihoods" : "chi squares") + " give " +
+                              RangeText(*ours.scaledDifferenceLow, *ours.scaledDifferenceHigh) +
+                              " on " + WriteNumber(*ours.df) +
+                              " df; check that the outputs belong together");
 }
 
 } // namespace torquel::comparison

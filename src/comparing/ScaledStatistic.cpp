@@ -1,4 +1,4 @@
-#include "comparing/ScaledTest.h"
+#include "comparing/ScaledStatistic.h"
 
 #include "comparing/DigitRange.h"
 #include "comparing/Naming.h"
@@ -52,7 +52,7 @@ struct Scaled {
     double density = 0.0;
 };
 
-Scaled ScaledTest(const DifferenceParts& parts, const std::string& row, const char* which) {
+Scaled ScaledOf(const DifferenceParts& parts, const std::string& row, const char* which) {
     if (ScalingIsZero(parts)) {
         throw Refusal("row " + row + ": " + which + kZeroScaling);
     }
@@ -134,7 +134,7 @@ DifferenceParts GuardedParts(const CheckedNumbers& more, const CheckedNumbers& l
 void FillTest(ComparisonOutcome& out, const CheckedNumbers& more, const CheckedNumbers& less,
               const std::optional<double>& c10, const std::string& row) {
     DifferenceParts parts = GuardedParts(more, less, row);
-    const Scaled scaled = ScaledTest(parts, row, "");
+    const Scaled scaled = ScaledOf(parts, row, "");
     const ScaledDifferenceResult& r = scaled.result;
     out.c0 = r.ScalingFactorMore;
     out.c1 = r.ScalingFactorLess;
@@ -151,7 +151,7 @@ void FillTest(ComparisonOutcome& out, const CheckedNumbers& more, const CheckedN
     AddDigitRange(out, more, less, parts.df, scaled.density);
     if (c10) {
         parts.c1 = *c10;
-        const Scaled strict = ScaledTest(parts, row, "strictly positive test: ");
+        const Scaled strict = ScaledOf(parts, row, "strictly positive test: ");
         out.cd10 = strict.result.DifferenceScaling;
         out.scaledDifference10 = strict.result.ScaledDifference;
         out.p10 = strict.p;
