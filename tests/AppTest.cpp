@@ -5,6 +5,7 @@
 #include "runtime/RunTimeError.h"
 
 #include "support/CaseName.h"
+#include "worksheet/SavedInputs.h"
 
 #include <gtest/gtest.h>
 

@@ -8,6 +8,7 @@
 #include "stats/ScaledDifference.h"
 #include "support/CaseName.h"
 #include "support/SemOutputs.h"
+#include "worksheet/WindowedPause.h"
 
 #include <gtest/gtest.h>
 

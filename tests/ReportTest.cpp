@@ -6,6 +6,7 @@
 #include "support/CaseName.h"
 #include "support/Golden.h"
 #include "worksheet/Compute.h"
+#include "worksheet/WindowedPause.h"
 
 #include <gtest/gtest.h>
 

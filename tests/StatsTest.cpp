@@ -8,6 +8,7 @@
 #include "stats/UpperTail.h"
 
 #include "support/CaseName.h"
+#include "worksheet/WindowedPause.h"
 #include <boost/math/special_functions/gamma.hpp>
 
 #include <gtest/gtest.h>

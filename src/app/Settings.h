@@ -52,9 +52,4 @@ inline constexpr const char* kDescription =
     "the procedure can be found by searching Google Scholar: "
     "https://scholar.google.com/scholar?q=%22scaled+difference+chi-square+test%22";
 
-// The folder of a Windows program file, by the extension-mark rule: the text
-// before the last backslash that precedes the first ".exe" (any case), or the
-// empty text when there is no such mark or no backslash before it.
-std::string ExeDirectoryFromPath(const std::string& programPath);
-
 } // namespace torquel

@@ -16,11 +16,4 @@ public:
     virtual void Pause(const std::string& diagnostic) const = 0;
 };
 
-// The windowed program's pause: its standard output is not open, so the
-// write fails at once with I/O error 103.
-class NoConsolePause : public PauseHandler {
-public:
-    void Pause(const std::string& diagnostic) const override;
-};
-
 } // namespace torquel

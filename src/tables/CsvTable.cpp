@@ -311,8 +311,4 @@ bool CsvTable::Next(CsvRow& row) {
     return false;
 }
 
-bool CsvTable::HasColumn(std::size_t column) const {
-    return std::find(columnOf_.begin(), columnOf_.end(), column) != columnOf_.end();
-}
-
 } // namespace torquel

@@ -58,9 +58,6 @@ public:
     bool ReadFailed() const;
     const std::string& ReadError() const { return readError_; }
 
-    // The first line names known column `column`.
-    bool HasColumn(std::size_t column) const;
-
     // The line numbers counted so far.
     std::uint64_t Lines() const { return line_; }
 

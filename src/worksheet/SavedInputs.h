@@ -23,6 +23,12 @@ void WriteSavedInputs(const std::string& path, const TemplateEntryTexts& texts);
 // missing file is no error. Raises IoError when it cannot be opened or closed.
 void LookAtSavedInputs(const std::string& path);
 
+// The folder of a Windows program file, where a portable copy keeps the
+// file, by the extension-mark rule: the text before the last backslash that
+// precedes the first ".exe" (any case), or the empty text when there is no
+// such mark or no backslash before it.
+std::string ExeDirectoryFromPath(const std::string& programPath);
+
 // Joins the program folder and the file name.
 std::string SavedInputsPath(const std::string& folder, const std::string& fileName);
 

@@ -1,6 +1,6 @@
 // The folder of the running executable, without a trailing separator: on
 // Linux Qt's applicationDirPath ("/" as separator, ExePathPosix.cpp); on
-// Windows the extension-mark rule of ExeDirectoryFromPath on the program's
+// Windows the extension-mark rule of ExeDirectoryFromPath (worksheet/SavedInputs.h) on the program's
 // path (ExePathWindows.cpp). The build picks one.
 #pragma once
 

@@ -1,6 +1,6 @@
 #include "qt/platform/ExePath.h"
 
-#include "app/Settings.h"
+#include "worksheet/SavedInputs.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -16,6 +16,7 @@
 #include "tables/ReadableReport.h"
 #include "worksheet/Compute.h"
 #include "worksheet/Report.h"
+#include "worksheet/WindowedPause.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "stats/Pause.h"
+#include "worksheet/WindowedPause.h"
 
 #include "runtime/RunTimeError.h"
 
