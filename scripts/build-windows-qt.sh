@@ -28,6 +28,8 @@ as_root=()
 [ "$(id -u)" -ne 0 ] && as_root=(sudo)
 
 # The source: Debian's qt6-base, through deb-src lines of Debian's own archive.
+# (Stages on standard error: --prefix prints the folder alone.)
+stage "1/3 the source, Debian's qt6-base $version" >&2
 source=$(ls -d "$work"/qt6-base-*/ 2>/dev/null | head -n 1 || true)
 if [ -z "$source" ]; then
     list=/etc/apt/sources.list.d/torquel-deb-src.sources
@@ -68,7 +70,9 @@ if [ "$(cat "$work/build/.torquel-stamp" 2>/dev/null)" != "$stamp" ]; then
         -DCMAKE_TOOLCHAIN_FILE="$work/toolchain.cmake" -DCMAKE_INSTALL_PREFIX="$prefix"
     echo "$stamp" > "$work/build/.torquel-stamp"
 fi
+stage "2/3 Qt $version built for Windows in $work/build" >&2
 cmake --build "$work/build" -j"$jobs"
+stage "3/3 installed into $prefix" >&2
 cmake --install "$work/build"
 echo "$stamp" > "$prefix/.torquel-stamp"
 rm -rf "$work/build" # a gigabyte, of no use once installed

@@ -22,6 +22,7 @@ else
     packages=("${project[@]}")
 fi
 
+stage "1/2 the Debian packages that are missing"
 missing=()
 for p in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed"; then
@@ -38,6 +39,7 @@ fi
 
 # A comma locale, for the tests of the decimal separator.
 [ $# -gt 0 ] && exit 0
+stage "2/2 a comma locale (de_DE.UTF-8)"
 if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; then
     "${as_root[@]}" sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen
     grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | "${as_root[@]}" tee -a /etc/locale.gen >/dev/null

@@ -8,10 +8,12 @@ source "$(dirname "$0")/prelude.sh" ""
 id=$(sed -n 's/^set(TORQUEL_APP_ID \(.*\))$/\1/p' CMakeLists.txt)
 sizes=$(sed -n 's/^set(TORQUEL_ICON_SIZES \(.*\))$/\1/p' CMakeLists.txt)
 cd data/icons
+stage "1/2 the PNG sizes: $sizes"
 pngs=()
 for size in $sizes; do
     rsvg-convert -w "$size" -h "$size" "$id.svg" -o "$id-$size.png"
     pngs+=("$id-$size.png")
 done
 # The Windows icon holds every size (ImageMagick's convert).
+stage "2/2 the Windows icon, $id.ico"
 convert "${pngs[@]}" "$id.ico"

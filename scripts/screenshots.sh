@@ -7,6 +7,7 @@ set -euo pipefail
 source "$(dirname "$0")/prelude.sh" ""
 out=docs/screenshots
 mkdir -p "$out"
+stage "1/3 the calculator built"
 cmake --build build --target torquel >/dev/null
 
 display=:77
@@ -33,6 +34,7 @@ for _ in $(seq 50); do
 done
 xdotool windowfocus --sync "$worksheet" 2>/dev/null || true
 sleep 0.5
+stage "2/3 the worksheet and the report, $out/worksheet.png and $out/report.png"
 for value in 40 50 10 20 24 8; do
     xdotool type --delay 40 "$value"
     xdotool key Tab
@@ -44,6 +46,7 @@ xdotool key Tab space
 sleep 1
 results=$(xdotool search --onlyvisible --name "^Results viewer" | head -n 1)
 import -window "$results" "$out/report.png"
+stage "3/3 two lavaan outputs compared, $out/outputs-report.png"
 xdotool key ctrl+o
 sleep 1
 outputs=$PWD/tests/data/outputs

@@ -5,7 +5,7 @@
 # or when asked with TORQUEL_SET_DEFAULT_PRINTER=1, so that a developer's own
 # default printer stays as it is; the test is skipped then.
 # Needs root; elsewhere it says so and the real-printer test is skipped.
-set -uo pipefail
+set -euo pipefail
 source "$(dirname "$0")/prelude.sh" ""
 
 outdir=/var/spool/torquel-cups-pdf
@@ -20,6 +20,7 @@ if ! command -v cupsd >/dev/null || [ ! -x /usr/lib/cups/backend/cups-pdf ]; the
     exit 0
 fi
 
+stage "1/2 the CUPS scheduler with the cups-pdf queue $queue"
 mkdir -p "$outdir"
 chmod 1777 "$outdir"
 conf=/etc/cups/cups-pdf.conf
@@ -27,7 +28,7 @@ conf=/etc/cups/cups-pdf.conf
 sed -i -E "s|^#?Out .*|Out $outdir|; s|^#?AnonDirName .*|AnonDirName $outdir|; s|^#?Label .*|Label 2|" "$conf"
 
 if ! lpstat -r 2>/dev/null | grep -q "is running"; then
-    /usr/sbin/cupsd
+    /usr/sbin/cupsd || true # its failure shows as a scheduler that does not run
     for _ in $(seq 50); do
         lpstat -r 2>/dev/null | grep -q "is running" && break
         sleep 0.2
@@ -39,6 +40,7 @@ if ! lpstat -r 2>/dev/null | grep -q "is running"; then
 fi
 lpadmin -p "$queue" -E -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd 2>/dev/null ||
     exit 0
+stage "2/2 the default printer"
 if [ "${CI:-}" = true ] || [ "${TORQUEL_SET_DEFAULT_PRINTER:-}" = 1 ]; then
     lpadmin -d "$queue" &&
         echo "setup-printer: $queue is the default printer; its PDF files go to $outdir"

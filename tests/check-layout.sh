@@ -17,26 +17,34 @@ for folder in $(find . -mindepth 1 -maxdepth 1 -type d ! -name qt | sed 's|^\./|
     fi
 done
 
-# What each folder may include, besides itself (src/CMakeLists.txt says the same).
-declare -A allowed=(
-    [runtime]=""
-    [app]="runtime"
-    [stats]="runtime"
-    [entry]="text runtime"
-    [results]="runtime"
-    [worksheet]="app stats entry results runtime"
-    [text]="runtime"
-    [outputs]="text runtime"
-    [comparing]="outputs text stats runtime"
-    [tables]="comparing outputs text stats runtime"
-    [cli]="tables comparing outputs text worksheet app stats entry results runtime"
-    [web]="tables comparing outputs text worksheet app stats entry results runtime"
-    [qt/platform]="app stats entry results worksheet runtime"
-    [qt/printing]="qt/platform runtime"
-    [qt/results]="qt/platform tables results runtime"
-    [qt/worksheet]="qt/platform qt/results tables comparing outputs text app stats entry results worksheet runtime"
-    [qt/app]="qt/platform qt/results qt/worksheet app"
-)
+# What each folder may include, besides itself: src/layout.txt, the one home
+# of the layout (README's rows and the build's libraries are held to it below).
+declare -A allowed=()
+folders=()
+while IFS= read -r row; do
+    [[ -z "$row" || "$row" == \#* ]] && continue
+    folders+=("${row%%:*}")
+    allowed[${row%%:*}]=$(echo "${row#*:}" | xargs)
+done < layout.txt
+
+# README's layout names the same folders in the same order, and the build
+# makes a library of each (torquel_FOLDER, / as _, or torquel_FOLDER_lib
+# where a program of that name is built from it), or builds a program of its
+# files (qt/app, the calculator's main()).
+readme=$(sed -n 's|^    src/\([a-z/]*\) .*|\1|p' ../README.md)
+if [ "$readme" != "$(printf '%s\n' "${folders[@]}")" ]; then
+    echo "README's layout lists other folders than src/layout.txt:"
+    diff <(printf '%s\n' "${folders[@]}") <(echo "$readme") || true
+    status=1
+fi
+for folder in "${folders[@]}"; do
+    library="torquel_${folder//\//_}"
+    if ! grep -qE "add_library\($library(_lib)?( |$)" CMakeLists.txt gui.cmake &&
+        ! grep -qE "add_executable\([a-z_-]+ .*$folder/" CMakeLists.txt gui.cmake; then
+        echo "src/$folder has no library $library in the build"
+        status=1
+    fi
+done
 
 # One edge "folder included-folder" per include between folders.
 edges=$(find . -name '*.h' -o -name '*.cpp' | sort | while read -r file; do
@@ -49,7 +57,7 @@ done | sort -u)
 while read -r from to; do
     [ -n "$from" ] || continue
     if [ -z "${allowed[$from]+set}" ]; then
-        echo "src/$from is a folder the layout does not know: give it a row in tests/check-layout.sh"
+        echo "src/$from is a folder the layout does not know: give it a row in src/layout.txt"
         status=1
     elif [[ " ${allowed[$from]} " != *" $to "* ]]; then
         echo "src/$from includes src/$to, which its row does not allow: ${allowed[$from]:-nothing}"

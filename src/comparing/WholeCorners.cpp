@@ -109,10 +109,10 @@ constexpr long double kCornerMargin = 0x1p-58L;
 
 // The numbers at one corner of the box, doubled.
 struct Corner {
-    Decimal s0, c0, s1, c1;
+    Decimal s0, n0, s1, n1;
 };
 
-// The statistic dw (C0 - C1) S0 S1 / (2 E) at a corner: the two factors of
+// The statistic dw (N0 - N1) S0 S1 / (2 E) at a corner: the two factors of
 // its numerator and its denominator exact, then each made a long double, the
 // numerator's product, the power of ten (on the numerator for a positive
 // power, on the denominator for a negative one) and the quotient each rounded
@@ -122,10 +122,10 @@ struct Corner {
 [[gnu::always_inline]] inline long double StatisticAt(const Corner& at, Decimal w0, Decimal w1,
                                                       Decimal dw) {
     Checked x;
-    const Decimal left = x.Times(dw, x.Minus(at.c0, at.c1));
+    const Decimal left = x.Times(dw, x.Minus(at.n0, at.n1));
     const Decimal right = x.Times(at.s0, at.s1);
     const Decimal e =
-        x.Minus(x.Times(x.Times(w0, at.c0), at.s1), x.Times(x.Times(w1, at.c1), at.s0));
+        x.Minus(x.Times(x.Times(w0, at.n0), at.s1), x.Times(x.Times(w1, at.n1), at.s0));
     const Decimal denominator = x.Times(Decimal{2, 0}, e);
     const long long place = left.place + right.place - denominator.place;
     if (!x.Ok() || denominator.digits == 0 || place > kExactPowersOfTen ||
@@ -145,22 +145,22 @@ std::optional<CornerRange> RangeInWholeNumbers(const GivenModel& more, const Giv
     if (more.form != GivenForm::ScaledNormal || less.form != GivenForm::ScaledNormal) {
         return std::nullopt;
     }
-    const std::optional<Sides> s0 = SidesOf(more.first), c0 = SidesOf(more.second);
-    const std::optional<Sides> s1 = SidesOf(less.first), c1 = SidesOf(less.second);
+    const std::optional<Sides> s0 = SidesOf(more.first), n0 = SidesOf(more.second);
+    const std::optional<Sides> s1 = SidesOf(less.first), n1 = SidesOf(less.second);
     const std::optional<Decimal> w0 = WeightOf(more.weight), w1 = WeightOf(less.weight);
-    if (!s0 || !c0 || !s1 || !c1 || !w0 || !w1) {
+    if (!s0 || !n0 || !s1 || !n1 || !w0 || !w1) {
         return std::nullopt;
     }
     Checked x;
     const Decimal dw = x.Minus(*w0, *w1);
     // T = chi0 - chi1, K ~ w0 sb1 - w1 sb0 and E over the box.
-    const int t = SignOver(x.Minus(c0->low, c1->high), x.Minus(c0->high, c1->low));
+    const int t = SignOver(x.Minus(n0->low, n1->high), x.Minus(n0->high, n1->low));
     const int k = SignOver(x.Minus(x.Times(*w0, s1->low), x.Times(*w1, s0->high)),
                            x.Minus(x.Times(*w0, s1->high), x.Times(*w1, s0->low)));
     const Decimal leastE =
-        x.Minus(x.Times(x.Times(*w0, c0->low), s1->low), x.Times(x.Times(*w1, c1->high), s0->high));
+        x.Minus(x.Times(x.Times(*w0, n0->low), s1->low), x.Times(x.Times(*w1, n1->high), s0->high));
     const Decimal greatestE =
-        x.Minus(x.Times(x.Times(*w0, c0->high), s1->high), x.Times(x.Times(*w1, c1->low), s0->low));
+        x.Minus(x.Times(x.Times(*w0, n0->high), s1->high), x.Times(x.Times(*w1, n1->low), s0->low));
     const int sw = dw.digits > 0 ? 1 : -1;
     if (!x.Ok() || dw.digits == 0 || SignOver(leastE, greatestE) == 0) {
         return std::nullopt;
@@ -191,9 +191,9 @@ std::optional<CornerRange> RangeInWholeNumbers(const GivenModel& more, const Giv
             const Decimal kHere = x.Minus(x.Times(*w0, sb1), x.Times(*w1, sb0));
             const int kk = k != 0 ? k : SignOver(kHere, kHere);
             ok = ok &&
-                 take({sb0, side(*c0, (sw * kk > 0) == g), sb1, side(*c1, (sw * kk < 0) == g)}, g);
+                 take({sb0, side(*n0, (sw * kk > 0) == g), sb1, side(*n1, (sw * kk < 0) == g)}, g);
         } else if (k != 0) {
-            const Decimal chi0 = side(*c0, (sw * k > 0) == g), chi1 = side(*c1, (sw * k < 0) == g);
+            const Decimal chi0 = side(*n0, (sw * k > 0) == g), chi1 = side(*n1, (sw * k < 0) == g);
             const Decimal tHere = x.Minus(chi0, chi1);
             const int tt = SignOver(tHere, tHere);
             ok =
@@ -202,8 +202,8 @@ std::optional<CornerRange> RangeInWholeNumbers(const GivenModel& more, const Giv
         } else {
             constexpr unsigned kCorners = 16;
             for (unsigned c = 0; c < kCorners; ++c) {
-                ok = ok && take({side(*s0, (c & 1U) != 0), side(*c0, (c & 2U) != 0),
-                                 side(*s1, (c & 4U) != 0), side(*c1, (c & 8U) != 0)},
+                ok = ok && take({side(*s0, (c & 1U) != 0), side(*n0, (c & 2U) != 0),
+                                 side(*s1, (c & 4U) != 0), side(*n1, (c & 8U) != 0)},
                                 g);
             }
         }

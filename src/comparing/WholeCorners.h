@@ -13,7 +13,7 @@ struct CornerRange {
     double statisticLow = 0.0, statisticHigh = 0.0;
 };
 
-// The range of the statistic T / cd, cd = (w0 c0 - w1 c1) / (w0 - w1), over
+// The range of the statistic T / cd, cd = (w0 n0 - w1 n1) / (w0 - w1), over
 // the box of values that print as the four numbers given, for two models in
 // the ScaledNormal form.
 //
@@ -21,9 +21,9 @@ struct CornerRange {
 // exact), whole weights; the box's signs decided (below). Elsewhere nothing,
 // and the caller takes interval arithmetic (RangeOverDigits).
 // Method: each value at a side of the box is (2 digits -/+ 1) x 10^place / 2,
-// so with C = 2 chi and S = 2 sb,
-//   statistic = dw (C0 - C1) S0 S1 / (2 E),  cd = E / (S0 S1 dw),
-//   E = w0 C0 S1 - w1 C1 S0,  dw = w0 - w1:
+// so with N = 2 chi and S = 2 sb (N for the normal chi square, apart from the factors c),
+//   statistic = dw (N0 - N1) S0 S1 / (2 E),  cd = E / (S0 S1 dw),
+//   E = w0 N0 S1 - w1 N1 S0,  dw = w0 - w1:
 // the statistic is a quotient of whole numbers times a power of ten. Every
 // sum and product is exact in 64 bits (an overflow gives nothing), but the
 // numerator's last product. The statistic's partial derivatives have the
