@@ -10,6 +10,7 @@
 #include "tables/InvarianceCsv.h"
 #include "tables/InvarianceTable.h"
 #include "tables/OutcomeWriter.h"
+#include "tables/TableFormats.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,6 +11,7 @@
 #include "tables/InvarianceCsv.h"
 #include "tables/InvarianceTable.h"
 #include "tables/StepSentences.h"
+#include "tables/TableFormats.h"
 #include "text/Numbers.h"
 #include "text/Refusal.h"
 

@@ -11,6 +11,7 @@
 #include "tables/InvarianceCsv.h"
 #include "tables/InvarianceTable.h"
 #include "tables/OutcomeWriter.h"
+#include "tables/TableFormats.h"
 #include "text/Refusal.h"
 #include "text/ShownText.h"
 

@@ -4,6 +4,7 @@
 #include "outputs/OutputShow.h"
 #include "runtime/TextFile.h"
 #include "tables/ReadableReport.h"
+#include "tables/TableFormats.h"
 #include "text/Refusal.h"
 #include "text/ShownText.h"
 

@@ -42,16 +42,6 @@ InvarianceTable TableOf(const std::vector<ChainEntry>& entries,
                         std::vector<ComparisonOutcome> steps, TestForm form,
                         const FitLimits& limits = {});
 
-// The cells of the models' rows and of the steps' rows, a header first:
-// every column, or the models' tests or their indices alone, and the
-// changes of every index or those a paper's sentence gives (CFI, RMSEA,
-// SRMR); each index's heading names its variant, or names the index alone.
-enum class ModelColumns { All, Tests, Indices };
-Grid ModelGrid(const InvarianceTable& table, ModelColumns columns = ModelColumns::All,
-               bool variantsInHeadings = true);
-Grid StepGrid(const InvarianceTable& table, bool everyChange = true,
-              bool variantsInHeadings = true);
-
 // A model's own test (its scaled chi square where printed, else its chi
 // square) on its df: p, and p's range over the statistic's printed digits;
 // nothing where the output prints no such test.
@@ -73,24 +63,14 @@ const TableColumn* ColumnFor(const InvarianceTable& table, std::string_view inde
 const FitChange* ChangeIn(const ComparisonOutcome& step, std::string_view index,
                           FitVariant variant);
 
+// A step as a table's row names it: "metric vs configural", or its label.
+std::string StepName(const ComparisonOutcome& step);
+
+// The variants of an index in the order a table takes the first printed.
+inline constexpr std::array<FitVariant, 3> kVariantsShownFirst = {
+    FitVariant::Robust, FitVariant::Scaled, FitVariant::Standard};
+
 // "CFI (robust)", "SRMR": an index as a header names it.
 std::string ColumnHeading(const TableColumn& column);
-
-// The two grids as Markdown pipe tables, each step's sentence after them.
-std::string MarkdownTable(const InvarianceTable& table);
-// The same in columns of a fixed-width font that fit a window of about 100
-// characters (the models' tests, then their indices, the variants said
-// below them; the steps with the changes in CFI, RMSEA and SRMR), each step's
-// sentence and the limits' verdicts after them; lines end in line feeds.
-std::string TextTable(const InvarianceTable& table);
-// The same as HTML (two tables and the sentences), for a clipboard.
-std::string HtmlTable(const InvarianceTable& table);
-
-// The chain for a person: ReadableReport of its steps with the table
-// (TextTable) before them, where it has two models or more and a step.
-std::string ChainReport(const InvarianceTable& table, const std::vector<std::string>& unread = {});
-
-// The table holds something to show: two models or more and a step.
-bool HasTable(const InvarianceTable& table);
 
 } // namespace torquel

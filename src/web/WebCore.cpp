@@ -10,6 +10,7 @@
 #include "tables/GivenOutputs.h"
 #include "tables/InvarianceCsv.h"
 #include "tables/InvarianceTable.h"
+#include "tables/TableFormats.h"
 #include "text/Refusal.h"
 #include "text/ShownText.h"
 #include "worksheet/Compute.h"

@@ -14,6 +14,7 @@
 #include "runtime/TextFile.h"
 #include "tables/GivenOutputs.h"
 #include "tables/ReadableReport.h"
+#include "tables/TableFormats.h"
 #include "worksheet/Compute.h"
 #include "worksheet/Report.h"
 #include "worksheet/WindowedPause.h"

@@ -1,0 +1,40 @@
+// The invariance table in the forms a person takes it: Markdown, aligned
+// text, HTML, and the chain's report with the table before its comparisons;
+// each step's sentence with them.
+#pragma once
+
+#include "tables/InvarianceTable.h"
+
+#include <string>
+#include <vector>
+
+namespace torquel {
+
+// The cells of the models' rows and of the steps' rows, a header first:
+// every column, or the models' tests or their indices alone, and the
+// changes of every index or those a paper's sentence gives (CFI, RMSEA,
+// SRMR); each index's heading names its variant, or names the index alone.
+enum class ModelColumns { All, Tests, Indices };
+Grid ModelGrid(const InvarianceTable& table, ModelColumns columns = ModelColumns::All,
+               bool variantsInHeadings = true);
+Grid StepGrid(const InvarianceTable& table, bool everyChange = true,
+              bool variantsInHeadings = true);
+
+// The two grids as Markdown pipe tables, each step's sentence after them.
+std::string MarkdownTable(const InvarianceTable& table);
+// The same in columns of a fixed-width font that fit a window of about 100
+// characters (the models' tests, then their indices, the variants said
+// below them; the steps with the changes in CFI, RMSEA and SRMR), each step's
+// sentence and the limits' verdicts after them; lines end in line feeds.
+std::string TextTable(const InvarianceTable& table);
+// The same as HTML (two tables and the sentences), for a clipboard.
+std::string HtmlTable(const InvarianceTable& table);
+
+// The chain for a person: ReadableReport of its steps with the table
+// (TextTable) before them, where it has two models or more and a step.
+std::string ChainReport(const InvarianceTable& table, const std::vector<std::string>& unread = {});
+
+// The table holds something to show: two models or more and a step.
+bool HasTable(const InvarianceTable& table);
+
+} // namespace torquel
