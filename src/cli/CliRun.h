@@ -2,15 +2,13 @@
 // printed as the report the results window would receive first.
 #pragma once
 
+#include "cli/ExitStatus.h"
+
 #include <iosfwd>
 #include <string>
 #include <vector>
 
 namespace torquel {
-
-inline constexpr int kExitOk = 0;
-inline constexpr int kExitRunTimeError = 1;
-inline constexpr int kExitRejected = 2;
 
 // Runs the tool on its arguments (without the program name). The decimal
 // separator of the report is the user's locale's. Returns the exit status.

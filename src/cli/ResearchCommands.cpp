@@ -1,7 +1,7 @@
 #include "cli/ResearchCommands.h"
 
-#include "cli/CliRun.h"
 #include "cli/CommandLine.h"
+#include "cli/ExitStatus.h"
 #include "cli/Help.h"
 #include "comparing/Chain.h"
 #include "outputs/OutputFiles.h"
