@@ -82,7 +82,7 @@ std::vector<ComparisonOutcome> GivenOutputs::Compare(bool sameData) const {
 std::vector<ChainEntry> GivenOutputs::Entries() const {
     std::vector<ChainEntry> entries;
     std::vector<std::string> files;
-    for (const Given& given : outputs_) {
+    for (const GivenOutput& given : outputs_) {
         entries.push_back({Model{given.name, std::to_string(entries.size() + 1), {}, &given.output},
                            std::nullopt});
         files.push_back(given.shown);

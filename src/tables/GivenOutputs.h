@@ -50,12 +50,12 @@ public:
 private:
     std::vector<ChainEntry> Entries() const;
 
-    struct Given {
+    struct GivenOutput {
         std::string name;
         std::string shown; // as the file names it ("runs.out#2"), where two share a name
         ModelOutput output;
     };
-    std::deque<Given> outputs_;
+    std::deque<GivenOutput> outputs_;
     std::vector<std::string> unread_;
 };
 
