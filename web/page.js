@@ -128,6 +128,7 @@ function buildRows(core, texts) {
     rows.append(row);
     fields.push(field);
     field.addEventListener("keydown", (event) => filterKey(core, field, event));
+    field.addEventListener("beforeinput", (event) => filterTyped(core, field, event));
     field.addEventListener("input", () => limitLength(core, field));
   });
   return fields;
@@ -152,6 +153,45 @@ function filterKey(core, field, event) {
     field.setRangeText(reply.pass, field.selectionStart, field.selectionEnd, "end");
     limitLength(core, field);
   }
+}
+
+// Characters typed without a key the filter above can judge (a phone's
+// keyboard, an input method: their key is "Unidentified") meet the same
+// filter as they go in, each in turn: the first that it refuses shows its
+// warning, a comma goes in as a full stop. Pasted and dropped text is not
+// typed, and goes in unfiltered as in the windows.
+function filterTyped(core, field, event) {
+  if (event.inputType !== "insertText" || !event.data) {
+    return;
+  }
+  let passed = "";
+  for (const character of event.data) {
+    const reply = core.key(character);
+    if (reply.error || reply.pass === "") {
+      event.preventDefault();
+      field.setRangeText(passed, field.selectionStart, field.selectionEnd, "end");
+      if (reply.error) {
+        showError(reply, field);
+      } else {
+        showMessage(reply.caption, reply.message, field);
+      }
+      return;
+    }
+    passed += reply.pass;
+  }
+  if (passed !== event.data) {
+    event.preventDefault();
+    field.setRangeText(passed, field.selectionStart, field.selectionEnd, "end");
+    limitLength(core, field);
+  }
+}
+
+// A polite live region tells a screen reader the newest result, as the
+// windows' description does: "Newest report: ...".
+function announce(text) {
+  const region = byId("announcement");
+  region.textContent = "";
+  setTimeout(() => (region.textContent = text), 0);
 }
 
 function limitLength(core, field) {
@@ -200,6 +240,8 @@ async function compareFiles(core, files, largest, focusOutcome) {
       return;
     }
   }
+  byId("files-held").textContent =
+    files.length ? "Compared: " + files.map((file) => file.name).join(", ") : "";
   const cleared = core.clearOutputs();
   const lines = [];
   files.forEach((file, i) => {
@@ -214,7 +256,9 @@ async function compareFiles(core, files, largest, focusOutcome) {
   read.textContent = lines.join("\n");
   outcome.textContent = compared.error || compared.text;
   unsaved.comparison = !compared.error;
+  byId("compare-save").disabled = !outcome.textContent;
   showTable(compared.error ? {} : compared);
+  announce(compared.error || "Newest comparison: " + compared.summary);
   if (focusOutcome) {
     outcome.focus();
   }
@@ -290,7 +334,12 @@ function carriesFiles(event) {
 function setUpCompare(core, largest, showWorksheet, showCompare) {
   const zone = byId("drop-zone");
   let last = [];
+  // While a message box is open, a drop is refused, as in the windows: the
+  // view behind the box stays, and the focus in the box.
   const compare = (files) => {
+    if (byId("message").open) {
+      return;
+    }
     last = files;
     compareFiles(core, files, largest, true);
   };
@@ -324,7 +373,7 @@ function setUpCompare(core, largest, showWorksheet, showCompare) {
       return; // text dragged into a field goes in as the browser puts it
     }
     event.preventDefault();
-    if (event.dataTransfer.files.length) {
+    if (event.dataTransfer.files.length && !byId("message").open) {
       showCompare();
       compare(Array.from(event.dataTransfer.files));
     }
@@ -463,6 +512,7 @@ function start(module) {
     results.value = crlf(results.value) + reply.report;
     unsaved.results = true;
     showResults();
+    announce("Newest report: " + reply.summary);
   });
   byId("clear-data").addEventListener("click", () => {
     fields.forEach((f) => (f.value = ""));

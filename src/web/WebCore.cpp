@@ -10,6 +10,7 @@
 #include "tables/GivenOutputs.h"
 #include "tables/InvarianceCsv.h"
 #include "tables/InvarianceTable.h"
+#include "tables/ReadableReport.h"
 #include "tables/TableFormats.h"
 #include "text/Refusal.h"
 #include "text/ShownText.h"
@@ -173,6 +174,8 @@ const char* torquel_compute(const char* entries, std::size_t entriesSize, const 
             if (outcome.accepted) {
                 AddField(reply, "report",
                          MemoAddedText(MemoEndsOpen(resultsText), outcome.reportLines));
+                // What a screen reader is told of it, as the windows tell it.
+                AddField(reply, "summary", ReportSummary(outcome.reportLines));
                 AddField(reply, "saved_inputs", SavedInputsTextOf(request));
             } else {
                 AddWarning(reply, messages);
@@ -216,6 +219,7 @@ const char* torquel_outputs_compare(int sameData) {
             });
         const InvarianceTable table = givenOutputs.Table(outcomes);
         AddField(reply, "text", givenOutputs.Report(outcomes));
+        AddField(reply, "summary", ReadableSummary(outcomes));
         reply += failed ? ", \"failed\": true" : ", \"failed\": false";
         const bool shown = HasTable(table);
         AddField(reply, "table_text", shown ? TextTable(table) : "");

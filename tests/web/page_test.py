@@ -441,6 +441,85 @@ class Page(unittest.TestCase):
         self.assertEqual(self.js("return document.getElementById('outputs-outcome')"
                                  ".getAttribute('aria-live')"), "polite")
 
+    def test_a_virtual_keyboards_text_meets_the_key_filter(self):
+        # A phone's keyboard or an input method sends no key the filter can
+        # judge, only the text inserted (what DevTools' Input.insertText sends).
+        field = self.driver.find_element(By.ID, "entry1")
+        field.click()
+        self.driver.execute_cdp_cmd("Input.insertText", {"text": "22,5"})
+        self.assertEqual(field.get_attribute("value"), "22.5")
+        self.assertIsNone(self.message())
+        self.driver.execute_cdp_cmd("Input.insertText", {"text": "a"})
+        self.wait(lambda: self.message() is not None)
+        refused = self.message()[1]
+        self.answer_message()
+        self.assertEqual(field.get_attribute("value"), "22.5")
+        self.assertEqual(self.focused_id(), "entry1")
+        self.assertEqual(refused, self.key_message("a"))  # the typed key's own message
+
+    def key_message(self, key):
+        field = self.driver.find_element(By.ID, "entry2")
+        field.click()
+        self.keys(key)
+        self.wait(lambda: self.message() is not None)
+        text = self.message()[1]
+        self.answer_message()
+        return text
+
+    def test_a_drop_while_a_message_box_is_open_is_refused_and_the_box_keeps_the_focus(self):
+        self.open_compare()
+        self.js("document.getElementById('outputs-outcome').textContent = 'before'")
+        self.js("showMessage('Warning', 'a message', null)")
+        self.drop(metric_and_configural(), "body")
+        time.sleep(0.5)  # what the drop would start has had its time
+        self.assertEqual(self.outcome(), "before")
+        self.assertEqual(self.focused_id(), "message-ok")
+
+    def test_a_new_report_and_a_new_comparison_are_announced(self):
+        self.compute(["40", "50", "10", "20", "24", "8"])
+        self.wait(lambda: self.results_shown())
+        announced = lambda: self.js("return document.getElementById('announcement').textContent")
+        self.wait(lambda: announced() != "")
+        # The windows' words for it, the report's lines as they stand.
+        self.assertEqual(announced(), "Newest report: Satorra-Bentler Scaled Difference = "
+                         "17.9310  df =  2; Chi Square probability = 0.000128")
+        self.assertEqual(self.js("return document.getElementById('announcement')"
+                                 ".getAttribute('aria-live')"), "polite")
+        self.driver.find_element(By.ID, "return").click()
+        self.open_compare()
+        self.compare_dropped(metric_and_configural())
+        self.wait(lambda: announced().startswith("Newest comparison: "))
+        self.assertIn("Chisq diff", announced())
+
+    def test_buttons_that_do_nothing_yet_look_greyed_and_save_nothing(self):
+        self.open_compare()
+        for scheme in ("light", "dark"):
+            self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+                "features": [{"name": "prefers-color-scheme", "value": scheme}]})
+            colours = self.js("""return ['copy-table', 'compare-save', 'compare-print'].map(
+                id => getComputedStyle(document.getElementById(id)).color);""")
+            self.assertNotEqual(colours[0], colours[2], scheme)  # disabled against enabled
+            self.assertEqual(colours[0], colours[1], scheme)
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
+        self.assertTrue(self.js("return document.getElementById('compare-save').disabled"))
+        self.compare_dropped(metric_and_configural())
+        self.assertFalse(self.js("return document.getElementById('compare-save').disabled"))
+
+    def test_the_comparison_fits_a_phone_and_names_the_files_it_holds(self):
+        # A phone's 320 CSS pixels (a headless window cannot be made so narrow).
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": 320, "height": 700, "deviceScaleFactor": 2, "mobile": True})
+        try:
+            self.assertEqual(self.js("return window.innerWidth"), 320)
+            self.open_compare()
+            self.compare_dropped(metric_and_configural())
+            self.assertLessEqual(self.js("return document.documentElement.scrollWidth"), 320)
+            held = self.js("return document.getElementById('files-held').textContent")
+            self.assertEqual(held, "Compared: " + ", ".join(n for n, _ in metric_and_configural()))
+            self.shot("web-compare-phone.png")
+        finally:
+            self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
     def test_the_page_stays_under_one_mebibyte(self):
         self.assertLess(pathlib.Path(PAGE).stat().st_size, 1024 * 1024)
 
