@@ -235,8 +235,9 @@ TEST(FitLimits, FollowTheStepsKindAndTheUsersChoice) {
         }
         return "none";
     };
-    EXPECT_EQ(srmr(StepKind::Loadings, {}), "0.030 Chen, 2007");
-    EXPECT_EQ(srmr(StepKind::Intercepts, {}), "0.015 Chen, 2007");
+    EXPECT_EQ(srmr(StepKind::Loadings, {}), "0.030 Chen, 2007, p. 501");
+    // Chen gives .010 for intercepts and residuals (2007, p. 501).
+    EXPECT_EQ(srmr(StepKind::Intercepts, {}), "0.010 Chen, 2007, p. 501");
     EXPECT_EQ(srmr(StepKind::Unknown, {}), "none");
     EXPECT_EQ(srmr(StepKind::Unknown, {std::nullopt, std::nullopt, "0.02"}), "0.02 the limit set");
     EXPECT_THROW(FitLimitOption("--cfi-limit", "-.01x"), Refusal);
@@ -297,9 +298,10 @@ TEST(InvarianceTables, ShowEachModelAndEachStepAgainstItsReference) {
     EXPECT_EQ(limits[0], "ΔCFI (robust) = -.039 (from -.040 to -.038) is at or past the limit "
                          "of -.010 (Cheung & Rensvold, 2002).");
     EXPECT_EQ(limits[1], "ΔRMSEA (robust) = .015 (from .014 to .016): the printed digits do not "
-                         "decide it against the limit of .015 (Chen, 2007).");
-    EXPECT_EQ(limits[2], "ΔSRMR = .010 (from .009 to .011) stays within the limit of .015 (Chen, "
-                         "2007).");
+                         "decide it against the limit of .015 (Chen, 2007, p. 501).");
+    // lavaan's full-precision change is .0108: against .010 the digits do not decide it.
+    EXPECT_EQ(limits[2], "ΔSRMR = .010 (from .009 to .011): the printed digits do not decide it "
+                         "against the limit of .010 (Chen, 2007, p. 501).");
 }
 
 TEST(InvarianceTables, AnOrdinaryTestShowsTheStandardIndicesOnly) {

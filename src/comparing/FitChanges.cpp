@@ -107,7 +107,10 @@ bool NameHolds(const std::string& lower, std::initializer_list<std::string_view>
 }
 
 constexpr const char* kCheungRensvold = "Cheung & Rensvold, 2002";
-constexpr const char* kChen = "Chen, 2007";
+// Chen (2007, p. 501): for loadings a change of .015 or more in RMSEA or of
+// .030 or more in SRMR, for intercepts and residuals .015 in RMSEA or .010 in
+// SRMR, beside a change of -.010 or less in CFI (Cheung & Rensvold, 2002).
+constexpr const char* kChen = "Chen, 2007, p. 501";
 constexpr const char* kSetLimit = "the limit set";
 
 } // namespace
@@ -149,7 +152,7 @@ std::vector<FitLimit> LimitsOf(StepKind kind, const FitLimits& set) {
         limits.push_back({"srmr", *set.srmr, LimitSide::AtLeast, kSetLimit});
     } else if (kind != StepKind::Unknown) {
         limits.push_back(
-            {"srmr", kind == StepKind::Loadings ? "0.030" : "0.015", LimitSide::AtLeast, kChen});
+            {"srmr", kind == StepKind::Loadings ? "0.030" : "0.010", LimitSide::AtLeast, kChen});
     }
     return limits;
 }

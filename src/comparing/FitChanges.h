@@ -52,7 +52,7 @@ enum class StepKind { Loadings, Intercepts, Unknown };
 StepKind StepKindOf(std::string_view moreName);
 
 // The limits used: Cheung & Rensvold (2002) for CFI, Chen (2007) for RMSEA
-// and SRMR (loadings .030, intercepts and residuals .015); each may be set
+// and SRMR (loadings .030, intercepts and residuals .010; p. 501); each may be set
 // instead (a decimal text, checked by FitLimitOption).
 struct FitLimits {
     std::optional<std::string> cfi, rmsea, srmr;

@@ -143,7 +143,7 @@ std::vector<std::string> LimitSentences(const InvarianceTable& table,
     if (!srmrLimited && srmr && ChangeIn(step, srmr->index, srmr->variant)) {
         sentences.push_back("ΔSRMR is held against no limit: the model's name does not say "
                             "whether the step constrains loadings (metric: .030) or intercepts "
-                            "(scalar: .015) (Chen, 2007).");
+                            "(scalar: .010) (Chen, 2007, p. 501).");
     }
     return sentences;
 }
