@@ -14,6 +14,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QUrl>
 
 namespace torquel::test {
@@ -182,6 +185,24 @@ TEST_F(OutputsInTheWindows, ThreeOutputsDroppedOnTheResultsMemoJoinTheReportsAsA
         << memo;
     EXPECT_EQ(Count(memo, "Pr(>Chisq) from"), 2U) << memo;
     EXPECT_TRUE(results->isVisible());
+}
+
+TEST_F(OutputsInTheWindows, ALongComparisonReportIsShownFromItsFirstLine) {
+    // State: the results window after a computed report. Action: a chain of
+    // three outputs dropped, its report many screens long. Expected: the
+    // view at the new report's first line (the dashed rule), its table just
+    // below, not at the report's end.
+    Compute(kWorked);
+    ASSERT_TRUE(WaitUntilActive(results.get()));
+    const std::string scalar = File(
+        "school-scalar-MLM.txt", FileText(OutputsFolder() / "real/lavaan/school-scalar-MLM.txt"));
+    ASSERT_TRUE(Drop(results->memoResults->viewport(), {Output("school-configural-MLM.txt"), scalar,
+                                                        Output("school-metric-MLM.txt")}));
+    QPlainTextEdit& memo = *results->memoResults;
+    const QTextBlock top = memo.cursorForPosition(QPoint(2, 2)).block();
+    EXPECT_EQ(top.text().toStdString(), std::string(kSeparatorRule));
+    EXPECT_LT(memo.verticalScrollBar()->value(), memo.verticalScrollBar()->maximum());
+    EXPECT_EQ(memo.textCursor().block(), top);
 }
 
 TEST_F(OutputsInTheWindows, FilesDroppedOnAnEntryFieldAreComparedAndTheFieldKeepsItsText) {

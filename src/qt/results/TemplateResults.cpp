@@ -197,6 +197,18 @@ void TfrmTemplateResults::AppendLines(const std::vector<std::string>& lines) {
     memoResults->ensureCursorVisible();
 }
 
+void TfrmTemplateResults::AppendLinesShownFromTheirStart(const std::vector<std::string>& lines) {
+    const int start = memoResults->document()->characterCount() - 1; // where they begin
+    AppendLines(lines); // the view at the end: the report's start comes in at the top
+    QTextCursor first(memoResults->document());
+    first.setPosition(start);
+    if (!first.atBlockStart()) {
+        first.movePosition(QTextCursor::NextBlock); // the last line ran on: the next one is new
+    }
+    memoResults->setTextCursor(first);
+    memoResults->ensureCursorVisible();
+}
+
 void TfrmTemplateResults::AnnounceReport(const std::string& summary) {
     const QString described = QStringLiteral("Newest report: ") + QString::fromStdString(summary) +
                               QStringLiteral(" ") + QString::fromLatin1(kResultsDescription);

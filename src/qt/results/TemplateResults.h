@@ -38,6 +38,9 @@ public:
     // Adds the lines after the memo's last line and brings them into view:
     // the caret at the end of the text, scrolled to it.
     void AppendLines(const std::vector<std::string>& lines);
+    // The same for a report that is read from its top (a comparison of
+    // outputs, whose table comes first): it is shown from its first line.
+    void AppendLinesShownFromTheirStart(const std::vector<std::string>& lines);
     // The user says that data files of different names hold one data set.
     bool SameDataChosen() const;
     // The newest report's results (one line), told to a screen reader: the

@@ -341,7 +341,8 @@ void TfrmTemplate::cmdComputeClick() {
 
 // The results window takes this one's place (where this one is shown) and
 // the report is appended to its memo.
-void TfrmTemplate::ShowReport(const std::vector<std::string>& lines, const std::string& summary) {
+void TfrmTemplate::ShowReport(const std::vector<std::string>& lines, const std::string& summary,
+                              bool fromItsStart) {
     if (!Results().isVisible()) {
         focusBeforeResults_ = focusWidget();
         ReplaceWindow(*this, Results());
@@ -351,7 +352,11 @@ void TfrmTemplate::ShowReport(const std::vector<std::string>& lines, const std::
     Results().activateWindow();
     Results().setWindowTitle(QStringLiteral("Results viewer: ") +
                              QString::fromStdString(ProgramTitle));
-    Results().AppendLines(lines);
+    if (fromItsStart) {
+        Results().AppendLinesShownFromTheirStart(lines);
+    } else {
+        Results().AppendLines(lines);
+    }
     Results().AnnounceReport(summary);
 }
 
@@ -393,7 +398,7 @@ void TfrmTemplate::CompareOutputs(const std::vector<std::string>& files) {
         opening.programTitle = ProgramTitle;
         opening.notesCaption = lblComments->text().toStdString();
         opening.notesLines = VisualLines(*memoComments);
-        ShowReport(BuildOutputsReportLines(opening, comparison), summary);
+        ShowReport(BuildOutputsReportLines(opening, comparison), summary, true);
     });
 }
 

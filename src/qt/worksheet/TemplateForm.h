@@ -129,7 +129,10 @@ private:
 
     EntryRows ReadRows() const;
     void ShowAgain();
-    void ShowReport(const std::vector<std::string>& lines, const std::string& summary);
+    // `fromItsStart`: the report is shown from its first line (a comparison of
+    // outputs), not at its end (the worksheet's).
+    void ShowReport(const std::vector<std::string>& lines, const std::string& summary,
+                    bool fromItsStart = false);
     void CompareOutputsAgain();
 
     Dialogs& dialogs_;
