@@ -9,6 +9,7 @@ add_library(torquel_qt_platform STATIC
     qt/platform/Controls.cpp
     $<IF:$<PLATFORM_ID:Windows>,qt/platform/DataFolderWindows.cpp,qt/platform/DataFolderPosix.cpp>
     qt/platform/ErrorGuard.cpp
+    qt/platform/MenuKeys.cpp
     $<IF:$<PLATFORM_ID:Windows>,qt/platform/ExePathWindows.cpp,qt/platform/ExePathPosix.cpp>
     qt/platform/FileDrops.cpp
     qt/platform/KeyEvents.cpp

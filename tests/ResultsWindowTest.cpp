@@ -2,6 +2,7 @@
 #include "WindowFixture.h"
 #include "support/Golden.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -41,6 +42,28 @@ TEST_F(ResultsWindow, LooksAsLaidOutWithFocusOnReturn) {
     EXPECT_EQ(palette.color(QPalette::Inactive, QPalette::Highlight),
               palette.color(QPalette::Active, QPalette::Highlight))
         << "the selection stays visible when the memo loses the focus";
+}
+
+TEST_F(ResultsWindow, AltAloneOrF10EntersTheMenuBarFromTheKeyboard) {
+    // State: a report, the focus on Return to Worksheet (and then on the
+    // memo). Action: Alt pressed and let go alone; Escape; F10. Expected:
+    // the menu bar takes the focus with its first menu highlighted, Escape
+    // gives the focus back, as on Windows whatever the captions.
+    Compute(kWorked);
+    ASSERT_TRUE(WaitUntilActive(results.get()));
+    for (QWidget* from : {static_cast<QWidget*>(results->cmdReturn),
+                          static_cast<QWidget*>(results->memoResults)}) {
+        from->setFocus();
+        QTest::keyPress(from, Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyRelease(from, Qt::Key_Alt, Qt::NoModifier);
+        EXPECT_EQ(QApplication::focusWidget(), results->MainMenu1) << "Alt";
+        EXPECT_EQ(results->MainMenu1->activeAction(), results->File1->menuAction());
+        QTest::keyClick(results->MainMenu1, Qt::Key_Escape);
+        EXPECT_EQ(QApplication::focusWidget(), from);
+        QTest::keyClick(from, Qt::Key_F10);
+        EXPECT_EQ(QApplication::focusWidget(), results->MainMenu1) << "F10";
+        QTest::keyClick(results->MainMenu1, Qt::Key_Escape);
+    }
 }
 
 TEST_F(ResultsWindow, SaveOutputWritesTheMemoBytesWithCrLf) {

@@ -5,6 +5,7 @@
 #include "qt/platform/ErrorGuard.h"
 #include "qt/platform/FileDrops.h"
 #include "qt/platform/MemoView.h"
+#include "qt/platform/MenuKeys.h"
 #include "qt/platform/TextPrinter.h"
 #include "qt/platform/TitleOnly.h"
 #include "qt/platform/TopLevel.h"
@@ -108,6 +109,7 @@ void TfrmTemplateResults::CreateMenu() {
     mnuCopyTable->setObjectName(QStringLiteral("mnuCopyTable"));
     mnuCopyTable->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     mnuCopyTable->setEnabled(false);
+    EnterMenuBarByKeyboard(*MainMenu1);
 }
 
 void TfrmTemplateResults::CreateControls() {
