@@ -349,7 +349,9 @@ TEST(InvarianceTables, CsvHoldsEveryVariantAndTheRanges) {
     EXPECT_NE(rows[0].find(",cfi_robust,cfi_robust_low,cfi_robust_high,"), std::string::npos);
     EXPECT_TRUE(rows[1].starts_with("model,1,configural,,model,48,115.851,121.741,0.952,"))
         << rows[1];
-    EXPECT_TRUE(rows[8].starts_with("step,3>2,scalar,metric,ok,6,,,,3.11")) << rows[8];
+    // A step's id numbers its models as the models' rows do (scalar is the
+    // fourth row, metric the second), not as the files were given.
+    EXPECT_TRUE(rows[8].starts_with("step,4>2,scalar,metric,ok,6,,,,3.11")) << rows[8];
     EXPECT_NE(rows[8].find(",-0.039,-0.040,-0.038,"), std::string::npos) << rows[8];
 }
 

@@ -224,7 +224,9 @@ TEST(ChainOutputs, SortsTheModelsAndNamesEachPairByItsFile) {
     EXPECT_NE(csv.out.find("\nmodel,1,school-configural-MLM,,model,48,115.851,111.728,1.037,"),
               std::string::npos)
         << csv.out;
-    EXPECT_NE(csv.out.find("\nstep,1>2,school-metric-MLM,school-configural-MLM,ok,6,"),
+    // Its id numbers the models as their rows do (metric second, configural
+    // first), whatever the order the files were given in.
+    EXPECT_NE(csv.out.find("\nstep,2>1,school-metric-MLM,school-configural-MLM,ok,6,"),
               std::string::npos)
         << csv.out;
 }
