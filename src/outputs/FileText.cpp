@@ -1,5 +1,7 @@
 #include "outputs/FileText.h"
 
+#include "runtime/Characters.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -134,10 +136,7 @@ bool IsHtml(std::string_view text) {
     if (start == std::string_view::npos || text[start] != '<') {
         return false;
     }
-    std::string head(text.substr(start, kLooked));
-    for (char& c : head) {
-        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    }
+    const std::string head = AsciiLower(text.substr(start, kLooked));
     return head.starts_with("<!doctype html") || head.starts_with("<html") ||
            head.find("<html") != std::string::npos;
 }
@@ -191,17 +190,17 @@ std::string ElementName(std::string_view text, std::size_t i, bool& closing) {
     return name;
 }
 
-// An HTML page as the text it shows inside its <pre> elements (where
-// knitted output stands), every other character dropped but for line ends,
-// so that each line keeps its number in the file and no prose is read; its
-// entities decoded, its markup (highlighting spans) dropped; scripts,
-// styles and comments left out whole.
 // A character that a page's text does not take as it stands: markup, a
 // line end, and inside <pre> an entity or a carriage return.
 bool Matters(char c, bool inPre) {
     return c == '<' || c == '\n' || (inPre && (c == '&' || c == '\r'));
 }
 
+// An HTML page as the text it shows inside its <pre> elements (where
+// knitted output stands), every other character dropped but for line ends,
+// so that each line keeps its number in the file and no prose is read; its
+// entities decoded, its markup (highlighting spans) dropped; scripts,
+// styles and comments left out whole.
 std::string FromHtml(std::string_view text) {
     std::string out;
     out.reserve(text.size() / 4);

@@ -550,9 +550,6 @@ private:
         }
     }
 
-    // The blocks' headings as each version prints them, compared in lower
-    // case ("User model versus baseline model:" before 0.6-5, "Full model
-    // versus baseline model:" in 0.5's earliest releases).
     // Before 0.6-5 the interval stands on one line: its two ends, and for a
     // robust test the scaled column's two after them.
     static constexpr std::string_view kOneLineInterval = "90 Percent Confidence Interval";
@@ -569,6 +566,9 @@ private:
         }
     }
 
+    // The blocks' headings as each version prints them, compared in lower
+    // case ("User model versus baseline model:" before 0.6-5, "Full model
+    // versus baseline model:" in 0.5's earliest releases).
     bool TakeFitHeading(std::string_view t) {
         const std::array<std::pair<std::string_view, FitBlock>, 6> headings = {{
             {"user model versus baseline model:", FitBlock::Baseline},

@@ -4,6 +4,7 @@
 #include "outputs/FileText.h"
 #include "outputs/OutputChecks.h"
 
+#include "runtime/Characters.h"
 #include "text/Blanks.h"
 #include "text/ShownText.h"
 
@@ -146,12 +147,12 @@ void RefuseControlCharacters(ModelOutput& output, std::span<const OutputLine> pa
         }
         const auto bad = std::find_if(line.text.begin(), line.text.end(), IsDamagingControl);
         if (bad != line.text.end()) {
-            constexpr char kHex[] = "0123456789ABCDEF";
             const auto byte = static_cast<unsigned char>(*bad);
-            output.refusal =
-                Refusal("line " + std::to_string(line.number) +
-                        " holds a control character (byte 0x" + kHex[byte >> 4] + kHex[byte & 0xF] +
-                        ") that no SEM program prints: the file is damaged");
+            const std::string hex =
+                AsciiUpper(std::string{kHexDigits[byte >> 4], kHexDigits[byte & 0xF]});
+            output.refusal = Refusal("line " + std::to_string(line.number) +
+                                     " holds a control character (byte 0x" + hex +
+                                     ") that no SEM program prints: the file is damaged");
             return;
         }
     }
