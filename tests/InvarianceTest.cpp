@@ -266,6 +266,7 @@ struct SchoolChain {
                                std::nullopt});
         }
         entries[3].against = "metric";
+        NumberAsTableRows(entries, TestForm::Chosen); // as the front ends number them
         table = TableOf(entries, CompareChain(entries), TestForm::Chosen);
     }
 };

@@ -229,6 +229,18 @@ TEST(ChainOutputs, SortsTheModelsAndNamesEachPairByItsFile) {
     EXPECT_NE(csv.out.find("\nstep,2>1,school-metric-MLM,school-configural-MLM,ok,6,"),
               std::string::npos)
         << csv.out;
+    // JSON's ids, and a refused step's message, number them alike.
+    const CliRunResult json = Cli({"chain", Excerpt("school-metric-MLM.txt"),
+                                   Excerpt("school-configural-MLM.txt"), "--format", "json"});
+    ASSERT_EQ(json.status, 0) << json.errors;
+    EXPECT_NE(json.out.find("{\"row\": \"2>1\", \"label\": \"school-metric-MLM vs "
+                            "school-configural-MLM\""),
+              std::string::npos)
+        << json.out;
+    const CliRunResult same =
+        Cli({"chain", Excerpt("school-metric-MLM.txt"), Excerpt("school-configural-MLM.txt"),
+             Excerpt("school-metric-MLM.txt")});
+    EXPECT_NE(same.errors.find("torquel-cli: row 3>2: "), std::string::npos) << same.errors;
 }
 
 TEST_F(OutputFolder, ABatchFileNamesOutputsFromItsOwnFolder) {

@@ -209,6 +209,7 @@ int RunChainCommand(const std::vector<std::string>& args, std::istream& standard
         OutputFiles files(standardInput);
         std::vector<ChainEntry> entries = ChainEntries(line.operands, files);
         SetReferences(entries, line.Values(kAgainst));
+        NumberAsTableRows(entries, OptionsOf(line).form);
         const FitLimits limits = LimitsOf(line);
         if (line.format != OutputFormat::Text && line.format != OutputFormat::Json) {
             return WriteTable(line, entries, limits, out, err);

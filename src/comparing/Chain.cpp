@@ -203,6 +203,21 @@ std::vector<std::size_t> ModelsInOrder(const std::vector<ChainEntry>& entries, T
     return order;
 }
 
+void NumberAsTableRows(std::vector<ChainEntry>& entries, TestForm form) {
+    const std::vector<std::size_t> order = ModelsInOrder(entries, form);
+    std::vector<bool> placed(entries.size(), false);
+    std::size_t row = 0;
+    for (const std::size_t i : order) {
+        placed[i] = true;
+        entries[i].model.row = std::to_string(++row);
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!placed[i]) {
+            entries[i].model.row = std::to_string(++row);
+        }
+    }
+}
+
 ComparisonOutcome TooLongChain(const std::string& firstRow, std::size_t models) {
     return FailedOutcome(firstRow, "",
                          "row " + firstRow + ": the chain holds " + std::to_string(models) +

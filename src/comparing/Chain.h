@@ -56,6 +56,12 @@ void NameApart(std::vector<ChainEntry>& entries, const std::vector<std::string>&
 // compares them, the breaks aside): their indices into `entries`.
 std::vector<std::size_t> ModelsInOrder(const std::vector<ChainEntry>& entries, TestForm form);
 
+// Each model's row renumbered as a table of the chain lists it (1 for the
+// least constrained, as ModelsInOrder), so that a step's "3>2" and its
+// messages name the table's rows; the entries that cannot be placed follow,
+// in the order given.
+void NumberAsTableRows(std::vector<ChainEntry>& entries, TestForm form);
+
 // The Error outcome of a chain past kLargestChain, named by its first row.
 ComparisonOutcome TooLongChain(const std::string& firstRow, std::size_t models);
 

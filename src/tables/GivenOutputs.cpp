@@ -88,6 +88,7 @@ std::vector<ChainEntry> GivenOutputs::Entries() const {
         files.push_back(given.shown);
     }
     NameApart(entries, files);
+    NumberAsTableRows(entries, TestForm::Chosen);
     return entries;
 }
 

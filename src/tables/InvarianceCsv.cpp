@@ -73,28 +73,11 @@ std::string ModelRow(const TableModel& model, std::size_t row,
     return line + "\n";
 }
 
-// A step's id as the models' rows number them ("3>2": the third model
-// against the second), or as the chain named it where a model has no row.
-std::string StepId(const InvarianceTable& table, const ComparisonOutcome& step) {
-    const auto rowOf = [&](const std::optional<TestedModel>& model) -> std::size_t {
-        for (std::size_t i = 0; model && i < table.models.size(); ++i) {
-            if (table.models[i].name == model->name) {
-                return i + 1;
-            }
-        }
-        return 0;
-    };
-    const std::size_t more = rowOf(step.more);
-    const std::size_t less = rowOf(step.less);
-    return more && less ? std::to_string(more) + ">" + std::to_string(less) : step.row;
-}
-
-std::string StepRow(const InvarianceTable& table, const ComparisonOutcome& step,
-                    const std::vector<FitColumn>& columns, int digits) {
+std::string StepRow(const ComparisonOutcome& step, const std::vector<FitColumn>& columns,
+                    int digits) {
     const int pDigits = std::min(digits, kProbabilityDigits);
     std::string line =
-        "step," + Field(StepId(table, step)) + "," +
-        Field(step.more ? step.more->name : step.label) + "," +
+        "step," + Field(step.row) + "," + Field(step.more ? step.more->name : step.label) + "," +
         Field(step.less ? step.less->name : "") + "," + StatusName(step.status) + "," +
         Number(step.df, digits) + ",,,," + Number(step.p, pDigits) + "," +
         Bound(step.pLow, pDigits, BoundSide::Lower) + "," +
@@ -124,7 +107,7 @@ std::string InvarianceCsv(const InvarianceTable& table, int digits) {
         text += ModelRow(table.models[i], i + 1, columns, digits);
     }
     for (const ComparisonOutcome& step : table.steps) {
-        text += StepRow(table, step, columns, digits);
+        text += StepRow(step, columns, digits);
     }
     return text;
 }
