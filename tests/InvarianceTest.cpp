@@ -356,6 +356,42 @@ TEST(InvarianceTables, CsvHoldsEveryVariantAndTheRanges) {
     EXPECT_NE(rows[8].find(",-0.039,-0.040,-0.038,"), std::string::npos) << rows[8];
 }
 
+// A copy cut inside its scaled chi square ("125.997" ending "125.9"): the
+// chain refuses its step, and its row shows none of its numbers.
+TEST(InvarianceTables, ADamagedOutputsRowShowsNoneOfItsNumbers) {
+    const std::string whole = FileText(kSequences / "school-MLR-metric.txt");
+    const std::size_t at = whole.find("125.997");
+    ASSERT_NE(at, std::string::npos);
+    const std::vector<ModelOutput> cut = ReadOutputs(whole.substr(0, at + 5));
+    ASSERT_EQ(cut.size(), 1u);
+    ASSERT_TRUE(cut[0].refusal);
+    std::vector<ChainEntry> entries;
+    entries.push_back({Model{"configural", "1", {}, &Fixture("school-MLR-configural")}, {}});
+    entries.push_back({Model{"cut", "2", {}, &cut[0]}, {}});
+    const InvarianceTable table = TableOf(entries, CompareChain(entries), TestForm::Chosen);
+    ASSERT_EQ(table.models.size(), 2u);
+    const std::string markdown = MarkdownTable(table);
+    EXPECT_EQ(markdown.find("125.9 "), std::string::npos) << markdown;
+    EXPECT_NE(markdown.find("| cut | refused |"), std::string::npos) << markdown;
+    const std::string html = HtmlTable(table);
+    EXPECT_EQ(html.find("125.9<"), std::string::npos) << html;
+    const std::string csv = InvarianceCsv(table);
+    const std::size_t row = csv.find("\nmodel,2,cut,,refused,");
+    ASSERT_NE(row, std::string::npos) << csv;
+    const std::string line = csv.substr(row + 1, csv.find('\n', row + 1) - row - 1);
+    EXPECT_NE(line.find("the output is cut off"), std::string::npos) << line;
+    const auto fields = [](std::string_view text) { // commas outside quotes, plus one
+        std::size_t n = 1;
+        bool quoted = false;
+        for (const char c : text) {
+            quoted = c == '"' ? !quoted : quoted;
+            n += !quoted && c == ',' ? 1 : 0;
+        }
+        return n;
+    };
+    EXPECT_EQ(fields(line), fields(std::string_view(csv).substr(0, csv.find('\n'))));
+}
+
 struct CliResult {
     int status;
     std::string out, errors;

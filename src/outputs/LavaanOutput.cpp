@@ -209,6 +209,7 @@ public:
             testOpen_ = false;
         }
         if (testOpen_ && !out_.refusal) {
+            out_.damaged = true;
             out_.refusal = Refusal("the output is cut off inside its test of the user model (it "
                                    "begins at line " +
                                    std::to_string(testLine_) + " and does not end)");
@@ -240,6 +241,7 @@ public:
         }
         if (!out_.refusal) {
             out_.refusal = RefusalOfDamage();
+            out_.damaged = out_.refusal.has_value();
         }
         if (!out_.refusal && !meanVariance_.empty()) {
             out_.refusal =

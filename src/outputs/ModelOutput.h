@@ -170,7 +170,8 @@ struct ModelOutput {
     OutputTest test = OutputTest::Refused;
 
     bool endedNormally = false;
-    std::optional<Refusal> refusal;    // why no difference test can use it, when none can
+    std::optional<Refusal> refusal; // why no difference test can use it, when none can
+    bool damaged = false; // the refusal is of a damaged file: none of its numbers is to be shown
     std::vector<std::string> warnings; // the program's words, quoted
 };
 

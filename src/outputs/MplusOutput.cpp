@@ -160,6 +160,8 @@ public:
         }
         if (!out_.refusal) {
             out_.refusal = RefusalOfRun();
+            // a second run's heading, or the fit section cut off
+            out_.damaged = out_.refusal && (secondRun_ || (fitSeen_ && !fitEnded_));
         }
         if (!out_.refusal) {
             out_.refusal = RefusalOfEstimator();

@@ -169,6 +169,7 @@ void RefuseContradictions(ModelOutput& output) {
     for (const FitIndex& fit : output.fit) {
         if (auto refusal = OutOfRange(fit)) {
             output.refusal = std::move(refusal);
+            output.damaged = true;
             return;
         }
     }
@@ -176,6 +177,7 @@ void RefuseContradictions(ModelOutput& output) {
                              TotalAgainstGroups}) {
         if (auto refusal = check(output)) {
             output.refusal = std::move(refusal);
+            output.damaged = true;
             return;
         }
     }

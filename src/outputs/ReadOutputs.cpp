@@ -116,6 +116,7 @@ void RefuseCutOff(ModelOutput& output, const OutputLine& last) {
         return;
     }
     const std::string line = "line " + std::to_string(last.number);
+    output.damaged = true;
     output.refusal = Refusal(
         last.end == LineEnd::TextEnds
             ? "the output is cut off: the file ends inside " + line +
@@ -150,6 +151,7 @@ void RefuseControlCharacters(ModelOutput& output, std::span<const OutputLine> pa
             const auto byte = static_cast<unsigned char>(*bad);
             const std::string hex =
                 AsciiUpper(std::string{kHexDigits[byte >> 4], kHexDigits[byte & 0xF]});
+            output.damaged = true;
             output.refusal = Refusal("line " + std::to_string(line.number) +
                                      " holds a control character (byte 0x" + hex +
                                      ") that no SEM program prints: the file is damaged");

@@ -118,6 +118,7 @@ public:
         };
         const std::optional<Read> chi = pick(gofChi_, footerChi_);
         const std::optional<Read> scaled = pick(gofScaled_, footerScaled_);
+        const bool refusedBefore = out_.refusal.has_value();
         if (!out_.refusal && gofTable_) {
             out_.refusal = Refusal("the output is cut off inside estat gof's table (it begins at "
                                    "line " +
@@ -135,6 +136,7 @@ public:
             out_.refusal =
                 RefusalOfTwoPrintings(footerScaled_, gofScaled_, "the model's scaled chi square");
         }
+        out_.damaged = !refusedBefore && out_.refusal.has_value(); // a block cut or out of place
         if (chi) {
             out_.chiSquare = chi->value;
             out_.df = chi->df;

@@ -58,6 +58,15 @@ std::string Bound(const std::optional<double>& value, int digits, BoundSide side
 std::string ModelRow(const TableModel& model, std::size_t row,
                      const std::vector<FitColumn>& columns, int digits) {
     const ModelOutput& o = *model.output;
+    if (o.damaged) {
+        // None of a damaged file's numbers: the row says why instead.
+        std::string line = "model," + std::to_string(row) + "," + Field(model.name) +
+                           ",,refused,,,,,,,,,,," + Field(o.refusal->Why());
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            line += ",,,";
+        }
+        return line + "\n";
+    }
     const ModelTest test = ModelTestOf(o);
     const int pDigits = std::min(digits, kProbabilityDigits);
     std::string line = "model," + std::to_string(row) + "," + Field(model.name) + ",,model," +

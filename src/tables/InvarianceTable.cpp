@@ -36,7 +36,7 @@ std::optional<TableColumn> ColumnOf(const std::vector<TableModel>& models, std::
         bool any = false;
         bool all = true;
         for (const TableModel& model : models) {
-            if (PrintsIndex(*model.output, index)) {
+            if (!model.output->damaged && PrintsIndex(*model.output, index)) {
                 any = true;
                 all = all && model.output->Fit(index, variant);
             }

@@ -137,6 +137,14 @@ Grid ModelGrid(const InvarianceTable& table, ModelColumns columns, bool variants
     for (const TableModel& model : table.models) {
         const ModelOutput& o = *model.output;
         std::vector<std::string> row{model.name};
+        if (o.damaged) {
+            // A damaged file's numbers are none of the model's: its row says
+            // so, as a refused step does.
+            row.resize(grid[0].size());
+            row[1] = "refused";
+            grid.push_back(std::move(row));
+            continue;
+        }
         if (tests) {
             row.insert(row.end(), {PrintedDigits(o.chiSquare), PrintedDigits(o.df),
                                    PrintedDigits(o.scaledChiSquare), ModelProbability(o),
