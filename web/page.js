@@ -206,10 +206,28 @@ function limitLength(core, field) {
 
 // Compare outputs: the files read locally (their bytes as they are; a file
 // past the readers' limit, `largest`, is not read at all: the core refuses it
-// by its size), what was read, the test. A new choice clears what the last
-// one showed at once; a choice made while files are still being read
-// replaces it.
+// by its size), what was read, the test. A new choice moves the comparison
+// shown to the earlier ones (never lost: saved and printed with the newest);
+// a choice made while files are still being read replaces that reading.
 let comparisonsStarted = 0;
+// The rule between two comparisons is the core's, as between two reports.
+const comparisons = { earlier: [], shown: "", rule: "" };
+
+// The comparison shown, as it is saved: the test, then what was read.
+function shownComparison() {
+  return byId("outputs-outcome").textContent + "\n\n" + byId("outputs-read").textContent + "\n";
+}
+
+// The comparison shown joins the earlier ones, below those made before it.
+function keepShownComparison() {
+  if (!comparisons.shown) {
+    return;
+  }
+  comparisons.earlier.push(comparisons.shown);
+  comparisons.shown = "";
+  byId("outputs-earlier").textContent = comparisons.earlier.join("\n" + comparisons.rule + "\n\n");
+  byId("earlier").hidden = false;
+}
 
 // A file's bytes (none past `largest`: the core refuses it by its size), or
 // why the browser could not read them: a folder dropped, a file deleted or
@@ -240,8 +258,10 @@ async function compareFiles(core, files, largest, focusOutcome) {
       return;
     }
   }
+  const kept = comparisons.earlier.length;
   byId("files-held").textContent =
-    files.length ? "Compared: " + files.map((file) => file.name).join(", ") : "";
+    (files.length ? "Compared: " + files.map((file) => file.name).join(", ") : "") +
+    (kept ? " (earlier comparisons, kept below: " + kept + ")" : "");
   const cleared = core.clearOutputs();
   const lines = [];
   files.forEach((file, i) => {
@@ -255,8 +275,9 @@ async function compareFiles(core, files, largest, focusOutcome) {
   const compared = core.compareOutputs(byId("same-data").checked);
   read.textContent = lines.join("\n");
   outcome.textContent = compared.error || compared.text;
-  unsaved.comparison = !compared.error;
-  byId("compare-save").disabled = !outcome.textContent;
+  comparisons.shown = outcome.textContent ? shownComparison() : "";
+  unsaved.comparison = !compared.error || comparisons.earlier.length > 0;
+  byId("compare-save").disabled = !comparisons.shown && !comparisons.earlier.length;
   showTable(compared.error ? {} : compared);
   announce(compared.error || "Newest comparison: " + compared.summary);
   if (focusOutcome) {
@@ -321,9 +342,11 @@ function setUpTable() {
     download(table.table_markdown, "invariance-table.md"));
 }
 
-// The comparison's text as it is saved and printed: the test, then what was read.
+// The comparisons' text as it is saved and printed: each one (the test, then
+// what was read) in the order they were made, below a rule as reports are.
 function comparisonText() {
-  return byId("outputs-outcome").textContent + "\n\n" + byId("outputs-read").textContent + "\n";
+  const all = comparisons.earlier.concat(comparisons.shown ? [comparisons.shown] : []);
+  return all.join("\n" + comparisons.rule + "\n\n");
 }
 
 // Files dragged from the file manager: taken wherever they are dropped on
@@ -331,7 +354,9 @@ function comparisonText() {
 function carriesFiles(event) {
   return event.dataTransfer && Array.from(event.dataTransfer.types).includes("Files");
 }
-function setUpCompare(core, largest, showWorksheet, showCompare) {
+function setUpCompare(core, texts, showWorksheet, showCompare) {
+  const largest = texts.largest_output;
+  comparisons.rule = texts.separator_rule;
   const zone = byId("drop-zone");
   let last = [];
   // While a message box is open, a drop is refused, as in the windows: the
@@ -341,6 +366,7 @@ function setUpCompare(core, largest, showWorksheet, showCompare) {
       return;
     }
     last = files;
+    keepShownComparison();
     compareFiles(core, files, largest, true);
   };
   // Saying that the data files hold one data set compares the files again;
@@ -485,7 +511,7 @@ function start(module) {
     compareView.hidden = false;
     document.title = texts.compare_title;
   };
-  setUpCompare(core, texts.largest_output, showWorksheet, showCompare);
+  setUpCompare(core, texts, showWorksheet, showCompare);
   byId("compare-outputs").addEventListener("click", () => {
     showCompare();
     byId("output-files").focus();

@@ -236,6 +236,7 @@ const char* torquel_texts() {
         AddField(reply, "compare_title", kComparePageTitle);
         AddField(reply, "description", kDescription);
         AddField(reply, "notes_caption", kNotesCaption);
+        AddField(reply, "separator_rule", kSeparatorRule);
         reply += ", \"largest_output\": " + std::to_string(kLargestOutputFile);
         reply += ", \"captions\": [";
         for (int row = 0; row < kRowCount; ++row) {

@@ -322,6 +322,44 @@ class Page(unittest.TestCase):
                 if what == "a WLSMV pair":
                     self.shot("web-compare-refused.png")
 
+    def test_a_second_drop_keeps_the_first_comparison_and_save_takes_both_in_order(self):
+        first, status, _ = cli("chain", METRIC, CONFIGURAL, "--format", "report", cwd=OUTPUTS)
+        self.assertEqual(status, 0)
+        hs = ["hs-free-MLR.txt", "hs-equal-MLR.txt"]
+        second, status, _ = cli("chain", *hs, "--format", "report", cwd=OUTPUTS)
+        self.assertEqual(status, 0)
+        earlier = lambda: self.js("return document.getElementById('outputs-earlier').textContent")
+        self.open_compare()
+        self.assertFalse(self.driver.find_element(By.ID, "outputs-earlier").is_displayed())
+        self.assertEqual(self.compare_dropped(metric_and_configural()), first)
+        # Saying the data are one compares the same files again: no new comparison kept.
+        self.driver.find_element(By.ID, "same-data").click()
+        self.wait(lambda: self.outcome() == first)
+        self.driver.find_element(By.ID, "same-data").click()
+        self.assertEqual(earlier(), "")
+        self.assertEqual(self.compare_dropped([(n, (OUTPUTS / n).read_bytes()) for n in hs]), second)
+        self.assertTrue(self.driver.find_element(By.ID, "outputs-earlier").is_displayed())
+        self.assertTrue(earlier().startswith(first), "the first comparison, whole")
+        self.assertIn(f"{METRIC}: lavaan 0.6.14, output 1 of 1 (line 1)", earlier())
+        self.assertNotIn(second, earlier())
+        self.assertEqual(self.js("return document.getElementById('files-held').textContent"),
+                         "Compared: " + ", ".join(hs) + " (earlier comparisons, kept below: 1)")
+        self.assertTrue(self.leaving_is_questioned(), "neither comparison saved")
+        saved = pathlib.Path(self.downloads) / "comparison.txt"
+        saved.unlink(missing_ok=True)
+        self.driver.find_element(By.ID, "compare-save").click()
+        self.wait(saved.exists)
+        self.wait(lambda: saved.read_bytes().endswith(b"\r\n"))
+        text = saved.read_bytes().decode().replace("\r\n", "\n")
+        rule = "\n" + "-" * 36 + "\n\n"
+        self.assertEqual(text.count(rule), 1, "one rule between the two comparisons")
+        before, after = text.split(rule)
+        self.assertEqual(before, earlier())
+        self.assertTrue(after.startswith(second), "the newest last")
+        self.assertFalse(self.leaving_is_questioned(), "both were saved")
+        self.js("document.getElementById('earlier').scrollIntoView()")
+        self.shot("web-compare-earlier.png")
+
     def test_data_files_that_differ_in_name_are_compared_once_the_user_says_they_are_one(self):
         more = (OUTPUTS / "hs-MLM.out").read_bytes()
         less = (more.replace(b"HS.raw", b"HS-copy.raw").replace(b"81.908*", b"70.100*")
