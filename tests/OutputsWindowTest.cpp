@@ -2,10 +2,13 @@
 // from the results window's Outputs menu) or dropped on a window, compared
 // from the files, the report appended to the results memo.
 #include "WindowFixture.h"
+#include "runtime/LineEnds.h"
 #include "runtime/TextFile.h"
 #include "support/CaseName.h"
 #include "support/Golden.h"
 #include "support/SemOutputs.h"
+#include "tables/GivenOutputs.h"
+#include "text/DisplayWidth.h"
 #include "worksheet/Report.h"
 
 #include <QClipboard>
@@ -74,6 +77,19 @@ protected:
         const std::string path = folder + "/" + name; // UTF-8, as the windows give it
         std::ofstream(PathOfUtf8(path), std::ios::binary) << text;
         return path;
+    }
+
+    // The memo's text with each run of blanks and line ends as one blank: the
+    // report's sentences as they read, wherever the memo's width broke them.
+    std::string Words() const {
+        std::string words;
+        for (const char c : Memo()) {
+            const bool blank = c == ' ' || c == '\r' || c == '\n';
+            if (!blank || (!words.empty() && words.back() != ' ')) {
+                words.push_back(blank ? ' ' : c);
+            }
+        }
+        return words;
     }
 
     static std::size_t Count(const std::string& text, const std::string& part) {
@@ -205,6 +221,69 @@ TEST_F(OutputsInTheWindows, ALongComparisonReportIsShownFromItsFirstLine) {
     EXPECT_EQ(memo.textCursor().block(), top);
 }
 
+TEST_F(OutputsInTheWindows, TheMemoHoldsAsManyColumnsAsItSaysOnALine) {
+    Compute(kWorked);
+    ASSERT_TRUE(WaitUntilActive(results.get()));
+    QPlainTextEdit& memo = *results->memoResults;
+    const auto columns = static_cast<qsizetype>(results->MemoColumns());
+    EXPECT_GE(columns, 80);
+    memo.setPlainText(QString(columns, QLatin1Char('0')) + QStringLiteral("\n") +
+                      QString(columns + 1, QLatin1Char('0')));
+    EXPECT_EQ(VisualLines(memo).size(), 3U) << "the wider line only is wrapped by the memo";
+}
+
+TEST_F(OutputsInTheWindows, AComparisonReportIsLaidOutToTheMemoTablesWholeSentencesIndented) {
+    // State: the worksheet, the results window not yet shown. Action: Ctrl+O,
+    // five outputs of an invariance run under long names. Expected: no line
+    // the memo has to wrap; the table's lines as the report has them; each
+    // longer line broken at blanks, going on four columns further in.
+    std::vector<std::string> files;
+    GivenOutputs given;
+    for (const char* step : {"configural", "metric", "partial", "scalar", "strict"}) {
+        const std::string text =
+            FileText(OutputsFolder() / "invariance" / ("school-MLR-" + std::string(step) + ".txt"));
+        const std::string name =
+            "holzinger-swineford-by-school-" + std::string(step) + "-model.txt";
+        files.push_back(File(name.c_str(), text));
+        given.AddFile(files.back());
+    }
+    const std::string report = given.Report(given.Compare(false));
+    ChooseWithCtrlO(worksheet.get(), files);
+    ASSERT_TRUE(WaitUntilActive(results.get()));
+    const std::size_t columns = results->MemoColumns();
+    const std::vector<std::string> shown = VisualLines(*results->memoResults);
+    std::vector<std::string> blocks;
+    for (const std::string_view line : TextLines(Memo())) {
+        blocks.emplace_back(line);
+    }
+    // From the comparison's heading on (the opening lines are the worksheet
+    // report's own, wrapped by the memo as they always were).
+    std::size_t at = std::find(blocks.begin(), blocks.end(), kHeading) - blocks.begin();
+    ASSERT_LT(at, blocks.size());
+    const auto fromHeading = std::find(shown.begin(), shown.end(), kHeading);
+    EXPECT_EQ(
+        std::vector<std::string>(fromHeading, shown.end()),
+        std::vector<std::string>(blocks.begin() + static_cast<std::ptrdiff_t>(at), blocks.end()))
+        << "the memo wraps none of the comparison's lines";
+    std::size_t broken = 0;
+    for (const std::string_view line : TextLines(report)) {
+        ASSERT_LT(at, blocks.size());
+        if (DisplayWidth(line) <= columns) {
+            EXPECT_EQ(blocks[at++], line);
+            continue;
+        }
+        ++broken;
+        const std::size_t indent = line.find_first_not_of(' ');
+        std::string joined = blocks[at++];
+        while (at < blocks.size() && blocks[at].find_first_not_of(' ') == indent + 4) {
+            joined += " " + blocks[at++].substr(indent + 4);
+        }
+        EXPECT_EQ(joined, line) << "broken at single blanks, nothing lost";
+    }
+    EXPECT_GT(broken, 10U) << "the report's long sentences were laid out";
+    EXPECT_NE(report.find("Invariance table"), std::string::npos);
+}
+
 TEST_F(OutputsInTheWindows, FilesDroppedOnAnEntryFieldAreComparedAndTheFieldKeepsItsText) {
     QTest::keyClicks(worksheet->txtInput1, "40");
     ASSERT_TRUE(Drop(worksheet->txtInput1, {Output(kMore), Output(kLess)}));
@@ -260,8 +339,9 @@ TEST_P(RefusedOutputs, ChosenWithCtrlOTheReportSaysWhyAndNothingElseIsLost) {
     ASSERT_EQ(memo.rfind(before, 0), 0U);
     const std::string report = memo.substr(before.size());
     EXPECT_NE(report.find(kHeading), std::string::npos) << report;
+    const std::string words = Words(); // the sentences whole, where the memo's width broke them
     for (const char* said : GetParam().said) {
-        EXPECT_NE(report.find(said), std::string::npos) << said << "\n" << report;
+        EXPECT_NE(words.find(said), std::string::npos) << said << "\n" << report;
     }
     EXPECT_EQ(report.find("Pr(>Chisq) from"), std::string::npos) << report;
     EXPECT_TRUE(dialogs.Texts("error").empty());
@@ -332,7 +412,7 @@ TEST_F(OutputsInTheWindows, DataFilesOfDifferentNamesAreComparedOnceTheSameDataI
     }
     const std::vector<std::string> files = {File("more.out", text), File("less.out", less)};
     ASSERT_TRUE(Drop(worksheet.get(), files));
-    const std::string refused = Memo();
+    const std::string refused = Words();
     EXPECT_NE(refused.find("ask for the comparison with '" +
                            results->mnuSameData->text().toStdString() + "' chosen"),
               std::string::npos)
@@ -340,7 +420,7 @@ TEST_F(OutputsInTheWindows, DataFilesOfDifferentNamesAreComparedOnceTheSameDataI
     EXPECT_EQ(refused.find("Pr(>Chisq) from"), std::string::npos);
     results->mnuSameData->trigger();
     EXPECT_TRUE(results->SameDataChosen());
-    const std::string again = Memo().substr(refused.size());
+    const std::string again = Words().substr(refused.size());
     EXPECT_NE(again.find("compared as one data set, as asked"), std::string::npos) << again;
     EXPECT_NE(again.find("Pr(>Chisq) from"), std::string::npos) << again;
 }

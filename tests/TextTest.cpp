@@ -1,6 +1,7 @@
 // Numbers and words as the research commands read and write them: one
 // strict grammar read correctly rounded, the shortest text that reads back,
 // and text from a file or an argument made safe to show.
+#include "runtime/LineEnds.h"
 #include "support/CaseName.h"
 #include "text/DisplayWidth.h"
 #include "text/Numbers.h"
@@ -355,6 +356,46 @@ INSTANTIATE_TEST_SUITE_P(
                        {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E-metric.out", "x"},
                        6,
                        {"\xE6\x97\xA5\xE6\x9C\xAC\xE2\x80\xA6", "x"}}),
+    test::CaseName());
+
+struct WrapCase {
+    const char* says;
+    const char* text;
+    std::size_t columns;
+    const char* laidOut;
+};
+
+class Wrapped : public ::testing::TestWithParam<WrapCase> {};
+
+TEST_P(Wrapped, LinesFitTheBoxAndGoOnIndentedUnderTheirOwn) {
+    const WrapCase& c = GetParam();
+    const std::string laidOut = WrappedToWidth(c.text, c.columns);
+    EXPECT_EQ(laidOut, c.laidOut);
+    for (const std::string_view line : TextLines(laidOut)) {
+        EXPECT_LE(DisplayWidth(line), c.columns) << line;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, Wrapped,
+    ::testing::Values(
+        WrapCase{"lines that fit stay as they are, blanks and all", "  Model   df\n\n  a      48\n",
+                 12, "  Model   df\n\n  a      48\n"},
+        WrapCase{"a sentence breaks at its last blank and goes on four columns in",
+                 "    The limit of .010 (Chen, 2007).\n", 20,
+                 "    The limit of\n        .010 (Chen,\n        2007).\n"},
+        WrapCase{"an equation and a page are not broken", "x = 1 (p. 501) y = 22\n", 12,
+                 "x = 1\n    (p. 501)\n    y = 22\n"},
+        WrapCase{"a line exactly as wide as the box fits", "abc def\n", 7, "abc def\n"},
+        WrapCase{"a word wider than the box is cut at the width", "  abcdefghij\n", 8,
+                 "  abcdef\n      gh\n      ij\n"},
+        WrapCase{"the indent is never broken off as a line of its own", "      abcdefgh\n", 8,
+                 "      ab\n       c\n       d\n       e\n       f\n       g\n       h\n"},
+        WrapCase{"wide characters count two columns and are not split",
+                 "\xCE\x94\xCF\x87\xC2\xB2 = 9 \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\n", 7,
+                 "\xCE\x94\xCF\x87\xC2\xB2 = 9\n    \xE6\x97\xA5\n    \xE6\x9C\xAC\n"
+                 "    \xE8\xAA\x9E\n"},
+        WrapCase{"a last line without its line feed gets one", "a b c", 3, "a b\n  c\n"}),
     test::CaseName());
 
 } // namespace

@@ -149,7 +149,9 @@ def outputs_are_compared(app, results, folder, files, expected):
     name.queryEditableText().setTextContents(" ".join(f'"{folder}/{f}"' for f in files))
     press(named(dialog, "push button", "Open"))
     report = named(results, "text", "Results")
-    check(wait_for(lambda: expected.strip("\n") in text_of(report).replace("\r", "")) is not None,
+    # Word for word: the memo lays the report out to its width.
+    words = " ".join(expected.split())
+    check(wait_for(lambda: words in " ".join(text_of(report).split())) is not None,
           "the report read back holds the comparison as torquel-cli words it")
 
 

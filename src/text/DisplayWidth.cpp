@@ -200,4 +200,85 @@ std::vector<std::string> DistinctShortNames(const std::vector<std::string>& name
     return cut;
 }
 
+namespace {
+
+// Columns more than its line's own that a broken line's rest is indented:
+// more than the two a report's next level is indented, so that the rest of
+// a line is never taken for a line below it.
+constexpr std::size_t kHangingIndent = 4;
+
+std::size_t LeadingBlanks(std::string_view line) {
+    const std::size_t first = line.find_first_not_of(' ');
+    return first == std::string_view::npos ? line.size() : first;
+}
+
+std::string_view WithoutTrailingBlanks(std::string_view text) {
+    const std::size_t last = text.find_last_not_of(' ');
+    return text.substr(0, last == std::string_view::npos ? 0 : last + 1);
+}
+
+// A line may break at the blank at `at`, except inside what reads as one:
+// an equation ("p = .363") and a page ("p. 501").
+bool BreaksAt(std::string_view text, std::size_t at) {
+    const std::string_view before = text.substr(0, at);
+    const bool equation = before.ends_with(" =") || text.substr(at).starts_with(" =");
+    const bool page = before == "p." || before.ends_with(" p.") || before.ends_with("(p.");
+    return !equation && !page;
+}
+
+// The bytes of `rest` that go on a line of `room` columns: up to its last
+// blank within them (past the first `kept` bytes) where it may break, else
+// as many characters as fit, at least one.
+std::size_t PieceBytes(std::string_view rest, std::size_t room, std::size_t kept) {
+    const std::size_t fits = Head(rest, room).size();
+    for (std::size_t blank = rest.rfind(' ', fits); blank != std::string_view::npos && blank > kept;
+         blank = rest.rfind(' ', blank - 1)) {
+        if (BreaksAt(rest, blank)) {
+            return blank;
+        }
+    }
+    return fits > 0 ? fits : CharacterAt(rest, 0).bytes;
+}
+
+void AppendWrapped(std::string& out, std::string_view line, std::size_t columns) {
+    const std::size_t indent = std::min(LeadingBlanks(line) + kHangingIndent, columns - 1);
+    std::string_view rest = line;
+    std::size_t prefix = 0; // the first piece keeps the line's own blanks
+    // Each piece takes at least one byte of the rest.
+    for (std::size_t pieces = 0; pieces <= line.size(); ++pieces) {
+        const std::size_t room = columns - prefix;
+        if (DisplayWidth(rest) <= room) {
+            out.append(prefix, ' ').append(rest).push_back('\n');
+            return;
+        }
+        const std::size_t bytes = PieceBytes(rest, room, prefix == 0 ? LeadingBlanks(rest) : 0);
+        out.append(prefix, ' ').append(WithoutTrailingBlanks(rest.substr(0, bytes)));
+        out.push_back('\n');
+        rest.remove_prefix(bytes);
+        rest.remove_prefix(std::min(LeadingBlanks(rest), rest.size()));
+        prefix = indent;
+        if (rest.empty()) {
+            return;
+        }
+    }
+}
+
+} // namespace
+
+std::string WrappedToWidth(std::string_view text, std::size_t columns) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        const std::string_view line = text.substr(0, end);
+        if (columns < 2 || DisplayWidth(line) <= columns) {
+            out.append(line).push_back('\n');
+        } else {
+            AppendWrapped(out, line, columns);
+        }
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
+    return out;
+}
+
 } // namespace torquel

@@ -25,4 +25,13 @@ std::string PaddedToWidth(std::string text, std::size_t width);
 std::vector<std::string> DistinctShortNames(const std::vector<std::string>& names,
                                             std::size_t width);
 
+// The text laid out for a box `columns` wide: each line wider than that
+// broken at its last blank within the width that is not inside an equation
+// ("p = .363") or a page ("p. 501") (at the width where a word alone is
+// wider), the rest going on on lines indented four columns more than
+// its own (a report's next level is two in), so that a sentence reads as one
+// and a new line as new; lines that fit are left as they are. Lines end in
+// line feeds.
+std::string WrappedToWidth(std::string_view text, std::size_t columns);
+
 } // namespace torquel

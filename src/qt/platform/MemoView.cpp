@@ -2,8 +2,10 @@
 
 #include "results/MemoText.h"
 
+#include <QFontMetricsF>
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -66,6 +68,20 @@ std::vector<std::string> VisualLines(const QPlainTextEdit& memo) {
         lines.pop_back();
     }
     return lines;
+}
+
+std::size_t MemoColumns(const QPlainTextEdit& memo) {
+    // A line is laid out in the view's width less the document's margin on
+    // each side, as the memo's layout does. The view is the memo inside its
+    // frame less its scroll bar, as it is laid out once shown (a memo not yet
+    // shown has had no view laid out).
+    const QScrollBar* bar = memo.verticalScrollBar();
+    const int barWidth =
+        memo.verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn ? bar->sizeHint().width() : 0;
+    const qreal room =
+        memo.contentsRect().width() - barWidth - 2 * memo.document()->documentMargin();
+    const qreal advance = QFontMetricsF(memo.font()).horizontalAdvance(QLatin1Char('0'));
+    return advance > 0 && room > advance ? static_cast<std::size_t>(room / advance) : 1;
 }
 
 } // namespace torquel

@@ -31,4 +31,8 @@ void MemoAddLines(QPlainTextEdit& memo, const std::vector<std::string>& lines);
 // last line does not count.
 std::vector<std::string> VisualLines(const QPlainTextEdit& memo);
 
+// The characters of the memo's fixed-width font that one line of its view
+// holds before the memo wraps it.
+std::size_t MemoColumns(const QPlainTextEdit& memo);
+
 } // namespace torquel

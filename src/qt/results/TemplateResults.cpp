@@ -191,6 +191,10 @@ bool TfrmTemplateResults::HasLines() const {
     return MemoHasLines(*memoResults);
 }
 
+std::size_t TfrmTemplateResults::MemoColumns() const {
+    return torquel::MemoColumns(*memoResults);
+}
+
 void TfrmTemplateResults::AppendLines(const std::vector<std::string>& lines) {
     MemoAddLines(*memoResults, lines);
     QTextCursor end(memoResults->document());

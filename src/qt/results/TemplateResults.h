@@ -41,6 +41,9 @@ public:
     // The same for a report that is read from its top (a comparison of
     // outputs, whose table comes first): it is shown from its first line.
     void AppendLinesShownFromTheirStart(const std::vector<std::string>& lines);
+    // The characters that one line of the memo holds at its size now: a
+    // report laid out to them is shown as it is laid out.
+    std::size_t MemoColumns() const;
     // The user says that data files of different names hold one data set.
     bool SameDataChosen() const;
     // The newest report's results (one line), told to a screen reader: the

@@ -15,6 +15,7 @@
 #include "tables/GivenOutputs.h"
 #include "tables/ReadableReport.h"
 #include "tables/TableFormats.h"
+#include "text/DisplayWidth.h"
 #include "worksheet/Compute.h"
 #include "worksheet/Report.h"
 #include "worksheet/WindowedPause.h"
@@ -383,7 +384,9 @@ void TfrmTemplate::CompareOutputs(const std::vector<std::string>& files) {
             }
             const std::vector<ComparisonOutcome> outcomes =
                 given.Compare(Results().SameDataChosen());
-            comparison = given.Report(outcomes);
+            // Laid out to the memo: its tables fit, its sentences go on
+            // under their own indent rather than at the memo's margin.
+            comparison = WrappedToWidth(given.Report(outcomes), Results().MemoColumns());
             summary = ReadableSummary(outcomes);
             if (const InvarianceTable table = given.Table(outcomes); HasTable(table)) {
                 tableText = TextTable(table);
