@@ -12,7 +12,7 @@ project=(
     fonts-liberation
     cups printer-driver-cups-pdf poppler-utils tesseract-ocr tesseract-ocr-eng
     dpkg-dev lintian appstream desktop-file-utils
-    xvfb xauth openbox dbus at-spi2-core python3-pyatspi
+    xvfb xauth openbox xfwm4 xfconf dbus at-spi2-core python3-pyatspi
     emscripten node-acorn chromium chromium-driver python3-selenium webkit2gtk-driver
     locales
 )

@@ -8,6 +8,7 @@
 #include "qt/platform/QtDialogs.h"
 #include "support/Golden.h"
 
+#include <QFileDialog>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -141,6 +142,33 @@ TEST_F(SmallScreen, ResultsWindowOpensWithTheFocusedButtonInView) {
     EXPECT_TRUE(ShowsWhole(*results, *results->cmdReturn));
 }
 
+TEST_F(SmallScreen, ResultsWindowNarrowsToTheScreenSoTheReportsLeftEdgeStaysInView) {
+    // State: a screen narrower than the results window. Action: Compute,
+    // then Tab through the window. Expected: nothing to scroll sideways; the
+    // memo and every button within the window's width, each button in view
+    // when it has the focus, in the tab order as before.
+    Compute(kWorked);
+    ASSERT_TRUE(WaitUntilActive(results.get()));
+    QApplication::processEvents();
+    QScrollArea* scroller = ScrollerOf(*results);
+    const int shown = scroller->viewport()->width();
+    EXPECT_EQ(scroller->horizontalScrollBar()->maximum(), 0);
+    EXPECT_LE(results->Panel1->geometry().right(), shown);
+    EXPECT_GE(results->memoResults->mapTo(scroller->viewport(), QPoint(0, 0)).x(), 0);
+    EXPECT_GE(results->MemoColumns(), 40U) << "the memo keeps a readable width";
+    QTest::keyClick(results->cmdReturn, Qt::Key_Tab);
+    EXPECT_TRUE(results->cmdExit->hasFocus()) << "the tab order as before";
+    for (QPushButton* button :
+         {results->cmdSaveOutput, results->cmdClearResults, results->cmdReturn, results->cmdExit}) {
+        EXPECT_LE(button->geometry().right(), results->Panel2->geometry().right())
+            << button->text().toStdString();
+        button->setFocus();
+        QApplication::processEvents();
+        EXPECT_TRUE(ShowsWhole(*results, *button)) << button->text().toStdString();
+        EXPECT_EQ(scroller->horizontalScrollBar()->value(), 0);
+    }
+}
+
 TEST_F(SmallScreen, TheWorksheetComesBackScrolledToTheControlThatHadTheFocus) {
     // State: the worksheet scrolled away from Compute, which has the focus.
     // Action: Compute, then Return to Worksheet. Expected: Compute in view.
@@ -166,6 +194,20 @@ TEST_F(SmallScreen, MessageBoxOverTheWorksheetOpensWithItsTitleBarOnTheScreen) {
     box->show();
     ASSERT_TRUE(WaitUntilActive(box.get()));
     ExpectTitleBarOnScreen(*box);
+}
+
+TEST_F(SmallScreen, FileDialogsOpenWithinTheFreeAreaFrameAndAll) {
+    // The save dialog and the outputs dialog, larger than the screen at their
+    // usual size, are fitted to it with their title bars and borders.
+    for (const std::unique_ptr<QFileDialog>& dialog :
+         {MakeSaveDialog(folder + "/results.txt"),
+          MakeOutputsDialog(QString::fromStdString(folder))}) {
+        dialog->show();
+        ASSERT_TRUE(WaitUntilActive(dialog.get()));
+        ExpectTitleBarOnScreen(*dialog);
+        ExpectWithinFreeArea(*dialog);
+        dialog->reject();
+    }
 }
 
 } // namespace

@@ -1,10 +1,11 @@
 # Sourced, inside a D-Bus session of its own, by the checks that read
 # Torquel's windows through AT-SPI: a private X display (Xvfb) of WIDTH x
-# HEIGHT, openbox managing it (it gives the activation back to the window a
-# box closes over, and the focus to a window that opens, once it manages the
-# screen), and the accessibility bus; everything started is ended on exit,
-# the program too once the caller sets `app` to its process.
-# Usage: source accessible-display.sh WIDTH HEIGHT
+# HEIGHT, a window manager managing it (openbox, or the one named: xfwm4,
+# whose frames are larger than the style's; both give the activation back to
+# the window a box closes over, and the focus to a window that opens, once
+# they manage the screen), and the accessibility bus; everything started is
+# ended on exit, the program too once the caller sets `app` to its process.
+# Usage: source accessible-display.sh WIDTH HEIGHT [WINDOW-MANAGER]
 display_file=$(mktemp)
 Xvfb -displayfd 3 -screen 0 "${1}x${2}x24" -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
 xvfb=$!
@@ -14,7 +15,7 @@ wm=""
 trap 'kill $app $bus $wm $xvfb 2>/dev/null || true; rm -f "$display_file"' EXIT
 for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
 export DISPLAY=:$(cat "$display_file")
-openbox >/dev/null 2>&1 &
+"${3:-openbox}" >/dev/null 2>&1 &
 wm=$!
 sleep 1
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &

@@ -8,8 +8,10 @@ lies wholly on the screen; the notes and the report, texts that scroll in
 themselves and may be larger than what the window can show of them on a
 small screen, show at least half of their width and height. AT-SPI gives places in the scale's units: the screen is
 its size in pixels over the scale.
-Usage: focus_in_view_check.py SCALE SCREEN-WIDTH SCREEN-HEIGHT
-(the program already runs at that scale, on a screen of that size)
+Usage: focus_in_view_check.py SCALE SCREEN-WIDTH SCREEN-HEIGHT [--frames-only]
+(the program already runs at that scale, on a screen of that size; with
+--frames-only, under a window manager that takes no keys synthesized through
+AT-SPI, only that both windows lie on the screen with their frames)
 """
 import sys
 import time
@@ -17,7 +19,7 @@ import time
 import pyatspi
 
 from atspi_checks import check, summary, the_program, wait_for, walk
-from window_hints import window_hints
+from window_hints import frame_extents, window_hints
 
 WORKED = ["40", "50", "10", "20", "24", "8"]
 # Tabs through each window: more than it has controls, so that the focus
@@ -79,15 +81,64 @@ def in_view(app, width, height, when):
                   f"lies within the {width} x {height} screen")
 
 
+def frame_on_screen(frame, title_start, scale, width, height, when):
+    """The window with the frame its window manager drew lies on the screen
+    (in pixels; a place in the scale's units is rounded, by up to one)."""
+    def place():
+        box = frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        drawn = frame_extents(title_start) or [0, 0, 0, 0]
+        left, right, top, bottom = drawn
+        x, y, w, h = (v * float(scale) for v in (box.x, box.y, box.width, box.height))
+        slack = float(scale)
+        inside = (x - left >= -slack and y - top >= -slack and
+                  x + w + right <= width + slack and y + h + bottom <= height + slack)
+        return inside, f"({x:.0f}, {y:.0f}, {w:.0f} x {h:.0f}) with its frame {drawn}"
+    # The program fits the window again once the window manager has framed it.
+    wait_for(lambda: place()[0] or None)
+    inside, where = place()
+    check(inside, f"{when}: the window {where} lies on the {width} x {height} screen")
+
+
+def frames_on_screen(app, scale, screen_w, screen_h):
+    """Both windows with their frames on the screen, the worksheet filled in
+    and Compute pressed through their accessible interfaces (a window manager
+    that takes no keys synthesized through AT-SPI: xfwm4)."""
+    sheet = wait_for(lambda: active_frame(app))
+    if not check(sheet is not None and sheet.name.startswith("TORQUEL"), "the worksheet is shown"):
+        return summary()
+    frame_on_screen(sheet, "TORQUEL", scale, screen_w, screen_h,
+                    f"scale {scale}, the worksheet opened")
+    fields = [a for a in walk(sheet) if a.getRoleName() == "text" and
+              a.getState().contains(pyatspi.STATE_EDITABLE) and
+              not a.getState().contains(pyatspi.STATE_MULTI_LINE)]
+    if not check(len(fields) == len(WORKED), f"the worksheet has {len(WORKED)} entry fields"):
+        return summary()
+    for field, text in zip(fields, WORKED):
+        field.queryEditableText().setTextContents(text)
+    compute = next(a for a in walk(sheet) if a.getRoleName() == "push button" and a.name == "Compute")
+    action = compute.queryAction()
+    action.doAction([action.getName(i) for i in range(action.nActions)].index("Press"))
+    results = wait_for(lambda: (f := active_frame(app)) is not None and
+                       f.name.startswith("Results viewer") and f)
+    if check(bool(results), f"scale {scale}: Compute shows the results window"):
+        frame_on_screen(results, "Results viewer", scale, screen_w, screen_h,
+                        f"scale {scale}, the results window opened")
+    return summary()
+
+
 def main():
     scale = sys.argv[1]
     width, height = int(int(sys.argv[2]) / float(scale)), int(int(sys.argv[3]) / float(scale))
     app = wait_for(the_program)
     if not check(app is not None, f"scale {scale}: the program is on the accessibility bus"):
         return 1
+    if sys.argv[4:] == ["--frames-only"]:
+        return frames_on_screen(app, scale, int(sys.argv[2]), int(sys.argv[3]))
     sheet = wait_for(lambda: active_frame(app))
     check(sheet is not None and sheet.name.startswith("TORQUEL"), "the worksheet is shown")
     in_view(app, width, height, f"scale {scale}, the worksheet opened")
+    frame_on_screen(sheet, "TORQUEL", scale, int(sys.argv[2]), int(sys.argv[3]),
+                    f"scale {scale}, the worksheet opened")
     for i in range(TABS):
         key("Tab")
         in_view(app, width, height, f"scale {scale}, the worksheet after Tab {i + 1}")
@@ -105,6 +156,8 @@ def main():
                        f.name.startswith("Results viewer") and f)
     if check(bool(results), f"scale {scale}: Compute shows the results window"):
         in_view(app, width, height, f"scale {scale}, the results window opened")
+        frame_on_screen(results, "Results viewer", scale, int(sys.argv[2]), int(sys.argv[3]),
+                        f"scale {scale}, the results window opened")
         for i in range(TABS):
             key("Tab")
             in_view(app, width, height, f"scale {scale}, the results window after Tab {i + 1}")

@@ -1,6 +1,7 @@
-"""The Motif window manager hints that a shown window asks for, read from the
-X server through libxcb (ctypes: no binding is needed): the window found by
-the start of its title among the window manager's clients."""
+"""The Motif window manager hints that a shown window asks for, and the frame
+the window manager drew around it, read from the X server through libxcb
+(ctypes: no binding is needed): the window found by the start of its title
+among the window manager's clients."""
 import ctypes
 import ctypes.util
 
@@ -46,6 +47,18 @@ xcb.xcb_disconnect.argtypes = [ctypes.c_void_p]
 def window_hints(title_start):
     """[flags, functions, decorations, input mode, status], [] where the window
     asks for none, None where no such window is shown."""
+    return client_property(title_start, b"_MOTIF_WM_HINTS")
+
+
+def frame_extents(title_start):
+    """The frame the window manager drew around the window, in pixels: [left,
+    right, top, bottom], [] where it drew none, None where no such window is
+    shown."""
+    return client_property(title_start, b"_NET_FRAME_EXTENTS")
+
+
+def client_property(title_start, property_name):
+    """A 32-bit property of the window manager's client whose title starts so."""
     c = xcb.xcb_connect(None, None)
     root = xcb.xcb_setup_roots_iterator(xcb.xcb_get_setup(c)).data.contents.root
     def atom(name):
@@ -63,7 +76,7 @@ def window_hints(title_start):
     for window in prop(root, b"_NET_CLIENT_LIST", ANY, ctypes.c_uint32):
         name = bytes(prop(window, b"_NET_WM_NAME", ANY, ctypes.c_uint8)).decode("utf-8", "replace")
         if name.startswith(title_start):
-            found = prop(window, b"_MOTIF_WM_HINTS", ANY, ctypes.c_uint32)
+            found = prop(window, property_name, ANY, ctypes.c_uint32)
     xcb.xcb_disconnect(c)
     return found
 

@@ -1,5 +1,7 @@
 #include "qt/platform/QtDialogs.h"
 
+#include "qt/platform/TopLevel.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -10,7 +12,6 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMimeDatabase>
-#include <QScreen>
 #include <QSpacerItem>
 #include <QSplitter>
 #include <QStandardPaths>
@@ -81,12 +82,9 @@ private:
 // which the name takes the room left by the size, type and date.
 void FitSaveDialogToItsColumns(QFileDialog& dialog) {
     const QFontMetrics metrics(dialog.font());
-    QSize size(metrics.averageCharWidth() * kSaveDialogCharacters,
-               metrics.height() * kSaveDialogLines);
-    if (const QScreen* screen = dialog.screen()) {
-        size = size.boundedTo(screen->availableGeometry().size());
-    }
-    dialog.resize(size);
+    FitDialogToScreen(dialog, QSize(metrics.averageCharWidth() * kSaveDialogCharacters,
+                                    metrics.height() * kSaveDialogLines));
+    const QSize size = dialog.size();
     if (auto* panes = dialog.findChild<QSplitter*>(QStringLiteral("splitter"))) {
         const int places = metrics.averageCharWidth() * kSaveDialogPlacesCharacters;
         panes->setSizes({places, size.width() - places});

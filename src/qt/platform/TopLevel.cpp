@@ -14,6 +14,9 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <utility>
 
 namespace torquel {
 
@@ -39,7 +42,10 @@ namespace {
 QSize FrameAround(const QWidget& window) {
     const QSize drawn = window.frameGeometry().size() - window.geometry().size();
     if (window.isVisible() && (drawn.width() > 0 || drawn.height() > 0)) {
-        return drawn;
+        // At a fractional scale the frame's pixels are rounded to whole
+        // units of the window's: one more keeps it from being a pixel short.
+        const qreal ratio = window.devicePixelRatioF();
+        return ratio != std::floor(ratio) ? drawn + QSize(1, 1) : drawn;
     }
     const int border = window.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &window);
     const int title = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
@@ -69,7 +75,8 @@ constexpr int kFocusMargin = 4;
 
 class ClientScroller : public QScrollArea {
 public:
-    explicit ClientScroller(QWidget& window) : QScrollArea(&window) {
+    ClientScroller(QWidget& window, std::function<void()> fitToScreen)
+        : QScrollArea(&window), window_(window), fitToScreen_(std::move(fitToScreen)) {
         window.installEventFilter(this);
         connect(qApp, &QApplication::focusChanged, this,
                 [this](QWidget*, QWidget* now) { ShowInView(now); });
@@ -85,14 +92,50 @@ protected:
     }
 
     // Once the window is shown and laid out: the control with the focus.
+    // Once the window manager has framed it (it moves or activates the
+    // window after it has): within the screen.
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show) {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Show) {
             QTimer::singleShot(0, this, [this] { ShowInView(QApplication::focusWidget()); });
+        }
+        if (watched == &window_ && !framed_ &&
+            (type == QEvent::Show || type == QEvent::Move || type == QEvent::WindowActivate)) {
+            QTimer::singleShot(0, this, [this] { KeepWithinScreen(); });
         }
         return QScrollArea::eventFilter(watched, event);
     }
 
 private:
+    // The window was fitted to the screen before it was shown, with the
+    // frame the style would draw; a window manager may draw a larger one
+    // (xfwm4's borders), and place the window partly off the screen. Once
+    // the frame is drawn, the window is fitted again with it and put where
+    // it lies whole within the free area; after that, where the user puts
+    // it is left alone.
+    void KeepWithinScreen() {
+        const QSize drawn = window_.frameGeometry().size() - window_.geometry().size();
+        const QScreen* screen = window_.screen();
+        if (framed_ || !window_.isVisible() || drawn.isEmpty() || screen == nullptr) {
+            return; // not framed yet: its next move tells
+        }
+        framed_ = true;
+        const QRect available = screen->availableGeometry();
+        if (available.contains(window_.frameGeometry())) {
+            return;
+        }
+        fitToScreen_();
+        const QSize frame = window_.size() + drawn;
+        const QPoint at = window_.frameGeometry().topLeft();
+        window_.move(
+            std::clamp(at.x(), available.left(),
+                       std::max(available.left(), available.right() + 1 - frame.width())),
+            std::clamp(at.y(), available.top(),
+                       std::max(available.top(), available.bottom() + 1 - frame.height())));
+        // The view is smaller now: the control with the focus in it again.
+        QTimer::singleShot(0, this, [this] { ShowInView(QApplication::focusWidget()); });
+    }
+
     // The whole control where it fits in the view (ensureWidgetVisible
     // alone would show only a text field's caret, and leave the field cut at
     // the view's edge); a larger one (the report) where its caret is.
@@ -109,12 +152,17 @@ private:
         ensureVisible(centre.x(), centre.y(), control->width() / 2 + kFocusMargin,
                       control->height() / 2 + kFocusMargin);
     }
+
+    QWidget& window_;
+    std::function<void()> fitToScreen_;
+    bool framed_ = false;
 };
 
 } // namespace
 
-QScrollArea* MakeClientScroller(QWidget& window, QWidget& client) {
-    auto* scroller = new ClientScroller(window);
+QScrollArea* MakeClientScroller(QWidget& window, QWidget& client,
+                                std::function<void()> fitToScreen) {
+    auto* scroller = new ClientScroller(window, std::move(fitToScreen));
     scroller->setObjectName(QStringLiteral("ClientScroller"));
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setWidgetResizable(false);
@@ -143,6 +191,22 @@ void FitWindowToScreen(QWidget& window, const QSize& whole, const QScrollArea& s
         size.setHeight(std::min(whole.height() + bar, room.height()));
     }
     window.setFixedSize(size.expandedTo(QSize(1, 1)));
+}
+
+void FitDialogToScreen(QWidget& dialog, const QSize& wanted) {
+    const QScreen* screen =
+        dialog.screen() != nullptr ? dialog.screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        dialog.resize(wanted);
+        return;
+    }
+    const QRect available = screen->availableGeometry();
+    const QSize frame = FrameAround(dialog);
+    const QSize least = dialog.minimumSizeHint().expandedTo(dialog.minimumSize());
+    // Laid out at the size it gets: a dialog whose controls need more than
+    // the screen has keeps their least size, its title bar still in reach.
+    dialog.resize(wanted.boundedTo(available.size() - frame).expandedTo(least));
+    dialog.move(CentredPlace(dialog.size() + frame, available));
 }
 
 void MarkAsTopLevelWindow(QWidget& window) {

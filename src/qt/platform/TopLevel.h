@@ -7,6 +7,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <functional>
+
 class QScrollArea;
 class QWidget;
 
@@ -35,8 +37,12 @@ void PlaceCentred(QWidget& window);
 // within reach of the mouse and the keyboard: when the window is shown (it
 // opens scrolled to the control that has the focus) and whenever the focus
 // moves, by the least scroll that shows the control whole, so that what was
-// in view beside it stays where both fit.
-QScrollArea* MakeClientScroller(QWidget& window, QWidget& client);
+// in view beside it stays where both fit. `fitToScreen` fits the window to
+// its screen (by FitWindowToScreen); it is called again once the window
+// manager has framed the shown window, where that frame leaves it partly off
+// the screen, and the window is then moved to lie whole within the free area.
+QScrollArea* MakeClientScroller(QWidget& window, QWidget& client,
+                                std::function<void()> fitToScreen);
 
 // The window's size: `whole` (its client area, with a menu bar when it has
 // one) where that fits its screen's free area with the window's frame;
@@ -44,6 +50,11 @@ QScrollArea* MakeClientScroller(QWidget& window, QWidget& client);
 // Called before the window is first shown: its frame (a title bar and a
 // border) is then the style's, as PlaceCentred takes it too.
 void FitWindowToScreen(QWidget& window, const QSize& whole, const QScrollArea& scroller);
+
+// A dialog not yet shown, at `wanted` size where that fits its screen's free
+// area with its frame, else as much as fits (never below what its controls
+// need), centred on that area by CentredPlace.
+void FitDialogToScreen(QWidget& dialog, const QSize& wanted);
 
 // Gives a top-level window the accessible role of a window (a plain widget
 // would be announced as a filler).

@@ -24,8 +24,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTextCursor>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
 
 namespace torquel {
 
@@ -46,6 +50,11 @@ constexpr int kClientWidth = 792;
 constexpr int kClientHeight = 554;
 constexpr int kMemoFontPixels = 12; // 9 points
 constexpr int kPrintPoints = 8;
+// The buttons' panel, as laid out: the buttons this far in from its edges,
+// this far apart.
+constexpr int kButtonInset = 16;
+constexpr int kButtonPad = 6;
+constexpr int kButtonGap = 30;
 
 } // namespace
 
@@ -61,7 +70,7 @@ TfrmTemplateResults::TfrmTemplateResults(Dialogs& dialogs, TextPrinter& printer,
     CreateControls();
     // The menu bar above a client area of fixed size; the window fits them
     // where the screen has room (else the client area scrolls).
-    scroller_ = MakeClientScroller(*this, *ClientArea);
+    scroller_ = MakeClientScroller(*this, *ClientArea, [this] { FitToScreen(); });
     auto* frame = new QVBoxLayout(this);
     frame->setContentsMargins(0, 0, 0, 0);
     frame->setSpacing(0);
@@ -76,11 +85,51 @@ TfrmTemplateResults::TfrmTemplateResults(Dialogs& dialogs, TextPrinter& printer,
 }
 
 // The menu bar takes the height the layout gives it at the window's width.
+// On a screen narrower than the window, the client area is narrowed to what
+// the window shows of it (less the bar that scrolls it up and down), so that
+// the report's left edge and each button are in view without scrolling
+// sideways.
 void TfrmTemplateResults::FitToScreen() {
     const int forWidth =
         MainMenu1->heightForWidth(std::max(ClientArea->width(), MainMenu1->minimumWidth()));
     const int menu = forWidth != -1 ? forWidth : MainMenu1->sizeHint().height();
     FitWindowToScreen(*this, QSize(ClientArea->width(), menu + ClientArea->height()), *scroller_);
+    const int bar = scroller_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroller_);
+    const bool scrollsDown = menu + ClientArea->height() > height();
+    const int shown = width() - (scrollsDown ? bar : 0);
+    if (shown < ClientArea->width()) {
+        NarrowClientArea(shown);
+        FitWindowToScreen(*this, QSize(ClientArea->width(), menu + ClientArea->height()),
+                          *scroller_);
+    }
+}
+
+// The memo's panel as wide as the client area leaves it, and the buttons in
+// as many rows of their panel as that width takes, spread across it in their
+// order (their tab order), each as large as it was.
+void TfrmTemplateResults::NarrowClientArea(int width) {
+    const int margin = Panel1->x();
+    const int belowButtons = ClientArea->height() - Panel2->geometry().bottom() - 1;
+    Panel1->resize(std::max(width - 2 * margin, 1), Panel1->height());
+    memoResults->resize(std::max(Panel1->width() - 2 * memoResults->x(), 1), memoResults->height());
+    const std::array<QPushButton*, 4> buttons = {cmdSaveOutput, cmdClearResults, cmdReturn,
+                                                 cmdExit};
+    const QSize button = cmdSaveOutput->size();
+    const int inset = kButtonInset;
+    const int pad = kButtonPad;
+    const int inner = Panel1->width() - 2 * inset;
+    const int perRow = std::clamp((inner + kButtonGap) / (button.width() + kButtonGap), 1,
+                                  static_cast<int>(buttons.size()));
+    const int rows = (static_cast<int>(buttons.size()) + perRow - 1) / perRow;
+    const int spread = perRow > 1 ? (inner - perRow * button.width()) / (perRow - 1) : 0;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const int row = static_cast<int>(i) / perRow;
+        const int column = static_cast<int>(i) % perRow;
+        buttons[i]->move(Panel2->x() + inset + column * (button.width() + spread),
+                         Panel2->y() + pad + row * (button.height() + pad));
+    }
+    Panel2->resize(Panel1->width(), rows * (button.height() + pad) + pad);
+    ClientArea->setFixedSize(width, Panel2->geometry().bottom() + 1 + belowButtons);
 }
 
 void TfrmTemplateResults::CreateMenu() {

@@ -106,6 +106,7 @@ private:
     void FormShow();
     void PrintText(const std::string& text);
     void FitToScreen();
+    void NarrowClientArea(int width);
 
     Dialogs& dialogs_;
     TextPrinter& printer_;

@@ -107,7 +107,8 @@ TfrmTemplate::TfrmTemplate(Dialogs& dialogs, ResultsWindow results,
     ClientArea->setObjectName(QStringLiteral("ClientArea"));
     ClientArea->setFixedSize(kClientWidth, kClientHeight);
     CreateControls();
-    scroller_ = MakeClientScroller(*this, *ClientArea);
+    scroller_ = MakeClientScroller(
+        *this, *ClientArea, [this] { FitWindowToScreen(*this, ClientArea->size(), *scroller_); });
     auto* frame = new QVBoxLayout(this);
     frame->setContentsMargins(0, 0, 0, 0);
     frame->addWidget(scroller_);
