@@ -2,12 +2,14 @@
 // library's snprintf and strtod): this file is built once with each.
 // References: Python 3's repr, "%.*g" and "%.*f" (correctly rounded).
 #include "runtime/FloatText.h"
+#include "runtime/DecimalDigits.h"
 #include "runtime/WholeDigits.h"
 #include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -171,6 +173,43 @@ INSTANTIATE_TEST_SUITE_P(
                       BoundCase{"a carry past 9s moves the exponent", 0.99999999999999994, 13,
                                 "0.9999999999999", "1"}),
     test::CaseName());
+
+// The bounds' text, whichever way it is found (the whole-number way, the
+// guard digits), is the text of the exact decimal's digits cut toward zero or
+// away from it: doubles of every magnitude, the tiny and subnormal range
+// (where probabilities underflow) most of all, the smallest subnormal and 0,
+// and values whose guard digits are all zeros (the exact way's own cases).
+TEST(FloatText, DirectedTextIsTheExactDecimalCut) {
+    const auto expectExact = [](double value, int digits) {
+        for (const bool away : {false, true}) {
+            std::array<char, kGeneralTextRoom> exact{};
+            const std::size_t n = GeneralLayout(exact.data(), exact.data() + exact.size(),
+                                                DirectedExactDigits(value, digits, away), digits);
+            ASSERT_EQ(Directed(value, digits, away), std::string(exact.data(), n))
+                << std::hexfloat << value << std::defaultfloat << ", " << digits << " digits, "
+                << (away ? "away from zero" : "toward zero");
+        }
+    };
+    std::mt19937_64 random(20270105);
+    std::uniform_int_distribution<std::uint64_t> bits(0, 0x7FEFFFFFFFFFFFFF);
+    std::uniform_int_distribution<std::uint64_t> tiny(0, 0x0200000000000000); // below ~1e-290
+    for (int i = 0; i < 20000; ++i) {
+        for (const double value :
+             {std::bit_cast<double>(bits(random)), std::bit_cast<double>(tiny(random)),
+              -std::bit_cast<double>(tiny(random) >> 8)}) {
+            for (const int digits : {1, 7, 13, 15, 17}) {
+                expectExact(value, digits);
+            }
+        }
+    }
+    for (const double value :
+         {0.0, -0.0, std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(),
+          1e-300, 4.5e-320, 1.000000000000000000001e-310, 0.5, 1e22, 123456789012.5}) {
+        for (const int digits : {1, 13, 17}) {
+            expectExact(value, digits);
+        }
+    }
+}
 
 TEST(FloatText, ParseDecimalReadsCorrectlyRoundedAndRefusesWhatIsOutOfRange) {
     EXPECT_EQ(ParseDecimal("0.1"), 0.1);

@@ -253,7 +253,8 @@ TEST_F(OutputsInTheWindows, AComparisonReportIsLaidOutToTheMemoTablesWholeSenten
     const std::size_t columns = results->MemoColumns();
     const std::vector<std::string> shown = VisualLines(*results->memoResults);
     std::vector<std::string> blocks;
-    for (const std::string_view line : TextLines(Memo())) {
+    const std::string memo = Memo(); // the lines are views into it
+    for (const std::string_view line : TextLines(memo)) {
         blocks.emplace_back(line);
     }
     // From the comparison's heading on (the opening lines are the worksheet

@@ -128,4 +128,33 @@ DecimalDigits DirectedExactDigits(double value, int precision, bool awayFromZero
     return d;
 }
 
+DecimalDigits DirectedDigits(double value, int precision, bool awayFromZero) {
+    // [-]d.ddd...e[+-]xx with precision + kGuardDigits digits, to nearest.
+    const std::string written = ScientificText(value, precision + kGuardDigits - 1);
+    const std::size_t mark = written.find('e');
+    if (mark == std::string::npos) {
+        return DirectedExactDigits(value, precision, awayFromZero);
+    }
+    DecimalDigits d;
+    d.negative = written.front() == '-';
+    bool guarded = false; // a guard digit other than 0
+    for (std::size_t i = d.negative ? 1 : 0; i < mark; ++i) {
+        if (written[i] == '.') {
+            continue;
+        }
+        if (d.count < precision) {
+            d.digit[static_cast<std::size_t>(d.count++)] = written[i];
+        } else {
+            guarded = guarded || written[i] != '0';
+        }
+    }
+    if (!guarded) {
+        return DirectedExactDigits(value, precision, awayFromZero);
+    }
+    const char* const sign = written.data() + mark + 1;
+    std::from_chars(sign + (*sign == '+' ? 1 : 0), written.data() + written.size(), d.exponent);
+    CutDigits(d, d.count, awayFromZero); // the value lies past the kept digits: never exact
+    return d;
+}
+
 } // namespace torquel

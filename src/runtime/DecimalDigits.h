@@ -39,4 +39,14 @@ void CutDigits(DecimalDigits& d, int precision, bool awayFromZero);
 // values that quicker ways leave.
 DecimalDigits DirectedExactDigits(double value, int precision, bool awayFromZero);
 
+// The same digits, at any magnitude (subnormals too), from the value
+// written correctly rounded to kGuardDigits more digits than kept: where
+// those guard digits are not all zeros the value lies strictly between the
+// kept digits and the next decimal of that many digits, so the cut is theirs;
+// where they are all zeros (the value within half a unit of the last guard
+// digit of such a decimal, about one value in 10^kGuardDigits), the exact
+// decimal decides (DirectedExactDigits).
+inline constexpr int kGuardDigits = 8;
+DecimalDigits DirectedDigits(double value, int precision, bool awayFromZero);
+
 } // namespace torquel

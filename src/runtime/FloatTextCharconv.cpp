@@ -302,7 +302,7 @@ std::size_t DirectedGeneralTextInto(char* first, char* last, double value, int d
                                             awayFromZero ? Toward::AwayFromZero : Toward::Zero)) {
         return quick;
     }
-    return GeneralLayout(first, last, DirectedExactDigits(value, precision, awayFromZero),
+    return GeneralLayout(first, last, DirectedDigits(value, precision, awayFromZero),
                          precision);
 }
 

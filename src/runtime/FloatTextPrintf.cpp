@@ -83,7 +83,7 @@ std::size_t DirectedGeneralTextInto(char* first, char* last, double value, int d
         return 0;
     }
     const int precision = std::clamp(digits, 1, kRoundTripDigits);
-    return GeneralLayout(first, last, DirectedExactDigits(value, precision, awayFromZero),
+    return GeneralLayout(first, last, DirectedDigits(value, precision, awayFromZero),
                          precision);
 }
 
