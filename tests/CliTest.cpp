@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -255,6 +256,55 @@ TEST(Cli, APipeClosedBeforeTheOutputIsWrittenIsAFailureThatSaysSo) {
     EXPECT_EQ(torquel::test::ReadFile(err), "torquel-cli: cannot write the output: Broken pipe\n");
     std::remove(pairs.c_str());
     std::remove(err.c_str());
+}
+
+TEST(Cli, ABatchsMessagesStandBesideTheirRowsWhereBothStreamsGoToOneFile) {
+    // State: a batch of 6,000 rows (more than one block of output), every
+    // third refused. Action: batch with both streams to one file, through one
+    // pipe, and to two files. Expected: with one destination each refused
+    // row's message on the line after its row; apart, the rows alone on
+    // standard output and every message, in order, on standard error.
+    const std::string base = "/tmp/torquel-cli-streams-" + std::to_string(::getpid());
+    constexpr int kRows = 6000;
+    {
+        std::ofstream pairs(base + ".csv");
+        pairs << "label,sb0,chi0,df0,sb1,chi1,df1\n";
+        for (int i = 0; i < kRows; ++i) {
+            pairs << "r" << i << (i % 3 == 0 ? ",40,50,8,20,24,8\n" : ",40,50,10,20,24,8\n");
+        }
+    }
+    const std::string batch = Quote(TORQUEL_CLI_PATH) + " batch " + base + ".csv";
+    const auto expectBeside = [&](const std::string& both, const char* how) {
+        std::istringstream lines(both);
+        std::string line, last;
+        int messages = 0;
+        while (std::getline(lines, line)) {
+            if (line.starts_with("torquel-cli: ")) {
+                ++messages;
+                const std::string row = line.substr(13, line.find(':', 13) - 13); // "row 2"
+                EXPECT_TRUE(last.starts_with(row.substr(4) + ",")) << how << ": " << line;
+            }
+            last = line;
+        }
+        EXPECT_EQ(messages, kRows / 3) << how;
+    };
+    const auto run = [&](const std::string& redirections) {
+        const int raw = std::system((batch + redirections).c_str());
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    };
+    EXPECT_EQ(run(" >" + base + ".both 2>&1"), 1) << "refused rows: exit status 1";
+    expectBeside(torquel::test::ReadFile(base + ".both"), "one file");
+    EXPECT_EQ(run(" 2>&1 | cat >" + base + ".piped"), 0) << "the pipe's reader's status";
+    expectBeside(torquel::test::ReadFile(base + ".piped"), "one pipe");
+    EXPECT_EQ(run(" >" + base + ".out 2>" + base + ".err"), 1);
+    const std::string out = torquel::test::ReadFile(base + ".out");
+    const std::string err = torquel::test::ReadFile(base + ".err");
+    EXPECT_EQ(out.find("torquel-cli: "), std::string::npos);
+    EXPECT_TRUE(err.starts_with("torquel-cli: row 2: both models have 8 df")) << err.substr(0, 99);
+    EXPECT_EQ(static_cast<int>(std::count(err.begin(), err.end(), '\n')), kRows / 3);
+    for (const char* file : {".csv", ".both", ".piped", ".out", ".err"}) {
+        std::remove((base + file).c_str());
+    }
 }
 
 TEST(Cli, StandardInputThatCannotBeReadNamesTheSystemsReason) {

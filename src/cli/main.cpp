@@ -51,13 +51,24 @@ bool OutputReached() {
 int main(int argc, char** argv) {
     torquel::UseBinaryStandardOutput(); // the same bytes on every system
     torquel::BufferStandardOutput();
+    // Messages buffered like the output (not each flushing it and written in
+    // pieces), where they go to a file or a pipe; through the output's own
+    // buffer where both go to one, so that each stands beside its row.
+    const torquel::ErrorDestination errors = torquel::BufferStandardError();
+    std::ostream withTheOutput(std::cout.rdbuf());
+    if (errors != torquel::ErrorDestination::AsItComes) {
+        std::cerr.tie(nullptr);
+        std::cerr.unsetf(std::ios::unitbuf);
+    }
+    std::ostream& err =
+        errors == torquel::ErrorDestination::WithTheOutput ? withTheOutput : std::cerr;
     torquel::ReportBrokenPipe();
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {
         args.emplace_back(argv[i]);
     }
-    const int status = torquel::RunCli(args, LocaleDecimalSeparator(), torquel::StandardInput(),
-                                       std::cout, std::cerr);
+    const int status =
+        torquel::RunCli(args, LocaleDecimalSeparator(), torquel::StandardInput(), std::cout, err);
     if (!OutputReached()) {
         return torquel::kExitRunTimeError;
     }

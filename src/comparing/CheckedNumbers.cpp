@@ -10,100 +10,124 @@ namespace torquel::comparison {
 
 namespace {
 
-double WholeNumber(double value, const std::string& row, const Field& field) {
+RefusalIfAny WholeNumber(double value, const std::string& row, const Field& field) {
     if (!(value >= 1.0 && value < kWholeNumberLimit && std::trunc(value) == value)) {
-        throw Refusal(Where(row, field) + "must be a whole number from 1 to below 2^63");
+        return Refusal(Where(row, field) + "must be a whole number from 1 to below 2^63");
     }
-    return value;
+    return std::nullopt;
+}
+
+// The number a field holds, into `value`, refused where it is not above 0.
+RefusalIfAny PositiveInto(double& value, std::string_view text, const std::string& row,
+                          const Field& field, Given* given = nullptr, bool exact = false) {
+    value = Number(text, row, field, given, exact);
+    if (!(value > 0.0)) {
+        return Refusal(Where(row, field) + "must be positive");
+    }
+    return std::nullopt;
 }
 
 // The numbers are read into the model's values in place: they are large to
 // copy.
-void ReadLogLikelihood(CheckedNumbers& v, const ModelNumbers& n, const std::string& row,
-                       const std::string& suffix) {
+RefusalIfAny ReadLogLikelihood(CheckedNumbers& v, const ModelNumbers& n, const std::string& row,
+                               const std::string& suffix) {
     const auto name = [&](const char* field) { return std::string(field) + suffix; };
     if (n.sb || n.chi || n.df || !n.c || !n.p) {
-        throw Refusal(ModelWhere(row, suffix) + "a log-likelihood " + name("ll") + " goes with " +
-                      name("c") + " and " + name("p") + " only");
+        return Refusal(ModelWhere(row, suffix) + "a log-likelihood " + name("ll") + " goes with " +
+                       name("c") + " and " + name("p") + " only");
     }
     v.logLikelihood = true;
     v.given.form = GivenForm::LogLikelihood;
     v.ll = Number(*n.ll, row, {"ll", suffix}, &v.given.first);
-    v.c = Positive(*n.c, row, {"c", suffix}, &v.given.second, n.factorIsExact);
-    v.df = WholeNumber(Number(*n.p, row, {"p", suffix}), row, {"p", suffix});
+    if (RefusalIfAny refused =
+            PositiveInto(v.c, *n.c, row, {"c", suffix}, &v.given.second, n.factorIsExact)) {
+        return refused;
+    }
+    v.df = Number(*n.p, row, {"p", suffix});
     v.given.weight = v.df;
+    return WholeNumber(v.df, row, {"p", suffix});
 }
 
 // A saturated model (0 df): its chi squares are 0 exactly (as printed,
 // 0.000), and its factor has no weight (any will do).
-void Saturated(CheckedNumbers& v, const ModelNumbers& n, const std::string& row,
-               const std::string& suffix) {
+RefusalIfAny Saturated(CheckedNumbers& v, const ModelNumbers& n, const std::string& row,
+                       const std::string& suffix) {
     for (const auto& [text, name] : {std::pair{n.sb, "sb"}, std::pair{n.chi, "chi"}}) {
         const Field field{name, suffix};
         if (text && Number(*text, row, field) != 0.0) {
-            throw Refusal(Where(row, field) + "must be 0 in a saturated model (0 df)");
+            return Refusal(Where(row, field) + "must be 0 in a saturated model (0 df)");
         }
     }
     v.c = 1.0;
     v.given = {GivenForm::NormalFactor, GivenNumber("0", true), GivenNumber("1", true), 0.0};
+    return std::nullopt;
 }
 
 // The model's two numbers in the form they give, read and checked one by one.
-void ReadForm(CheckedNumbers& v, const ModelNumbers& n, const std::string& row,
-              const std::string& suffix) {
+RefusalIfAny ReadForm(CheckedNumbers& v, const ModelNumbers& n, const std::string& row,
+                      const std::string& suffix) {
     GivenModel& given = v.given;
     given.weight = v.df;
+    RefusalIfAny refused;
     if (n.sb && n.chi) {
         given.form = GivenForm::ScaledNormal;
-        v.scaled = Positive(*n.sb, row, {"sb", suffix}, &given.first);
-        v.normal = Positive(*n.chi, row, {"chi", suffix}, &given.second);
-        v.c = Guarded([&] { return Store(Divide(v.normal, v.scaled)); },
-                      [&] {
-                          return ModelWhere(row, suffix) + "the scaling factor " +
-                                 StepOf("chi", "/", "sb", suffix, v.normal, v.scaled);
-                      });
+        (refused = PositiveInto(v.scaled, *n.sb, row, {"sb", suffix}, &given.first)) ||
+            (refused = PositiveInto(v.normal, *n.chi, row, {"chi", suffix}, &given.second));
+        if (!refused) {
+            v.c = Guarded([&] { return Store(Divide(v.normal, v.scaled)); },
+                          [&] {
+                              return ModelWhere(row, suffix) + "the scaling factor " +
+                                     StepOf("chi", "/", "sb", suffix, v.normal, v.scaled);
+                          });
+        }
     } else if (n.sb) {
         given.form = GivenForm::ScaledFactor;
-        v.scaled = Positive(*n.sb, row, {"sb", suffix}, &given.first);
-        v.c = Positive(*n.c, row, {"c", suffix}, &given.second, n.factorIsExact);
-        v.normal = Guarded([&] { return Store(static_cast<Extended>(v.scaled) * v.c); },
-                           [&] {
-                               return ModelWhere(row, suffix) + "the normal chi square " +
-                                      StepOf("sb", "x", "c", suffix, v.scaled, v.c);
-                           });
+        (refused = PositiveInto(v.scaled, *n.sb, row, {"sb", suffix}, &given.first)) ||
+            (refused = PositiveInto(v.c, *n.c, row, {"c", suffix}, &given.second, n.factorIsExact));
+        if (!refused) {
+            v.normal = Guarded([&] { return Store(static_cast<Extended>(v.scaled) * v.c); },
+                               [&] {
+                                   return ModelWhere(row, suffix) + "the normal chi square " +
+                                          StepOf("sb", "x", "c", suffix, v.scaled, v.c);
+                               });
+        }
     } else {
         given.form = GivenForm::NormalFactor;
-        v.normal = Positive(*n.chi, row, {"chi", suffix}, &given.first);
-        v.c = Positive(*n.c, row, {"c", suffix}, &given.second, n.factorIsExact);
-        v.scaled = Guarded([&] { return Store(Divide(v.normal, v.c)); },
-                           [&] {
-                               return ModelWhere(row, suffix) + "the scaled chi square " +
-                                      StepOf("chi", "/", "c", suffix, v.normal, v.c);
-                           });
+        (refused = PositiveInto(v.normal, *n.chi, row, {"chi", suffix}, &given.first)) ||
+            (refused = PositiveInto(v.c, *n.c, row, {"c", suffix}, &given.second, n.factorIsExact));
+        if (!refused) {
+            v.scaled = Guarded([&] { return Store(Divide(v.normal, v.c)); },
+                               [&] {
+                                   return ModelWhere(row, suffix) + "the scaled chi square " +
+                                          StepOf("chi", "/", "c", suffix, v.normal, v.c);
+                               });
+        }
     }
+    return refused;
 }
 
 // The model's numbers in the form they give, read and checked one by one.
-void FillChecked(CheckedNumbers& v, const ModelNumbers& n, const std::string& row,
-                 const std::string& suffix) {
+RefusalIfAny FillChecked(CheckedNumbers& v, const ModelNumbers& n, const std::string& row,
+                         const std::string& suffix) {
     if (n.ll) {
-        ReadLogLikelihood(v, n, row, suffix);
-        return;
+        return ReadLogLikelihood(v, n, row, suffix);
     }
     const auto name = [&](const char* field) { return std::string(field) + suffix; };
     const int given = (n.sb ? 1 : 0) + (n.chi ? 1 : 0) + (n.c ? 1 : 0);
     if (given != 2 || !n.df || n.p) {
-        throw Refusal(ModelWhere(row, suffix) + "give two of " + name("sb") + ", " + name("chi") +
-                      " and " + name("c") + " with " + name("df") + ", or " + name("ll") + ", " +
-                      name("c") + " and " + name("p"));
+        return Refusal(ModelWhere(row, suffix) + "give two of " + name("sb") + ", " + name("chi") +
+                       " and " + name("c") + " with " + name("df") + ", or " + name("ll") + ", " +
+                       name("c") + " and " + name("p"));
     }
     const double df = Number(*n.df, row, {"df", suffix});
     if (df == 0.0) {
-        Saturated(v, n, row, suffix);
-        return;
+        return Saturated(v, n, row, suffix);
     }
-    v.df = WholeNumber(df, row, {"df", suffix});
-    ReadForm(v, n, row, suffix);
+    v.df = df;
+    if (RefusalIfAny refused = WholeNumber(df, row, {"df", suffix})) {
+        return refused;
+    }
+    return ReadForm(v, n, row, suffix);
 }
 
 } // namespace
@@ -133,10 +157,8 @@ double Number(std::string_view text, const std::string& row, const Field& field,
 
 double Positive(std::string_view text, const std::string& row, const Field& field, Given* given,
                 bool exact) {
-    const double value = Number(text, row, field, given, exact);
-    if (!(value > 0.0)) {
-        throw Refusal(Where(row, field) + "must be positive");
-    }
+    double value = 0.0;
+    ThrowIfAny(PositiveInto(value, text, row, field, given, exact));
     return value;
 }
 
@@ -160,10 +182,15 @@ std::string StepOf(const char* a, const char* op, const char* b, const std::stri
            op + " " + WriteNumber(y) + ")";
 }
 
+RefusalIfAny CheckNumbers(const ModelNumbers& n, const std::string& row, const std::string& suffix,
+                          CheckedNumbers& into) {
+    return FillChecked(into, n, row, suffix);
+}
+
 CheckedNumbers ReadChecked(const ModelNumbers& n, const std::string& row,
                            const std::string& suffix) {
     CheckedNumbers v;
-    FillChecked(v, n, row, suffix);
+    ThrowIfAny(FillChecked(v, n, row, suffix));
     return v;
 }
 

@@ -2,7 +2,7 @@
 // form they give (a typed model's, a batch row's or an output's): the
 // numbers the test takes, and the two given with the precision of their
 // digits for the range they leave. Every failure is a Refusal that names the
-// row, the field and why.
+// row, the field and why (thrown, or on a batch's road returned).
 #pragma once
 
 #include "comparing/GivenNumbers.h"
@@ -49,6 +49,13 @@ double Positive(std::string_view text, const std::string& row, const Field& fiel
 // the model's in the field names ("0", "1", or none in a chain).
 CheckedNumbers ReadChecked(const ModelNumbers& numbers, const std::string& row,
                            const std::string& suffix);
+
+// The same into `into`, its common refusals (a number missing, not
+// positive, not whole) returned rather than thrown, for a batch's rows; a
+// text that is no number and a step that leaves a double's range are still
+// thrown.
+RefusalIfAny CheckNumbers(const ModelNumbers& numbers, const std::string& row,
+                          const std::string& suffix, CheckedNumbers& into);
 
 // A floating-point fault in words, as a refusal says it of a step.
 std::string FaultWords(FloatFault fault);

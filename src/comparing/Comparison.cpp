@@ -126,18 +126,32 @@ void SetTested(std::optional<TestedModel>& tested, const Model& model, const Che
     }
 }
 
+// A refusal still names the two models where they have names, so that a
+// table's row and a report's title say which pair it is.
+ComparisonOutcome RefusedOutcome(const Model& more, const Model& less, const std::string& row,
+                                 const std::string& label, const std::string& why) {
+    ComparisonOutcome out = FailedOutcome(row, label, why);
+    if (!more.name.empty() && !less.name.empty()) {
+        out.more = TestedModel{more.name, 0.0, std::nullopt};
+        out.less = TestedModel{less.name, 0.0, std::nullopt};
+    }
+    return out;
+}
+
 // A model with its numbers as read and checked.
 struct CheckedModel {
     const Model& model;
     const CheckedNumbers& numbers;
 };
 
-// The test of two models from their checked numbers, its refusals thrown.
+// The test of two models from their checked numbers; a refusal of their
+// order returned as its outcome, the others thrown.
 ComparisonOutcome ComparedNumbers(const CheckedModel& moreModel, const CheckedModel& lessModel,
                                   bool logLikelihood, const std::string& row,
                                   const std::string& label, const ComparisonOptions& options);
 
-// The comparison, its refusals thrown; one outcome made and returned, never
+// The comparison; the common refusals of numbers (a batch's rows) returned
+// as their outcome, the others thrown. One outcome made and returned, never
 // moved.
 ComparisonOutcome Compared(const Model& more, const Model& less, const std::string& row,
                            const std::string& label, const ComparisonOptions& options) {
@@ -158,8 +172,13 @@ ComparisonOutcome Compared(const Model& more, const Model& less, const std::stri
     const ModelNumbers moreNumbers = NumbersFor(more, logLikelihood);
     const ModelNumbers lessNumbers = NumbersFor(less, logLikelihood);
     CheckSaturatedOrder(moreNumbers, lessNumbers, more, less, row);
-    const CheckedNumbers a = ReadChecked(moreNumbers, row, "0");
-    const CheckedNumbers b = ReadChecked(lessNumbers, row, "1");
+    CheckedNumbers a, b;
+    if (const RefusalIfAny refused = CheckNumbers(moreNumbers, row, "0", a)) {
+        return RefusedOutcome(more, less, row, label, refused->Why());
+    }
+    if (const RefusalIfAny refused = CheckNumbers(lessNumbers, row, "1", b)) {
+        return RefusedOutcome(more, less, row, label, refused->Why());
+    }
     CheckTypedAgainstOutput(a, b, more, less, row);
     return ComparedNumbers({more, a}, {less, b}, logLikelihood, row, label, options);
 }
@@ -172,7 +191,9 @@ ComparisonOutcome ComparedNumbers(const CheckedModel& moreModel, const CheckedMo
     const CheckedNumbers& a = moreModel.numbers;
     const CheckedNumbers& b = lessModel.numbers;
     const bool outputs = more.output && less.output;
-    CheckOrder(a, b, more, less, row);
+    if (const RefusalIfAny refused = OrderRefusal(a, b, more, less, row)) {
+        return RefusedOutcome(more, less, row, label, refused->Why());
+    }
     if ((options.c10 || options.m10) && a.logLikelihood) {
         throw Refusal("row " + row + ": c10 needs chi-square forms (the dfs of both models)");
     }
@@ -211,18 +232,6 @@ ComparisonOutcome ComparedNumbers(const CheckedModel& moreModel, const CheckedMo
 
 namespace {
 
-// A refusal still names the two models where they have names, so that a
-// table's row and a report's title say which pair it is.
-ComparisonOutcome Refused(const Model& more, const Model& less, const std::string& row,
-                          const std::string& label, const std::string& why) {
-    ComparisonOutcome out = FailedOutcome(row, label, why);
-    if (!more.name.empty() && !less.name.empty()) {
-        out.more = TestedModel{more.name, 0.0, std::nullopt};
-        out.less = TestedModel{less.name, 0.0, std::nullopt};
-    }
-    return out;
-}
-
 // The outcome `comparing` makes, or the refusal or run-time error it throws
 // as an Error outcome.
 template <class Comparing>
@@ -231,9 +240,10 @@ ComparisonOutcome OutcomeOf(const Model& more, const Model& less, const std::str
     try {
         return comparing();
     } catch (const Refusal& refusal) {
-        return Refused(more, less, row, label, refusal.Why());
+        return RefusedOutcome(more, less, row, label, refusal.Why());
     } catch (const RunTimeError& error) {
-        return Refused(more, less, row, label, "row " + row + ": " + ErrorBoxText(error.Text()));
+        return RefusedOutcome(more, less, row, label,
+                              "row " + row + ": " + ErrorBoxText(error.Text()));
     }
 }
 
@@ -243,7 +253,7 @@ ComparisonOutcome Compare(const Model& more, const Model& less, const std::strin
                           const std::string& label, const ComparisonOptions& options) {
     return OutcomeOf(more, less, row, label, [&] {
         ComparisonOutcome out = Compared(more, less, row, label, options);
-        if (more.output && less.output) {
+        if (more.output && less.output && out.status != ComparisonStatus::Error) {
             out.fitChanges = FitChanges(*more.output, *less.output);
         }
         return out;

@@ -171,38 +171,39 @@ void CheckTypedAgainstOutput(const CheckedNumbers& a, const CheckedNumbers& b, c
 
 // The models' order: more df (fewer free parameters) in the more constrained
 // model, then a worse fit.
-void CheckOrder(const CheckedNumbers& a, const CheckedNumbers& b, const Model& more,
-                const Model& less, const std::string& row) {
+RefusalIfAny OrderRefusal(const CheckedNumbers& a, const CheckedNumbers& b, const Model& more,
+                          const Model& less, const std::string& row) {
     const auto where = [&] { return "row " + row + ": "; }; // made only for a refusal
     if (a.logLikelihood != b.logLikelihood) {
-        throw Refusal(where() + "both models need chi-square forms, or both log-likelihoods");
+        return Refusal(where() + "both models need chi-square forms, or both log-likelihoods");
     }
     const char* counts = a.logLikelihood ? " free parameters" : " df";
     if (a.df == b.df) {
-        throw Refusal(where() + "both models have " + WriteNumber(a.df) + counts +
-                      ": they are not nested, so there is no difference to test");
+        return Refusal(where() + "both models have " + WriteNumber(a.df) + counts +
+                       ": they are not nested, so there is no difference to test");
     }
     if (a.logLikelihood) {
         if (!(a.df < b.df)) {
-            throw Refusal(where() +
-                          "p0 must be smaller than p1 (the more constrained model has fewer "
-                          "free parameters)" +
-                          CountsOfNamed(more, less, a.df, b.df));
+            return Refusal(where() +
+                           "p0 must be smaller than p1 (the more constrained model has fewer "
+                           "free parameters)" +
+                           CountsOfNamed(more, less, a.df, b.df));
         }
         if (!(b.ll > a.ll)) {
-            throw Refusal(where() + "ll1 must be greater than ll0 (the less constrained model "
-                                    "fits better)");
+            return Refusal(where() + "ll1 must be greater than ll0 (the less constrained model "
+                                     "fits better)");
         }
-        return;
+        return std::nullopt;
     }
     if (!(a.df > b.df)) {
-        throw Refusal(where() + "df0 must be greater than df1" +
-                      CountsOfNamed(more, less, a.df, b.df));
+        return Refusal(where() + "df0 must be greater than df1" +
+                       CountsOfNamed(more, less, a.df, b.df));
     }
     if (!(a.normal > b.normal)) {
-        throw Refusal(where() + "chi0 must be greater than chi1 (the more constrained model fits "
-                                "worse)");
+        return Refusal(where() + "chi0 must be greater than chi1 (the more constrained model fits "
+                                 "worse)");
     }
+    return std::nullopt;
 }
 
 // The form both models give: chi square where both can, else log-likelihood;

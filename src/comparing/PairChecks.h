@@ -34,9 +34,10 @@ void CheckTypedAgainstOutput(const CheckedNumbers& a, const CheckedNumbers& b, c
                              const Model& less, const std::string& row);
 
 // The models' order: more df (fewer free parameters) in the more constrained
-// model, then a worse fit.
-void CheckOrder(const CheckedNumbers& a, const CheckedNumbers& b, const Model& more,
-                const Model& less, const std::string& row);
+// model, then a worse fit; the refusal returned (a batch's rows are often
+// out of order).
+RefusalIfAny OrderRefusal(const CheckedNumbers& a, const CheckedNumbers& b, const Model& more,
+                          const Model& less, const std::string& row);
 
 // The form both models give: chi square where both can, else log-likelihood;
 // the log-likelihood form alone when asked for.

@@ -19,6 +19,16 @@ void UseBinaryStandardOutput();
 inline constexpr std::size_t kOutputBlock = 256 * 1024;
 void BufferStandardOutput();
 
+// Where standard error goes, once BufferStandardError has seen: to the same
+// file or pipe as standard output (its lines then go through the output's
+// buffer, so that each stands where it was written among the output's
+// rows), to a file or pipe of its own (written in blocks of kOutputBlock
+// bytes, like the output), or as it comes (a terminal, or a system where
+// the two cannot be told apart: each message at once, after the output
+// written before it, as the C++ streams write by default).
+enum class ErrorDestination { WithTheOutput, Apart, AsItComes };
+ErrorDestination BufferStandardError();
+
 // A write to a closed pipe (`torquel-cli batch ... | head -1`) fails with
 // the system's reason, which the program reports (exit status 1), instead of
 // ending it by a signal without a word. Windows has no such signal.

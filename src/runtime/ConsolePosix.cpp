@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace torquel {
@@ -14,6 +15,21 @@ void BufferStandardOutput() {
         static char block[kOutputBlock]; // the C library would take its own size
         std::setvbuf(stdout, block, _IOFBF, sizeof block);
     }
+}
+
+ErrorDestination BufferStandardError() {
+    struct stat output {};
+    struct stat error {};
+    if (::isatty(STDERR_FILENO) != 0 || ::fstat(STDOUT_FILENO, &output) != 0 ||
+        ::fstat(STDERR_FILENO, &error) != 0) {
+        return ErrorDestination::AsItComes;
+    }
+    if (output.st_dev == error.st_dev && output.st_ino == error.st_ino) {
+        return ErrorDestination::WithTheOutput;
+    }
+    static char block[kOutputBlock];
+    std::setvbuf(stderr, block, _IOFBF, sizeof block);
+    return ErrorDestination::Apart;
 }
 
 void ReportBrokenPipe() {

@@ -19,6 +19,11 @@ void BufferStandardOutput() {
     }
 }
 
+// A console and a redirected stream are not told apart here: as it comes.
+ErrorDestination BufferStandardError() {
+    return ErrorDestination::AsItComes;
+}
+
 void ReportBrokenPipe() {}
 
 long ReadStandardInput(char* into, std::size_t size) {
