@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
@@ -475,7 +477,7 @@ TEST(MplusOutput, WithADifftestResultGivesTheProgramsTest) {
     EXPECT_NE(outcome.Note().find("DIFFTEST"), std::string::npos);
 }
 
-TEST(MplusOutput, WithADifftestWhoseProbabilityCannotBeComputedSaysWhy) {
+TEST(MplusOutput, WithADifftestOfAQuadrillionDfGivesItsProbability) {
     MplusParts p = WithEstimator("WLSMV");
     p.extra = "Chi-Square Test for Difference Testing\n\n"
               "          Value                     1000000000000000.000\n"
@@ -486,10 +488,12 @@ TEST(MplusOutput, WithADifftestWhoseProbabilityCannotBeComputedSaysWhy) {
     const ModelOutput less = OnlyOutput(MplusText(lessParts));
     const ComparisonOutcome outcome =
         Compare(Model{"more.out", "", {}, &more}, Model{"less.out", "", {}, &less}, "1", "");
-    EXPECT_EQ(outcome.status, ComparisonStatus::Error);
-    EXPECT_EQ(outcome.message,
-              "row 1: the probability of the program's difference test (1000000000000000.000 on "
-              "1000000000000000 df) could not be computed to double precision");
+    // At the mean of a chi square of n df, Q(a, a) = 1/2 - 1/(3 sqrt(2 pi a)) +
+    // O(a^-3/2) (a = n / 2; Temme, 1979): 0.4999999940529 here.
+    ASSERT_EQ(outcome.status, ComparisonStatus::Ok) << outcome.message;
+    ASSERT_TRUE(outcome.p.has_value());
+    const double a = 5e14;
+    EXPECT_NEAR(*outcome.p, 0.5 - 1.0 / (3.0 * std::sqrt(2.0 * 3.14159265358979324 * a)), 1e-15);
 }
 
 TEST(ReadOutputs, FindsEveryOutputOfAFileThatHoldsSeveral) {

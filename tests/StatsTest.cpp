@@ -297,7 +297,16 @@ INSTANTIATE_TEST_SUITE_P(
         Tail{"upper tail at ten million df", 10000000.0, 10010000.0, 1.2693185164478449248e-2},
         Tail{"lower side at ten million df", 10000000.0, 9990000.0, 9.8734586811422448241e-1},
         Tail{"deep in the tail at ten million df", 10000000.0, 10101476.339976586,
-             1.555048053318899644961644e-113, 5e-13}),
+             1.555048053318899644961644e-113, 1e-15},
+        // Deep in the tails of many df, where Boost sums its continued fraction
+        // and the uniform expansion serves instead (references: mpmath 1.3 at
+        // 50 digits, Legendre's continued fraction of the exact doubles).
+        Tail{"deep in the tail at 20000 df", 20000.0, 21500.0, 1.206925514913980976049805e-13,
+             1e-15},
+        Tail{"deep in the tail at 400000 df", 400000.0, 420000.0, 1.46390356725864147713765e-107,
+             1e-15},
+        Tail{"deep in the tail at three million df", 3000000.0, 3040000.0,
+             9.772062601744070289541407e-60, 1e-15}),
     test::CaseName());
 
 TEST(UpperTail, AHugeStatisticGivesZeroATinyOneOneAndNonsenseGivesNothing) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 namespace torquel {
@@ -104,8 +105,50 @@ constexpr double kQuickSmallest = 1e-10;
 constexpr double kQuickDf = 1e6;
 using InDouble = boost::math::policies::policy<boost::math::policies::promote_double<false>>;
 
+// Temme's uniform asymptotic expansion of Q(a, x) for a large shape
+// (Temme, 1979, SIAM J. Math. Anal. 10, 757-766; DiDonato & Morris, 1986,
+// take it for a > 20 near the centre): Q = erfc(sqrt(a phi)) / 2 + e^-(a phi)
+// / sqrt(2 pi a) times a series in 1/a, phi = sigma - ln(1 + sigma), sigma =
+// (x - a) / a, in long double with Boost's 64-bit coefficients (thirteen
+// polynomials in z = sqrt(2 phi), valid for |sigma| below kTemmeSpread).
+// Boost itself takes it only where p is above about 1e-6 and sums its
+// continued fraction deeper in the tail, thousands of terms at a million df
+// and within about 1e-13 of the 50-digit references there; the expansion,
+// whose erfc and exponent lose only (a phi) units of long double rounding
+// (under 1e-16 for any p above the smallest double), is within 4e-16 of them
+// (the tests' table and sweep) at a tenth of the cost. For a shape from
+// kTemmeShape up, where its terms past the first are small. No iteration.
+constexpr double kTemmeShape = 1e4;
+constexpr double kTemmeSpread = 0.4;
+
+std::optional<double> TemmeQ(double a, double x) {
+    const long double sigma = (static_cast<long double>(x) - a) / a;
+    if (!(a >= kTemmeShape) || !(std::fabs(sigma) < kTemmeSpread)) {
+        return std::nullopt;
+    }
+    using Coefficients = boost::integral_constant<int, 64>;
+    const long double near = boost::math::detail::igamma_temme_large(
+        static_cast<long double>(a), static_cast<long double>(x), boost::math::policies::policy<>(),
+        static_cast<const Coefficients*>(nullptr)); // Q above the shape, P below it
+    return static_cast<double>(x >= a ? near : 1.0L - near);
+}
+
+// Past the shape, Q(a, x) <= e^-(a phi) (the expansion's leading erfc term
+// and its small correction, Temme, 1979): where a phi passes this, p is far
+// below kQuickSmallest and the evaluation in double, which would be refused,
+// is not tried.
+constexpr double kFarBelowQuick = 40.0;
+
+bool FarBelowQuick(double a, double x) {
+    if (!(a >= kTemmeShape) || !(x > a)) {
+        return false;
+    }
+    const double sigma = (x - a) / a;
+    return a * (sigma - std::log1p(sigma)) > kFarBelowQuick;
+}
+
 double GammaQ(double a, double x) {
-    if (a <= kQuickDf / 2.0) {
+    if (a <= kQuickDf / 2.0 && !FarBelowQuick(a, x)) {
         try {
             const double quick = boost::math::gamma_q(a, x, InDouble());
             if (quick >= kQuickSmallest && quick <= 1.0) {
@@ -114,6 +157,9 @@ double GammaQ(double a, double x) {
         } catch (const std::exception&) {
             // taken again in long double
         }
+    }
+    if (const std::optional<double> temme = TemmeQ(a, x)) {
+        return *temme;
     }
     return boost::math::gamma_q(a, x);
 }

@@ -17,7 +17,10 @@ namespace torquel {
 // regularised upper incomplete gamma function gamma_q (DiDonato & Morris,
 // 1986, ACM TOMS 12, 377-393; Temme's uniform asymptotic expansion for large
 // a near x), with Boost's default series limits (1,000,000 terms): in double
-// where that gives p of 1e-10 or more at a df up to 1e6, else in long double
+// where that gives p of 1e-10 or more at a df up to 1e6, else, for a df of
+// 2e4 and more within 40 % of the statistic, Temme's uniform asymptotic
+// expansion in long double (Temme, 1979, SIAM J. Math. Anal. 10, 757-766;
+// Boost's 64-bit coefficients; no iteration), else gamma_q in long double
 // (Boost's own promotion); a failure to converge is reported as an empty
 // result, never as a number.
 // Accuracy, relative: the closed forms within (4 df + 8) units of double
@@ -26,11 +29,13 @@ namespace torquel {
 // tests sweep 20,000 random dfs and statistics; 3e-14 at most over 5 million);
 // in long double, against the 50-digit references (mpmath) of the tests'
 // table, df from 1 to 1e7 and p from 1e-300 to near 1: within 3e-15 up to df
-// 1e5, 3e-14 up to df 1e6, 1e-13 at df 1e7 near the centre and 5e-13 deep in
-// its tail (the error grows with df; the inputs' own rounding moves p further
-// there). A probability below the smallest double is 0; one whose lower tail
-// is below 2^-60 (by the bound P(a, x) <= x^a / Gamma(a + 1)) is exactly 1, as
-// it rounds in double.
+// 1e5, 3e-14 up to df 1e6, 1e-13 at df 1e7 near the centre (gamma_q) and
+// within 1e-15 deep in the tails of 2e4 df and more (the expansion, whose
+// erfc and exponent lose under 1e-16 at any p above the smallest double,
+// where gamma_q's continued fraction is 1e-13 off at 1e7 df; the inputs' own
+// rounding moves p further there). A probability below the smallest double is 0; one whose lower
+// tail is below 2^-60 (by the bound P(a, x) <= x^a / Gamma(a + 1)) is exactly 1, as it rounds in
+// double.
 std::optional<double> ChiSquareUpperTail(double statistic, double df);
 
 // The relative accuracy allowed to ChiSquareUpperTail (its stated worst case
