@@ -263,19 +263,28 @@ std::string FromHtml(std::string_view text) {
 
 } // namespace
 
-std::string ReadableText(std::string_view bytes) {
-    std::string text;
+std::string_view ReadableView(std::string_view bytes, std::string& made) {
+    std::string_view text = bytes;
     if (bytes.starts_with(kUtf16LittleMark) || bytes.starts_with(kUtf16BigMark)) {
-        text = FromUtf16(bytes.substr(2), bytes.starts_with(kUtf16BigMark));
-    } else {
-        text = std::string(bytes.starts_with(kUtf8Mark) ? bytes.substr(kUtf8Mark.size()) : bytes);
+        made = FromUtf16(bytes.substr(2), bytes.starts_with(kUtf16BigMark));
+        text = made;
+    } else if (bytes.starts_with(kUtf8Mark)) {
+        text.remove_prefix(kUtf8Mark.size());
     }
-    if (std::string_view(text).starts_with(kSmclMark)) {
-        text = FromSmcl(text);
-    } else if (IsHtml(text)) {
-        text = FromHtml(text);
+    if (text.starts_with(kSmclMark)) {
+        made = FromSmcl(text);
+        return made;
+    }
+    if (IsHtml(text)) {
+        made = FromHtml(text);
+        return made;
     }
     return text;
+}
+
+std::string ReadableText(std::string_view bytes) {
+    std::string made;
+    return std::string(ReadableView(bytes, made));
 }
 
 } // namespace torquel

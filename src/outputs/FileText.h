@@ -13,4 +13,9 @@ namespace torquel {
 
 std::string ReadableText(std::string_view bytes);
 
+// The same without a copy where the bytes are read as they are (UTF-8 or
+// ASCII text that is neither SMCL nor HTML): a view of them, past a UTF-8
+// byte-order mark; else the text made into `made`, and a view of that.
+std::string_view ReadableView(std::string_view bytes, std::string& made);
+
 } // namespace torquel

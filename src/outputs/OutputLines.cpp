@@ -1,10 +1,10 @@
 #include "outputs/OutputLines.h"
 
 #include "runtime/Characters.h"
-#include "runtime/LineEnds.h"
 #include "text/Blanks.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace torquel {
 
@@ -45,22 +45,43 @@ bool ShowsOutput(std::string_view line, bool inFence) {
            WithoutKnittedPrefix(line).size() != line.size();
 }
 
+// Where the line from `start` ends: its first LF or CR, or the text's end
+// (each found by memchr, which reads many bytes a step).
+std::size_t LineEndAt(std::string_view text, std::size_t start) {
+    const char* const from = text.data() + start;
+    const std::size_t rest = text.size() - start;
+    const auto* lf = static_cast<const char*>(std::memchr(from, '\n', rest));
+    const std::size_t line = lf != nullptr ? static_cast<std::size_t>(lf - from) : rest;
+    const auto* cr = static_cast<const char*>(std::memchr(from, '\r', line));
+    return start + (cr != nullptr ? static_cast<std::size_t>(cr - from) : line);
+}
+
 } // namespace
 
 std::vector<OutputLine> SplitOutputLines(std::string_view text) {
-    const std::vector<std::string_view> texts = TextLines(text);
+    // The lines as they stand, in one index over the text (no list of them
+    // besides), then each made what the readers read of it.
+    std::vector<OutputLine> lines;
+    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    std::uint32_t number = 0;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = LineEndAt(text, start);
+        lines.push_back({text.substr(start, end - start), ++number});
+        start = end + 1;
+        if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n') {
+            ++start;
+        }
+    }
     // A Markdown document (one with a fenced block) is read from its blocks
     // alone, never from its prose; a fence ends a block as a blank line does.
-    const bool markdown = std::any_of(texts.begin(), texts.end(), IsFence);
+    const bool markdown = std::any_of(lines.begin(), lines.end(),
+                                      [](const OutputLine& l) { return IsFence(l.text); });
     bool inFence = false;
-    std::vector<OutputLine> lines;
-    lines.reserve(texts.size());
-    for (const std::string_view line : texts) {
-        const bool fence = markdown && IsFence(line);
-        const bool shown = !markdown || fence || ShowsOutput(line, inFence);
+    for (OutputLine& line : lines) {
+        const bool fence = markdown && IsFence(line.text);
+        const bool shown = !markdown || fence || ShowsOutput(line.text, inFence);
         inFence = inFence != fence;
-        lines.push_back(
-            {shown ? WithoutKnittedPrefix(line) : std::string_view(), lines.size() + 1});
+        line.text = shown ? WithoutKnittedPrefix(line.text) : std::string_view();
     }
     const bool ended = text.empty() || text.back() == '\n' || text.back() == '\r';
     if (!ended && !lines.empty()) {

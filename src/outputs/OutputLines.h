@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -10,11 +11,13 @@ namespace torquel {
 // How a line of the file ends: with its line end, or cut: the text ends
 // inside it, or another output's header follows it on the same line (two
 // files joined without a line end).
-enum class LineEnd { Whole, TextEnds, OutputFollows };
+enum class LineEnd : std::uint8_t { Whole, TextEnds, OutputFollows };
 
+// One a line of the text, 24 bytes: a file's lines fit 32 bits (an output
+// file is at most kLargestOutputFile bytes).
 struct OutputLine {
     std::string_view text; // without its line end, and without a knitted "## " or "#> "
-    std::size_t number = 0;
+    std::uint32_t number = 0;
     LineEnd end = LineEnd::Whole;
 };
 

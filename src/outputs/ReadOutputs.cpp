@@ -85,17 +85,27 @@ std::vector<std::pair<std::size_t, Program>> Starts(const std::vector<OutputLine
 // The lines with each program header that stands after another output's
 // text on one line (two files joined without a line end) split from that
 // text: the line before it is cut there.
+// Where in the line another output's header starts, past its first byte
+// (npos where none does).
+std::size_t JoinedHeaderAt(std::string_view line) {
+    std::size_t at = std::string_view::npos;
+    for (const std::size_t within :
+         {MplusHeaderWithin(line), LavaanHeaderWithin(line), StataResultsWithin(line)}) {
+        at = std::min(at, within);
+    }
+    return at != std::string_view::npos && at > 0 ? at : std::string_view::npos;
+}
+
 std::vector<OutputLine> SplitAtJoinedHeaders(std::vector<OutputLine> lines) {
+    if (std::none_of(lines.begin(), lines.end(), [](const OutputLine& line) {
+            return JoinedHeaderAt(line.text) != std::string_view::npos;
+        })) {
+        return lines; // as files are: no copy of the index
+    }
     std::vector<OutputLine> split;
-    split.reserve(lines.size());
+    split.reserve(lines.size() + 1);
     for (OutputLine& line : lines) {
-        std::size_t at = std::string_view::npos;
-        for (const std::size_t within :
-             {MplusHeaderWithin(line.text), LavaanHeaderWithin(line.text),
-              StataResultsWithin(line.text)}) {
-            at = std::min(at, within);
-        }
-        if (at != std::string_view::npos && at > 0) {
+        if (const std::size_t at = JoinedHeaderAt(line.text); at != std::string_view::npos) {
             split.push_back({line.text.substr(0, at), line.number, LineEnd::OutputFollows});
             line.text.remove_prefix(at);
         }
@@ -187,7 +197,8 @@ void GiveLavaanWarnings(const std::vector<OutputLine>& lines,
 } // namespace
 
 std::vector<ModelOutput> ReadOutputs(std::string_view bytes) {
-    const std::string text = ReadableText(bytes);
+    std::string made; // the text where the bytes are not read as they are
+    const std::string_view text = ReadableView(bytes, made);
     const std::vector<OutputLine> lines = SplitAtJoinedHeaders(SplitOutputLines(text));
     const std::vector<std::pair<std::size_t, Program>> starts = Starts(lines);
     std::vector<ModelOutput> outputs;
