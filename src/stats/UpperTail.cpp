@@ -133,18 +133,21 @@ std::optional<double> TemmeQ(double a, double x) {
     return static_cast<double>(x >= a ? near : 1.0L - near);
 }
 
-// Past the shape, Q(a, x) <= e^-(a phi) (the expansion's leading erfc term
-// and its small correction, Temme, 1979): where a phi passes this, p is far
-// below kQuickSmallest and the evaluation in double, which would be refused,
-// is not tried.
-constexpr double kFarBelowQuick = 40.0;
+// Whether p lies below kQuickSmallest for certain, by a bound above the
+// statistic: for t >= x, (t / x)^(a - 1) <= e^((a - 1)(t / x - 1)) (as ln u <=
+// u - 1, for a >= 1; for a < 1 the power is at most 1), so Gamma(a, x) <=
+// x^(a - 1) e^-x / (1 - (a - 1) / x) for x > a - 1. Where the bound's
+// logarithm is that far below (a margin of kBoundMargin over its own
+// rounding), the evaluation in double, which would be refused, is not tried.
+constexpr double kBoundMargin = 1.0;
 
 bool FarBelowQuick(double a, double x) {
-    if (!(a >= kTemmeShape) || !(x > a)) {
+    if (!(x > a)) {
         return false;
     }
-    const double sigma = (x - a) / a;
-    return a * (sigma - std::log1p(sigma)) > kFarBelowQuick;
+    const double fraction = a >= 1.0 ? -std::log1p(-(a - 1.0) / x) : 0.0;
+    const double bound = (a - 1.0) * std::log(x) - x + fraction - std::lgamma(a);
+    return bound < std::log(kQuickSmallest) - kBoundMargin;
 }
 
 double GammaQ(double a, double x) {
