@@ -10,6 +10,7 @@
 #include "tables/GivenOutputs.h"
 #include "tables/InvarianceCsv.h"
 #include "tables/InvarianceTable.h"
+#include "tables/ReadableReport.h"
 #include "tables/StepSentences.h"
 #include "tables/TableFormats.h"
 #include "text/Numbers.h"
@@ -321,6 +322,47 @@ TEST(InvarianceTables, AnOrdinaryTestShowsTheStandardIndicesOnly) {
     // lavTestLRT: 20.4308 on 6 df, p = 0.00232.
     EXPECT_EQ(StepSentence(table, table.steps[0]).substr(0, 27), "Δχ²(6) = 20.43, p = .002");
 }
+
+// The difference's RMSEA and its 90 % interval, against R's own evaluation of
+// lavaan's formulas (lav_fit_rmsea and lav_fit_rmsea_ci) on the printed
+// numbers: base R's pchisq with a noncentrality found by uniroot at a
+// tolerance of 1e-14 (lavaan's own uniroot stops at about 1e-4), 301
+// observations in 2 groups; cd from the printed chi squares.
+struct DifferenceRmseaCase {
+    const char* says;
+    const char* more;
+    const char* less;
+    double value, low, high;
+    friend void PrintTo(const DifferenceRmseaCase& c, std::ostream* os) { *os << c.says; }
+};
+
+class DifferenceRmseaOfAStep : public ::testing::TestWithParam<DifferenceRmseaCase> {};
+
+TEST_P(DifferenceRmseaOfAStep, IsLavaansFormulaWithItsInterval) {
+    const DifferenceRmseaCase& c = GetParam();
+    const ComparisonOutcome out = Compare(Model{c.more, "2", {}, &Fixture(c.more)},
+                                          Model{c.less, "1", {}, &Fixture(c.less)}, "2>1", "");
+    ASSERT_EQ(out.status, ComparisonStatus::Ok) << out.message;
+    ASSERT_TRUE(out.rmseaD.has_value());
+    constexpr double kRelative = 1e-12;
+    EXPECT_NEAR(out.rmseaD->value, c.value, kRelative * c.value);
+    EXPECT_NEAR(out.rmseaD->low, c.low, kRelative * c.high);
+    EXPECT_NEAR(out.rmseaD->high, c.high, kRelative * c.high);
+    EXPECT_NE(ReadableOutcome(out).find("The difference's RMSEA (RMSEA_D; Savalei, Brace & "
+                                        "Fouladi, 2023): "),
+              std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, DifferenceRmseaOfAStep,
+    ::testing::Values(
+        DifferenceRmseaCase{"ML, metric against configural", "sex-ML-metric", "sex-ML-configural",
+                            0.12641666767042548, 0.069015819985198401, 0.18863746705419418},
+        DifferenceRmseaCase{"MLR, an interval from 0", "school-MLR-metric", "school-MLR-configural",
+                            0.027995268068485346, 0.0, 0.1240796084880029},
+        DifferenceRmseaCase{"MLR, scalar against metric", "school-MLR-scalar", "school-MLR-metric",
+                            0.19453700500605706, 0.14067482361534908, 0.25304453967758778}),
+    test::CaseName());
 
 TEST(InvarianceTables, MarkdownAndHtmlKeepTheirCellsWhateverTheNames) {
     SchoolChain chain;

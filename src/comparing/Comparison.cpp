@@ -11,6 +11,8 @@
 #include "text/Refusal.h"
 #include "text/ShownText.h"
 
+#include <algorithm>
+
 namespace torquel {
 
 namespace {
@@ -124,6 +126,31 @@ void SetTested(std::optional<TestedModel>& tested, const Model& model, const Che
         t.chi = values.normal;
         t.chiComputed = model.output != nullptr && values.given.form == GivenForm::ScaledFactor;
     }
+}
+
+// The RMSEA of the difference of an ordinary or scaled test (not a test the
+// program made: its statistic has no cd here), from the study's observations
+// and groups as the more constrained output prints them (the pair's checks
+// have held them the same in both).
+std::optional<RmseaInterval> DifferenceRmseaOf(const ComparisonOutcome& out,
+                                               const ModelOutput& output) {
+    if (out.status != ComparisonStatus::Ok || !out.chiDifference || !out.df ||
+        !output.observations) {
+        return std::nullopt;
+    }
+    const bool scaled = !out.unscaled;
+    if (scaled && (!out.cd || !out.scaledDifference)) {
+        return std::nullopt;
+    }
+    const std::optional<double> n = ReadNumber(output.observations->text);
+    const std::optional<double> g =
+        output.groupCount ? ReadNumber(output.groupCount->text)
+                          : std::optional<double>(std::max<double>(1.0, output.groups.size()));
+    if (!n || !g) {
+        return std::nullopt;
+    }
+    return DifferenceRmsea({*out.chiDifference, scaled ? *out.scaledDifference : *out.chiDifference,
+                            *out.df, scaled ? *out.cd : 1.0, *n, *g});
 }
 
 // A refusal still names the two models where they have names, so that a
@@ -255,6 +282,7 @@ ComparisonOutcome Compare(const Model& more, const Model& less, const std::strin
         ComparisonOutcome out = Compared(more, less, row, label, options);
         if (more.output && less.output && out.status != ComparisonStatus::Error) {
             out.fitChanges = FitChanges(*more.output, *less.output);
+            out.rmseaD = DifferenceRmseaOf(out, *more.output);
         }
         return out;
     });

@@ -6,6 +6,7 @@
 
 #include "comparing/FitChanges.h"
 #include "comparing/Model.h"
+#include "stats/DifferenceRmsea.h"
 
 #include <optional>
 #include <string>
@@ -46,6 +47,9 @@ struct ComparisonOutcome {
     std::optional<TestedModel> more, less; // the two models, once read
     // The changes in the fit indices that both outputs print.
     std::vector<FitChange> fitChanges;
+    // The RMSEA of the difference test with its 90 % interval, where both
+    // outputs give the observations (and groups) it takes.
+    std::optional<RmseaInterval> rmseaD;
     // The ordinary test of ML outputs: the chi squares' difference itself,
     // no scaling.
     bool unscaled = false;

@@ -269,8 +269,23 @@ void AppendJsonFitChanges(RowText& line, const std::vector<FitChange>& changes) 
     line.Append(changes.empty() ? "}" : "}}");
 }
 
+// The RMSEA of the difference test: {"value", "ci_low", "ci_high"}, or null.
+void AppendJsonRmseaD(RowText& line, const std::optional<RmseaInterval>& rmsea, int digits) {
+    if (!rmsea) {
+        line.Append("null");
+        return;
+    }
+    line.Append("{\"value\": ");
+    line.Append(WriteNumber(rmsea->value, digits));
+    line.Append(", \"ci_low\": ");
+    line.Append(WriteNumber(rmsea->low, digits));
+    line.Append(", \"ci_high\": ");
+    line.Append(WriteNumber(rmsea->high, digits));
+    line.Append('}');
+}
+
 // One JSON object: every column, an absent number as null; then the two
-// models' names and the changes in their fit indices.
+// models' names, the changes in their fit indices and the difference's RMSEA.
 void AppendJsonObject(RowText& line, const ComparisonOutcome& outcome, int digits) {
     std::string scratch;
     line.Append('{');
@@ -290,6 +305,8 @@ void AppendJsonObject(RowText& line, const ComparisonOutcome& outcome, int digit
     AppendJsonName(line, outcome.less);
     line.Append(", \"fit_changes\": ");
     AppendJsonFitChanges(line, outcome.fitChanges);
+    line.Append(", \"rmsea_d\": ");
+    AppendJsonRmseaD(line, outcome.rmseaD, digits);
     line.Append('}');
 }
 
@@ -329,6 +346,15 @@ void AppendTextLines(RowText& line, const ComparisonOutcome& outcome, int digits
         line.Append(change.low);
         line.Append(" to ");
         line.Append(change.high);
+        line.Append(")\n");
+    }
+    if (outcome.rmseaD) {
+        line.Append("rmsea_d: ");
+        line.Append(WriteNumber(outcome.rmseaD->value, digits));
+        line.Append(" (90% interval ");
+        line.Append(WriteNumber(outcome.rmseaD->low, digits));
+        line.Append(" to ");
+        line.Append(WriteNumber(outcome.rmseaD->high, digits));
         line.Append(")\n");
     }
 }

@@ -184,6 +184,12 @@ void AppendDetails(std::string& text, const ComparisonOutcome& out) {
     if (!exact.empty()) {
         text += "  To double precision: " + exact + ".\n";
     }
+    if (const std::optional<RmseaInterval>& d = out.rmseaD) {
+        text += "  The difference's RMSEA (RMSEA_D; Savalei, Brace & Fouladi, 2023): " +
+                WriteNumber(d->value, kDefaultDigits) + ", 90% interval " +
+                WriteNumber(d->low, kDefaultDigits) + " to " +
+                WriteNumber(d->high, kDefaultDigits) + ".\n";
+    }
     for (const std::string& read : out.reads) {
         text += "  Read from " + read + ".\n";
     }
