@@ -327,12 +327,16 @@ TEST(InvarianceTables, AnOrdinaryTestShowsTheStandardIndicesOnly) {
 // lavaan's formulas (lav_fit_rmsea and lav_fit_rmsea_ci) on the printed
 // numbers: base R's pchisq with a noncentrality found by uniroot at a
 // tolerance of 1e-14 (lavaan's own uniroot stops at about 1e-4), 301
-// observations in 2 groups; cd from the printed chi squares.
+// observations in 2 groups; cd from the printed chi squares. lavaan's own
+// RMSEA_D of its fits (lavTestLRT, lavaan 0.6.14, which prints it for ML
+// only), from chi squares at full precision, lies in the range the printed
+// digits allow.
 struct DifferenceRmseaCase {
     const char* says;
     const char* more;
     const char* less;
     double value, low, high;
+    double lavaans = 0.0; // none: 0
     friend void PrintTo(const DifferenceRmseaCase& c, std::ostream* os) { *os << c.says; }
 };
 
@@ -348,6 +352,13 @@ TEST_P(DifferenceRmseaOfAStep, IsLavaansFormulaWithItsInterval) {
     EXPECT_NEAR(out.rmseaD->value, c.value, kRelative * c.value);
     EXPECT_NEAR(out.rmseaD->low, c.low, kRelative * c.high);
     EXPECT_NEAR(out.rmseaD->high, c.high, kRelative * c.high);
+    ASSERT_TRUE(out.rmseaD->valueLow && out.rmseaD->valueHigh);
+    EXPECT_LE(*out.rmseaD->valueLow, out.rmseaD->value);
+    EXPECT_GE(*out.rmseaD->valueHigh, out.rmseaD->value);
+    if (c.lavaans > 0.0) {
+        EXPECT_LE(*out.rmseaD->valueLow, c.lavaans);
+        EXPECT_GE(*out.rmseaD->valueHigh, c.lavaans);
+    }
     EXPECT_NE(ReadableOutcome(out).find("The difference's RMSEA (RMSEA_D; Savalei, Brace & "
                                         "Fouladi, 2023): "),
               std::string::npos);
@@ -355,13 +366,18 @@ TEST_P(DifferenceRmseaOfAStep, IsLavaansFormulaWithItsInterval) {
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, DifferenceRmseaOfAStep,
-    ::testing::Values(
-        DifferenceRmseaCase{"ML, metric against configural", "sex-ML-metric", "sex-ML-configural",
-                            0.12641666767042548, 0.069015819985198401, 0.18863746705419418},
-        DifferenceRmseaCase{"MLR, an interval from 0", "school-MLR-metric", "school-MLR-configural",
-                            0.027995268068485346, 0.0, 0.1240796084880029},
-        DifferenceRmseaCase{"MLR, scalar against metric", "school-MLR-scalar", "school-MLR-metric",
-                            0.19453700500605706, 0.14067482361534908, 0.25304453967758778}),
+    ::testing::Values(DifferenceRmseaCase{"ML, metric against configural", "sex-ML-metric",
+                                          "sex-ML-configural", 0.12641666767042548,
+                                          0.069015819985198401, 0.18863746705419418, 0.12641581},
+                      DifferenceRmseaCase{"ML, scalar against metric", "sex-ML-scalar",
+                                          "sex-ML-metric", 0.11892840099223233, 0.06056315191454812,
+                                          0.18172120217366261, 0.11892629},
+                      DifferenceRmseaCase{"MLR, an interval from 0", "school-MLR-metric",
+                                          "school-MLR-configural", 0.027995268068485346, 0.0,
+                                          0.1240796084880029},
+                      DifferenceRmseaCase{"MLR, scalar against metric", "school-MLR-scalar",
+                                          "school-MLR-metric", 0.19453700500605706,
+                                          0.14067482361534908, 0.25304453967758778}),
     test::CaseName());
 
 TEST(InvarianceTables, MarkdownAndHtmlKeepTheirCellsWhateverTheNames) {

@@ -2,6 +2,7 @@
 
 #include "comparing/ByTheProgram.h"
 #include "comparing/CheckedNumbers.h"
+#include "comparing/DigitRange.h"
 #include "comparing/Naming.h"
 #include "comparing/OutputForms.h"
 #include "comparing/PairChecks.h"
@@ -131,9 +132,11 @@ void SetTested(std::optional<TestedModel>& tested, const Model& model, const Che
 // The RMSEA of the difference of an ordinary or scaled test (not a test the
 // program made: its statistic has no cd here), from the study's observations
 // and groups as the more constrained output prints them (the pair's checks
-// have held them the same in both).
+// have held them the same in both), with the value's range over the printed
+// digits of the two models' numbers.
 std::optional<RmseaInterval> DifferenceRmseaOf(const ComparisonOutcome& out,
-                                               const ModelOutput& output) {
+                                               const ModelOutput& output, const GivenModel& more,
+                                               const GivenModel& less) {
     if (out.status != ComparisonStatus::Ok || !out.chiDifference || !out.df ||
         !output.observations) {
         return std::nullopt;
@@ -149,8 +152,22 @@ std::optional<RmseaInterval> DifferenceRmseaOf(const ComparisonOutcome& out,
     if (!n || !g) {
         return std::nullopt;
     }
-    return DifferenceRmsea({*out.chiDifference, scaled ? *out.scaledDifference : *out.chiDifference,
-                            *out.df, scaled ? *out.cd : 1.0, *n, *g});
+    const DifferenceTestSize test{*out.chiDifference,
+                                  scaled ? *out.scaledDifference : *out.chiDifference,
+                                  *out.df,
+                                  scaled ? *out.cd : 1.0,
+                                  *n,
+                                  *g};
+    std::optional<RmseaInterval> rmsea = DifferenceRmsea(test);
+    if (rmsea) {
+        if (const std::optional<std::array<double, 2>> excess = ExcessOverDigits(more, less)) {
+            const std::array<double, 2> range =
+                DifferenceRmseaRange((*excess)[0], (*excess)[1], test);
+            rmsea->valueLow = range[0];
+            rmsea->valueHigh = range[1];
+        }
+    }
+    return rmsea;
 }
 
 // A refusal still names the two models where they have names, so that a
@@ -245,6 +262,7 @@ ComparisonOutcome ComparedNumbers(const CheckedModel& moreModel, const CheckedMo
     }
     FillTest(out, a, b, c10, row);
     if (outputs) {
+        out.rmseaD = DifferenceRmseaOf(out, *more.output, a.given, b.given);
         AddDataFileNote(out, more, less, options.sameDataAsked);
         if (!logLikelihood) {
             CheckBothForms(out, more, less, row, options);
@@ -282,7 +300,6 @@ ComparisonOutcome Compare(const Model& more, const Model& less, const std::strin
         ComparisonOutcome out = Compared(more, less, row, label, options);
         if (more.output && less.output && out.status != ComparisonStatus::Error) {
             out.fitChanges = FitChanges(*more.output, *less.output);
-            out.rmseaD = DifferenceRmseaOf(out, *more.output);
         }
         return out;
     });

@@ -218,6 +218,25 @@ std::optional<DigitRange> RangeOverDigits(const GivenModel& more, const GivenMod
     return RangeOfStatistic(box.statistic->low, box.statistic->high, df, atPoint);
 }
 
+std::optional<std::array<double, 2>> ExcessOverDigits(const GivenModel& more,
+                                                      const GivenModel& less) {
+    if (more.form == GivenForm::LogLikelihood || less.form == GivenForm::LogLikelihood) {
+        return std::nullopt;
+    }
+    const ModelBox a{SidesOf(more.first), SidesOf(more.second)};
+    const ModelBox b{SidesOf(less.first), SidesOf(less.second)};
+    std::optional<Enclosure<Wide>> hull;
+    for (unsigned corner = 0; corner < 16U; ++corner) {
+        const Pieces<Wide> m = PiecesAt(more, a.first[corner & 1U], a.second[(corner >> 1U) & 1U]);
+        const Pieces<Wide> l =
+            PiecesAt(less, b.first[(corner >> 2U) & 1U], b.second[(corner >> 3U) & 1U]);
+        const Enclosure<Wide> excess = (m.normal - m.weighted) - (l.normal - l.weighted);
+        hull = hull ? Hull(*hull, excess) : excess;
+    }
+    const Enclosure<double> range = AsDoubles(*hull);
+    return std::array<double, 2>{range.low, range.high};
+}
+
 std::optional<DigitRange> RangeOfStatistic(double low, double high, double df,
                                            const std::optional<TailPoint>& atPoint) {
     // Set in the returned range's own place, not made apart and copied in.

@@ -56,6 +56,17 @@ struct DigitRange {
 std::optional<DigitRange> RangeOverDigits(const GivenModel& more, const GivenModel& less, double df,
                                           const std::optional<TailPoint>& atPoint = std::nullopt);
 
+// The range of the excess E = D - cd (w0 - w1) = (N0 - W0) - (N1 - W1), D
+// the difference of the normal chi squares (the numerator of the difference
+// test's RMSEA), over the same box. Method: E is a sum of one term a model,
+// each in its two numbers either linear or, with the other fixed, monotone
+// (N - W = chi (1 - w / scaled), c (scaled - w) or chi - w c), so its
+// extremes lie at corners: all 16 evaluated in long double interval
+// arithmetic, rounded outward to doubles. Accuracy: a proven enclosure. No
+// iteration. Nothing for the log-likelihood form.
+std::optional<std::array<double, 2>> ExcessOverDigits(const GivenModel& more,
+                                                      const GivenModel& less);
+
 // A statistic's range as given (a program's own difference test: its printed
 // value +/- half a unit) with p's range over it, as above. Nothing when a
 // probability at a bound could not be computed.

@@ -1,7 +1,10 @@
 #include "stats/DifferenceRmsea.h"
 
+#include "stats/Enclosure.h"
+
 #include <boost/math/distributions/non_central_chi_squared.hpp>
 
+#include <array>
 #include <cmath>
 #include <stdexcept>
 
@@ -51,6 +54,17 @@ std::optional<RmseaInterval> DifferenceRmsea(const DifferenceTestSize& t) {
     r.low = std::sqrt(t.cd * *low / (n * t.df)) * spread;
     r.high = std::sqrt(t.cd * *high / (n * t.df)) * spread;
     return r;
+}
+
+std::array<double, 2> DifferenceRmseaRange(double excessLow, double excessHigh,
+                                           const DifferenceTestSize& t) {
+    const Enclosure<double> excess{std::fmax(excessLow, 0.0), std::fmax(excessHigh, 0.0)};
+    const Enclosure<double> size = Exact(t.observations) * Exact(t.df);
+    const Enclosure<double> share = OverPositive(excess, size);
+    const Enclosure<double> root = Outward(std::sqrt(share.low), std::sqrt(share.high));
+    const Enclosure<double> spread = Outward(std::sqrt(t.groups), std::sqrt(t.groups));
+    const Enclosure<double> range = root * spread;
+    return {std::fmax(range.low, 0.0), range.high};
 }
 
 } // namespace torquel

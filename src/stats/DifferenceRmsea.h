@@ -6,6 +6,7 @@
 // and its RMSEA intervals are computed (lav_fit_rmsea, lav_fit_rmsea_ci).
 #pragma once
 
+#include <array>
 #include <optional>
 
 namespace torquel {
@@ -27,6 +28,8 @@ struct RmseaInterval {
     double value = 0.0;
     double low = 0.0; // the interval's ends, at 90 %
     double high = 0.0;
+    // The value's range over what the printed digits allow, where it is known.
+    std::optional<double> valueLow, valueHigh;
 };
 
 // What it computes: RMSEA_D = sqrt(max((D / N) / df - cd / N, 0)) sqrt(G),
@@ -45,5 +48,11 @@ struct RmseaInterval {
 // the noncentral distribution's own accuracy (about 1e-13 relative in lambda,
 // tested against R's pchisq with a tight uniroot).
 std::optional<RmseaInterval> DifferenceRmsea(const DifferenceTestSize& test);
+
+// The value's range from the range of its excess D - cd df (ExcessOverDigits):
+// sqrt(max(E, 0) / (N df)) sqrt(G) at each end, rounded outward (a few units
+// in the last place, Enclosure.h); no iteration.
+std::array<double, 2> DifferenceRmseaRange(double excessLow, double excessHigh,
+                                           const DifferenceTestSize& test);
 
 } // namespace torquel

@@ -269,7 +269,9 @@ void AppendJsonFitChanges(RowText& line, const std::vector<FitChange>& changes) 
     line.Append(changes.empty() ? "}" : "}}");
 }
 
-// The RMSEA of the difference test: {"value", "ci_low", "ci_high"}, or null.
+// The RMSEA of the difference test: {"value", "low", "high", "ci_low",
+// "ci_high"} (the value, the range its printed digits allow, the 90 %
+// interval), or null.
 void AppendJsonRmseaD(RowText& line, const std::optional<RmseaInterval>& rmsea, int digits) {
     if (!rmsea) {
         line.Append("null");
@@ -277,6 +279,11 @@ void AppendJsonRmseaD(RowText& line, const std::optional<RmseaInterval>& rmsea, 
     }
     line.Append("{\"value\": ");
     line.Append(WriteNumber(rmsea->value, digits));
+    line.Append(", \"low\": ");
+    line.Append(rmsea->valueLow ? WriteBound(*rmsea->valueLow, digits, BoundSide::Lower) : "null");
+    line.Append(", \"high\": ");
+    line.Append(rmsea->valueHigh ? WriteBound(*rmsea->valueHigh, digits, BoundSide::Upper)
+                                 : "null");
     line.Append(", \"ci_low\": ");
     line.Append(WriteNumber(rmsea->low, digits));
     line.Append(", \"ci_high\": ");

@@ -185,8 +185,14 @@ void AppendDetails(std::string& text, const ComparisonOutcome& out) {
         text += "  To double precision: " + exact + ".\n";
     }
     if (const std::optional<RmseaInterval>& d = out.rmseaD) {
+        const std::string allowed =
+            d->valueLow && d->valueHigh
+                ? " (the printed digits allow " +
+                      WriteBound(*d->valueLow, kRangeDigits, BoundSide::Lower) + " to " +
+                      WriteBound(*d->valueHigh, kRangeDigits, BoundSide::Upper) + ")"
+                : "";
         text += "  The difference's RMSEA (RMSEA_D; Savalei, Brace & Fouladi, 2023): " +
-                WriteNumber(d->value, kDefaultDigits) + ", 90% interval " +
+                WriteNumber(d->value, kDefaultDigits) + allowed + ", 90% interval " +
                 WriteNumber(d->low, kDefaultDigits) + " to " +
                 WriteNumber(d->high, kDefaultDigits) + ".\n";
     }
