@@ -12,7 +12,20 @@ xvfb=$!
 app=""
 bus=""
 wm=""
-trap 'kill $app $bus $wm $xvfb 2>/dev/null || true; rm -f "$display_file"' EXIT
+# The program and the window manager end first, while the display they talk
+# to is still there (xfwm4, its display gone, can hang in its own ending,
+# holding the caller's output open): each is given a second, then killed.
+end_session() {
+    kill $app $wm 2>/dev/null || true
+    for _ in $(seq 10); do
+        kill -0 $app $wm 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -9 $app $wm 2>/dev/null || true
+    kill $bus $xvfb 2>/dev/null || true
+    rm -f "$display_file"
+}
+trap end_session EXIT
 for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
 export DISPLAY=:$(cat "$display_file")
 "${3:-openbox}" >/dev/null 2>&1 &

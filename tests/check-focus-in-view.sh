@@ -19,8 +19,11 @@ if [ -z "${TORQUEL_IN_SESSION:-}" ]; then
     status=0
     for screen in "1.25 1280 1024" "1.5 1024 768" "2 1280 1024" "1.5 1024 768 xfwm4"; do
         echo "== scale, screen and window manager: $screen"
+        # Its messages through a file, not a pipe that a process of the
+        # session could keep open past its end.
         TORQUEL_IN_SESSION=1 dbus-run-session -- "$0" "$scratch/torquel" $screen \
-            2> >(grep -v 'fd limit' >&2) || status=1
+            2> "$scratch/messages" || status=1
+        grep -v 'fd limit' "$scratch/messages" >&2 || true
     done
     exit $status
 fi

@@ -15,8 +15,13 @@ if [ -z "${TORQUEL_IN_SESSION:-}" ]; then
     trap 'rm -rf "$scratch"' EXIT
     cp "$program" "$scratch/torquel"
     cp "$(dirname "$program")/torquel-printing.so" "$scratch/" # the printing module, beside it
-    TORQUEL_IN_SESSION=1 dbus-run-session -- "$0" "$scratch/torquel" "$cli" 2> >(grep -v 'fd limit' >&2)
-    exit $?
+    # Its messages through a file, not a pipe that a process of the session
+    # could keep open past its end.
+    status=0
+    TORQUEL_IN_SESSION=1 dbus-run-session -- "$0" "$scratch/torquel" "$cli" \
+        2> "$scratch/messages" || status=$?
+    grep -v 'fd limit' "$scratch/messages" >&2 || true
+    exit $status
 fi
 
 # Inside the session: a display, the accessibility bus, the program.
