@@ -380,6 +380,22 @@ INSTANTIATE_TEST_SUITE_P(
                                           0.14067482361534908, 0.25304453967758778}),
     test::CaseName());
 
+TEST(InvarianceTables, IncompleteDataFittedByFullInformationMlGiveNoDifferenceRmsea) {
+    // lavaan prints "Number of missing patterns per group:", 2 in each group.
+    const ModelOutput& metric = Fixture("school-FIML-metric");
+    ASSERT_TRUE(metric.missingPatterns.has_value());
+    EXPECT_EQ(metric.missingPatterns->text, "2");
+    const ComparisonOutcome out =
+        Compare(Model{"metric", "2", {}, &metric},
+                Model{"configural", "1", {}, &Fixture("school-FIML-configural")}, "2>1", "");
+    ASSERT_EQ(out.status, ComparisonStatus::Ok) << out.message;
+    EXPECT_FALSE(out.rmseaD.has_value());
+    EXPECT_NE(out.Note().find("the difference's RMSEA is not given: 'metric' was fitted to "
+                              "incomplete data (2 missing-data patterns, line 12)"),
+              std::string::npos)
+        << out.Note();
+}
+
 TEST(InvarianceTables, MarkdownAndHtmlKeepTheirCellsWhateverTheNames) {
     SchoolChain chain;
     chain.table.models[0].name = "configural | all free";

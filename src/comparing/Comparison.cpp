@@ -170,6 +170,23 @@ std::optional<RmseaInterval> DifferenceRmseaOf(const ComparisonOutcome& out,
     return rmsea;
 }
 
+// Where an output was fitted to incomplete data (more than one pattern of
+// missing data, by full-information ML), why the difference's RMSEA is not
+// given; nothing for complete data.
+std::string IncompleteDataNote(const Model& more, const Model& less) {
+    for (const Model* model : {&more, &less}) {
+        const std::optional<PrintedNumber>& patterns = model->output->missingPatterns;
+        const std::optional<double> count = patterns ? ReadNumber(patterns->text) : std::nullopt;
+        if (count && *count > 1.0) {
+            return "the difference's RMSEA is not given: " + Named(*model) + " was fitted to " +
+                   "incomplete data (" + ShownText(patterns->text) + " missing-data patterns, " +
+                   LineOf(patterns->line) + "), and its formula takes every observation as " +
+                   "complete (lavaan gives none under missing = \"ml\" either)";
+        }
+    }
+    return "";
+}
+
 // A refusal still names the two models where they have names, so that a
 // table's row and a report's title say which pair it is.
 ComparisonOutcome RefusedOutcome(const Model& more, const Model& less, const std::string& row,
@@ -262,7 +279,11 @@ ComparisonOutcome ComparedNumbers(const CheckedModel& moreModel, const CheckedMo
     }
     FillTest(out, a, b, c10, row);
     if (outputs) {
-        out.rmseaD = DifferenceRmseaOf(out, *more.output, a.given, b.given);
+        if (const std::string incomplete = IncompleteDataNote(more, less); !incomplete.empty()) {
+            AddNote(out, incomplete);
+        } else {
+            out.rmseaD = DifferenceRmseaOf(out, *more.output, a.given, b.given);
+        }
         AddDataFileNote(out, more, less, options.sameDataAsked);
         if (!logLikelihood) {
             CheckBothForms(out, more, less, row, options);

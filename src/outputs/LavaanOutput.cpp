@@ -191,6 +191,10 @@ public:
             TakeGroupSize(line, t);
             return;
         }
+        if (inPatterns_) {
+            TakeGroupPatterns(line, t);
+            return;
+        }
         if (TakeHeader(line, t)) {
             return;
         }
@@ -263,6 +267,9 @@ private:
         if (!disagreement_.empty()) {
             return Refusal(disagreement_);
         }
+        if (const std::optional<Refusal> twice = GroupListedTwice()) {
+            return twice;
+        }
         if (orphan_ && !statisticRead_) {
             return Refusal("the test statistic at line " + std::to_string(*orphan_) +
                            " stands under no 'Model Test User Model:' heading, so which model it "
@@ -288,6 +295,24 @@ private:
                            std::to_string(out_.logLikelihoodFactor->line) +
                            ") but no robust test of the user model: its rows contradict each "
                            "other (a line of it is missing or out of place)");
+        }
+        return std::nullopt;
+    }
+
+    // A group listed twice among the groups' sizes: another block's rows
+    // (the missing patterns' per group) run on into it where a heading
+    // between them is missing, and would count as groups and observations.
+    std::optional<Refusal> GroupListedTwice() const {
+        for (std::size_t i = 0; i < out_.groups.size(); ++i) {
+            for (std::size_t j = 0; j < i; ++j) {
+                if (out_.groups[j].name == out_.groups[i].name) {
+                    return Refusal("group " + QuotedWords(out_.groups[i].name) +
+                                   " is listed twice among the groups' sizes (lines " +
+                                   std::to_string(out_.groups[j].size.line) + " and " +
+                                   std::to_string(out_.groups[i].size.line) +
+                                   "): a line of the output is missing");
+                }
+            }
         }
         return std::nullopt;
     }
@@ -348,6 +373,10 @@ private:
             inGroups_ = true;
             // "Used Total": a group's line ends in two counts, else in one.
             groupCounts_ = t.find("Total") != std::string_view::npos ? 2 : 1;
+        } else if (t.starts_with("Number of missing patterns per group")) {
+            inPatterns_ = true;
+        } else if (StartsWithWord(t, "Number of missing patterns")) {
+            TakeMissingPatterns(out_, LastNumber(line));
         } else if (StartsWithWord(t, "Number of observations") && !out_.observations) {
             out_.observations = FirstNumber(line);
         } else if (StartsWithWord(t, "Number of model parameters")) {
@@ -617,8 +646,23 @@ private:
         }
     }
 
+    // A group's count of missing-data patterns, after lavaan's "Number of
+    // missing patterns per group:"; the block ends at a line that is none.
+    void TakeGroupPatterns(const OutputLine& line, std::string_view t) {
+        const std::vector<std::string_view> words = Words(t);
+        if (words.size() >= 2 && IsPrintedNumber(words.back())) {
+            TakeMissingPatterns(out_, LastNumber(line));
+            return;
+        }
+        inPatterns_ = false;
+        if (!words.empty()) {
+            Take(line);
+        }
+    }
+
     ModelOutput& out_;
     bool inGroups_ = false;
+    bool inPatterns_ = false;
     std::size_t groupCounts_ = 1;
     bool testOpen_ = false;
     std::size_t testLine_ = 0;

@@ -124,6 +124,10 @@ struct ModelOutput {
     std::optional<PrintedNumber> observations; // in all groups together
     std::vector<GroupSize> groups;             // each group's size, when there are several
     std::optional<PrintedNumber> groupCount;
+    // The most missing-data patterns of any group, where the output prints
+    // them (lavaan's missing = "ml", Mplus's full-information ML): more
+    // than 1, and the data were incomplete.
+    std::optional<PrintedNumber> missingPatterns;
     std::optional<PrintedText> dataFile;
     // How the standard errors were computed, as printed (lavaan's
     // "Robust.sem", "Sandwich").

@@ -127,6 +127,9 @@ public:
         if (inInput_) {
             TakeInput(line, trimmed);
         }
+        if (!inInput_ && StartsWithWord(trimmed, "Number of missing data patterns")) {
+            TakeMissingPatterns(out_, LastNumber(line)); // each group's under SUMMARY OF DATA
+        }
         if (block_ == Block::Observations) {
             TakeGroupSize(line, trimmed);
         } else if (block_ == Block::DataFile && !trimmed.empty()) {

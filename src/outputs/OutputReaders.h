@@ -73,6 +73,10 @@ ModelOutput ReadStataOutput(std::span<const OutputLine> lines);
 std::optional<PrintedNumber> FirstNumber(const OutputLine& line, std::size_t skipWords = 0);
 std::optional<PrintedNumber> LastNumber(const OutputLine& line);
 
+// Keeps the larger count of missing-data patterns (a group's, or the
+// output's): the output's ModelOutput::missingPatterns.
+void TakeMissingPatterns(ModelOutput& output, const std::optional<PrintedNumber>& patterns);
+
 // The program's words as a message quotes them.
 std::string QuotedWords(std::string_view words);
 

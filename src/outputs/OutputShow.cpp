@@ -18,9 +18,10 @@ struct NumberField {
     std::optional<PrintedNumber> ModelOutput::*number;
 };
 
-constexpr std::array<NumberField, 11> kNumbers = {{
+constexpr std::array<NumberField, 12> kNumbers = {{
     {"observations", "observations", &ModelOutput::observations},
     {"groups", "groups", &ModelOutput::groupCount},
+    {"missing-data patterns", "missing_patterns", &ModelOutput::missingPatterns},
     {"chi square", "chi_square", &ModelOutput::chiSquare},
     {"scaled chi square", "scaled_chi_square", &ModelOutput::scaledChiSquare},
     {"scaling correction factor", "scaling_factor", &ModelOutput::scalingFactor},

@@ -6,6 +6,7 @@
 
 #include "runtime/Characters.h"
 #include "text/Blanks.h"
+#include "text/Numbers.h"
 #include "text/ShownText.h"
 
 #include <algorithm>
@@ -43,6 +44,18 @@ std::optional<PrintedNumber> LastNumber(const OutputLine& line) {
         return std::nullopt;
     }
     return PrintedNumber{std::string(WithoutStar(words.back())), line.number};
+}
+
+void TakeMissingPatterns(ModelOutput& output, const std::optional<PrintedNumber>& patterns) {
+    if (!patterns) {
+        return;
+    }
+    const std::optional<double> count = ReadNumber(patterns->text);
+    const std::optional<double> kept =
+        output.missingPatterns ? ReadNumber(output.missingPatterns->text) : std::nullopt;
+    if (count && (!kept || *count > *kept)) {
+        output.missingPatterns = patterns;
+    }
 }
 
 std::string QuotedWords(std::string_view words) {
