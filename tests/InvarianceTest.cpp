@@ -396,6 +396,28 @@ TEST(InvarianceTables, IncompleteDataFittedByFullInformationMlGiveNoDifferenceRm
         << out.Note();
 }
 
+TEST(InvarianceTables, APublishedFullInformationMlPairSaysWhyItHasNoDifferenceRmsea) {
+    // Two nested ML models of a knitted document, lavaan 0.6-7, missing = "ML"
+    // (real/SOURCES.tsv): "Number of missing patterns  136" in each.
+    const std::vector<ModelOutput> outputs = ReadOutputs(
+        FileText(test::OutputsFolder() /
+                 "real/lavaan/ccbs-stradl__mdd-symptom-gwas__mdd-symptom-lavaan-model.md"));
+    ASSERT_EQ(outputs.size(), 2U);
+    for (const ModelOutput& output : outputs) {
+        ASSERT_TRUE(output.missingPatterns.has_value());
+        EXPECT_EQ(output.missingPatterns->text, "136");
+    }
+    const ComparisonOutcome out =
+        Compare(Model{"one factor", "1", {}, &outputs[0]},
+                Model{"with residual covariances", "2", {}, &outputs[1]}, "1>2", "");
+    ASSERT_EQ(out.status, ComparisonStatus::Ok) << out.message;
+    EXPECT_FALSE(out.rmseaD.has_value());
+    EXPECT_NE(out.Note().find("'one factor' was fitted to incomplete data (136 missing-data "
+                              "patterns, line 65)"),
+              std::string::npos)
+        << out.Note();
+}
+
 TEST(InvarianceTables, MarkdownAndHtmlKeepTheirCellsWhateverTheNames) {
     SchoolChain chain;
     chain.table.models[0].name = "configural | all free";
