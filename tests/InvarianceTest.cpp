@@ -396,6 +396,48 @@ TEST(InvarianceTables, IncompleteDataFittedByFullInformationMlGiveNoDifferenceRm
         << out.Note();
 }
 
+TEST(InvarianceTables, TheCsvGivesEachStepsDifferenceRmseaWithItsRangeAndInterval) {
+    std::vector<ChainEntry> entries;
+    for (const char* level : {"configural", "metric"}) {
+        entries.push_back({Model{level,
+                                 std::to_string(entries.size() + 1),
+                                 {},
+                                 &Fixture(std::string("school-MLR-") + level)},
+                           std::nullopt});
+    }
+    const std::vector<ComparisonOutcome> steps = CompareChain(entries);
+    ASSERT_TRUE(steps.front().rmseaD.has_value());
+    const RmseaInterval d = *steps.front().rmseaD;
+    const InvarianceTable table = TableOf(entries, steps, TestForm::Chosen);
+    std::istringstream csv(InvarianceCsv(table));
+    std::string header, line, step;
+    std::getline(csv, header);
+    while (std::getline(csv, line)) {
+        step = line.starts_with("step,") ? line : step;
+    }
+    const auto cells = [](const std::string& row) {
+        std::vector<std::string> out;
+        std::stringstream cut(row);
+        for (std::string cell; std::getline(cut, cell, ',');) {
+            out.push_back(cell);
+        }
+        return out;
+    };
+    const std::vector<std::string> names = cells(header);
+    const std::vector<std::string> values = cells(step + ",");
+    const auto at = [&](const char* name) {
+        const auto found = std::find(names.begin(), names.end(), name);
+        return found == names.end() ? std::string("(none)")
+                                    : values[static_cast<std::size_t>(found - names.begin())];
+    };
+    EXPECT_EQ(names.back(), "rmsea_d_ci_high");
+    EXPECT_EQ(at("rmsea_d"), WriteNumber(d.value, kDefaultDigits));
+    EXPECT_EQ(at("rmsea_d_low"), WriteBound(*d.valueLow, kDefaultDigits, BoundSide::Lower));
+    EXPECT_EQ(at("rmsea_d_high"), WriteBound(*d.valueHigh, kDefaultDigits, BoundSide::Upper));
+    EXPECT_EQ(at("rmsea_d_ci_low"), "0");
+    EXPECT_EQ(at("rmsea_d_ci_high"), WriteNumber(d.high, kDefaultDigits));
+}
+
 TEST(InvarianceTables, APublishedFullInformationMlPairSaysWhyItHasNoDifferenceRmsea) {
     // Two nested ML models of a knitted document, lavaan 0.6-7, missing = "ML"
     // (real/SOURCES.tsv): "Number of missing patterns  136" in each.

@@ -55,6 +55,9 @@ std::string Bound(const std::optional<double>& value, int digits, BoundSide side
     return value ? WriteBound(*value, digits, side) : "";
 }
 
+// A row without a difference RMSEA: its five cells empty.
+constexpr const char* kNoDifferenceRmsea = ",,,,,";
+
 std::string ModelRow(const TableModel& model, std::size_t row,
                      const std::vector<FitColumn>& columns, int digits) {
     const ModelOutput& o = *model.output;
@@ -65,7 +68,7 @@ std::string ModelRow(const TableModel& model, std::size_t row,
         for (std::size_t i = 0; i < columns.size(); ++i) {
             line += ",,,";
         }
-        return line + "\n";
+        return line + kNoDifferenceRmsea + "\n";
     }
     const ModelTest test = ModelTestOf(o);
     const int pDigits = std::min(digits, kProbabilityDigits);
@@ -79,7 +82,19 @@ std::string ModelRow(const TableModel& model, std::size_t row,
         const FitIndex* found = o.Fit(column.index, column.variant);
         line += "," + (found ? found->number.text : "") + ",,";
     }
-    return line + "\n";
+    return line + kNoDifferenceRmsea + "\n";
+}
+
+// A step's difference RMSEA: its value, the range its printed digits allow
+// and its 90 % interval, or empty cells.
+std::string DifferenceRmseaCells(const std::optional<RmseaInterval>& rmsea, int digits) {
+    if (!rmsea) {
+        return kNoDifferenceRmsea;
+    }
+    return "," + Number(rmsea->value, digits) + "," +
+           Bound(rmsea->valueLow, digits, BoundSide::Lower) + "," +
+           Bound(rmsea->valueHigh, digits, BoundSide::Upper) + "," + Number(rmsea->low, digits) +
+           "," + Number(rmsea->high, digits);
 }
 
 std::string StepRow(const ComparisonOutcome& step, const std::vector<FitColumn>& columns,
@@ -97,7 +112,7 @@ std::string StepRow(const ComparisonOutcome& step, const std::vector<FitColumn>&
         const FitChange* found = ChangeIn(step, column.index, column.variant);
         line += !found ? ",,," : "," + found->value + "," + found->low + "," + found->high;
     }
-    return line + "\n";
+    return line + DifferenceRmseaCells(step.rmseaD, digits) + "\n";
 }
 
 } // namespace
@@ -111,7 +126,7 @@ std::string InvarianceCsv(const InvarianceTable& table, int digits) {
         const std::string name = ColumnName(column);
         text += "," + name + "," + name + "_low," + name + "_high";
     }
-    text += "\n";
+    text += ",rmsea_d,rmsea_d_low,rmsea_d_high,rmsea_d_ci_low,rmsea_d_ci_high\n";
     for (std::size_t i = 0; i < table.models.size(); ++i) {
         text += ModelRow(table.models[i], i + 1, columns, digits);
     }
