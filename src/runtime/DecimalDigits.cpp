@@ -104,55 +104,50 @@ namespace {
 // most 767 significant digits).
 constexpr int kExactDecimals = 770;
 
-} // namespace
-
-DecimalDigits DirectedExactDigits(double value, int precision, bool awayFromZero) {
-    const std::string exact = ScientificText(value, kExactDecimals); // [-]d.ddd...e[+-]xx
-    const std::size_t mark = exact.find('e');
-    DecimalDigits d;
-    d.negative = exact.front() == '-';
-    bool rest = false; // a digit other than 0 past those kept
+// Scientific text ([-]d.ddd...e[+-]xx) read as its first `precision` digits
+// and its exponent; `rest`: a digit other than 0 past those. False where the
+// text holds no exponent (the conversion failed).
+bool ReadScientific(const std::string& text, int precision, DecimalDigits& d, bool& rest) {
+    const std::size_t mark = text.find('e');
+    if (mark == std::string::npos) {
+        return false;
+    }
+    d.negative = text.front() == '-';
+    rest = false;
     for (std::size_t i = d.negative ? 1 : 0; i < mark; ++i) {
-        if (exact[i] == '.') {
+        if (text[i] == '.') {
             continue;
         }
         if (d.count < precision) {
-            d.digit[static_cast<std::size_t>(d.count++)] = exact[i];
+            d.digit[static_cast<std::size_t>(d.count++)] = text[i];
         } else {
-            rest = rest || exact[i] != '0';
+            rest = rest || text[i] != '0';
         }
     }
-    const char* const sign = exact.data() + mark + 1;
-    std::from_chars(sign + (*sign == '+' ? 1 : 0), exact.data() + exact.size(), d.exponent);
+    const char* const sign = text.data() + mark + 1;
+    std::from_chars(sign + (*sign == '+' ? 1 : 0), text.data() + text.size(), d.exponent);
+    return true;
+}
+
+} // namespace
+
+DecimalDigits DirectedExactDigits(double value, int precision, bool awayFromZero) {
+    DecimalDigits d;
+    bool rest = false;
+    ReadScientific(ScientificText(value, kExactDecimals), precision, d, rest);
     CutDigits(d, d.count, rest && awayFromZero);
     return d;
 }
 
 DecimalDigits DirectedDigits(double value, int precision, bool awayFromZero) {
-    // [-]d.ddd...e[+-]xx with precision + kGuardDigits digits, to nearest.
-    const std::string written = ScientificText(value, precision + kGuardDigits - 1);
-    const std::size_t mark = written.find('e');
-    if (mark == std::string::npos) {
-        return DirectedExactDigits(value, precision, awayFromZero);
-    }
+    // precision + kGuardDigits digits, to nearest.
     DecimalDigits d;
-    d.negative = written.front() == '-';
     bool guarded = false; // a guard digit other than 0
-    for (std::size_t i = d.negative ? 1 : 0; i < mark; ++i) {
-        if (written[i] == '.') {
-            continue;
-        }
-        if (d.count < precision) {
-            d.digit[static_cast<std::size_t>(d.count++)] = written[i];
-        } else {
-            guarded = guarded || written[i] != '0';
-        }
-    }
-    if (!guarded) {
+    if (!ReadScientific(ScientificText(value, precision + kGuardDigits - 1), precision, d,
+                        guarded) ||
+        !guarded) {
         return DirectedExactDigits(value, precision, awayFromZero);
     }
-    const char* const sign = written.data() + mark + 1;
-    std::from_chars(sign + (*sign == '+' ? 1 : 0), written.data() + written.size(), d.exponent);
     CutDigits(d, d.count, awayFromZero); // the value lies past the kept digits: never exact
     return d;
 }
