@@ -107,8 +107,7 @@ TfrmTemplate::TfrmTemplate(Dialogs& dialogs, ResultsWindow results,
     ClientArea->setObjectName(QStringLiteral("ClientArea"));
     ClientArea->setFixedSize(kClientWidth, kClientHeight);
     CreateControls();
-    scroller_ = MakeClientScroller(
-        *this, *ClientArea, [this] { FitWindowToScreen(*this, ClientArea->size(), *scroller_); });
+    scroller_ = MakeClientScroller(*this, *ClientArea, [this] { FitToScreen(); });
     auto* frame = new QVBoxLayout(this);
     frame->setContentsMargins(0, 0, 0, 0);
     frame->addWidget(scroller_);
@@ -117,8 +116,13 @@ TfrmTemplate::TfrmTemplate(Dialogs& dialogs, ResultsWindow results,
     AcceptFileDrops(*this,
                     [this](const std::vector<std::string>& files) { CompareOutputs(files); });
     FormCreate();
-    FitWindowToScreen(*this, ClientArea->size(), *scroller_);
+    FitToScreen();
     PlaceCentred(*this);
+}
+
+// The client area whole where the screen has room, else as much as fits.
+void TfrmTemplate::FitToScreen() {
+    FitWindowToScreen(*this, ClientArea->size(), *scroller_);
 }
 
 void TfrmTemplate::CreateControls() {

@@ -92,6 +92,7 @@ protected:
 
 private:
     void CreateControls();
+    void FitToScreen();
     void CreateRows();
     void SetTabOrder();
     void ConnectHandlers();
