@@ -199,7 +199,7 @@ std::vector<OutputFile> OutputFiles() {
     std::vector<std::filesystem::path> paths;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(OutputsFolder())) {
         const std::string ext = entry.path().extension().string();
-        if (entry.is_regular_file() && ext != ".tsv" && ext != ".R" &&
+        if (entry.is_regular_file() && ext != ".tsv" && ext != ".R" && ext != ".Rnw" &&
             entry.path().filename() != "README.md") {
             paths.push_back(entry.path());
         }

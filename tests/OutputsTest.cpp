@@ -897,6 +897,46 @@ TEST(PublishedOutput, ProseBetweenAMarkdownDocumentsBlocksIsNeverRead) {
     EXPECT_EQ(out.Fit("rmsea", FitVariant::Standard), nullptr);
 }
 
+// A LaTeX document from an .Rnw (latex/make.R: knitr's verbatim behind
+// "## ", Sweave's Soutput without it): a summary without fit measures, and
+// below it prose stating a CFI and an RMSEA under their headings, as the
+// summary's rows are printed.
+class LatexDocument : public ::testing::TestWithParam<const char*> {};
+
+// The lines of a LaTeX document inside its verbatim environments (1 for the
+// first).
+std::vector<bool> VerbatimLines(const std::string& text) {
+    std::vector<bool> inside{false};
+    bool verbatim = false;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        const bool ends = line.starts_with("\\end{verbatim}") || line.starts_with("\\end{Soutput}");
+        inside.push_back(verbatim && !ends);
+        verbatim = (verbatim && !ends) || line.starts_with("\\begin{verbatim}") ||
+                   line.starts_with("\\begin{Soutput}");
+    }
+    return inside;
+}
+
+TEST_P(LatexDocument, IsReadFromItsVerbatimOutputOnly) {
+    const std::string text = FileText(OutputsFolder() / "latex" / GetParam());
+    const std::vector<ModelOutput> outputs = ReadOutputs(text);
+    ASSERT_EQ(outputs.size(), 1U);
+    EXPECT_EQ(Text(outputs[0].scaledChiSquare), "121.741");
+    EXPECT_EQ(Text(outputs[0].df), "48");
+    EXPECT_EQ(outputs[0].Fit("cfi", FitVariant::Standard), nullptr);
+    EXPECT_EQ(outputs[0].Fit("rmsea", FitVariant::Standard), nullptr);
+    const std::vector<bool> inside = VerbatimLines(text);
+    for (const ModelOutput& out : outputs) {
+        for (const std::size_t line : LinesRead(out)) {
+            EXPECT_TRUE(line < inside.size() && inside[line]) << "line " << line << " is prose";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Knitted, LatexDocument,
+                         ::testing::Values("school-knitr.tex", "school-sweave.tex"));
+
 struct SharedCase {
     const char* says;
     const char* file;

@@ -261,6 +261,79 @@ std::string FromHtml(std::string_view text) {
     return out;
 }
 
+// A LaTeX document (knitr's .tex from an .Rnw, Sweave's, or a child
+// document of either): its opening names it so, or it holds knitr's or
+// Sweave's frame for a chunk near its start.
+bool IsLatex(std::string_view text) {
+    constexpr std::size_t kLooked = 4096;
+    const std::string_view head = text.substr(0, kLooked);
+    return head.find("\\documentclass") != std::string_view::npos ||
+           head.find("\\begin{knitrout}") != std::string_view::npos ||
+           head.find("\\begin{Schunk}") != std::string_view::npos;
+}
+
+// The environments in which a LaTeX document shows a program's output as
+// it printed it: knitr's and plain LaTeX's verbatim, Sweave's Soutput,
+// fancyvrb's and listings' for output pasted by hand. (knitr's alltt holds
+// the echoed code, with its highlighting macros.)
+constexpr std::array<std::string_view, 5> kVerbatimEnvironments = {
+    "verbatim", "Verbatim", "Soutput", "lstlisting", "BVerbatim"};
+
+// Where in a line a kept environment begins: the position just past its
+// \begin{...} (and any [options] that follow), and its name; none if none.
+std::optional<std::pair<std::size_t, std::string_view>> VerbatimBegins(std::string_view line) {
+    for (const std::string_view name : kVerbatimEnvironments) {
+        const std::string opening = "\\begin{" + std::string(name) + "}";
+        const std::size_t at = line.find(opening);
+        if (at == std::string_view::npos) {
+            continue;
+        }
+        std::size_t past = at + opening.size();
+        if (past < line.size() && line[past] == '[') {
+            const std::size_t close = line.find(']', past);
+            past = close == std::string_view::npos ? line.size() : close + 1;
+        }
+        return std::pair{past, name};
+    }
+    return std::nullopt;
+}
+
+// A LaTeX document as the text of its verbatim environments, every other
+// line left empty so that each keeps its number in the file and no prose
+// (which states numbers in sentences and in tables of its own) is read.
+std::string FromLatex(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() / 2);
+    std::string closing; // the \end{...} awaited, empty outside
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        std::string_view line = text.substr(start, end - start);
+        if (closing.empty()) {
+            if (const auto begins = VerbatimBegins(line)) {
+                closing = "\\end{" + std::string(begins->second) + "}";
+                line.remove_prefix(begins->first);
+            } else {
+                line = {};
+            }
+        }
+        if (!closing.empty()) {
+            const std::size_t stop = line.find(closing);
+            if (stop != std::string_view::npos) {
+                line = line.substr(0, stop);
+                closing.clear();
+            }
+            out.append(line);
+        }
+        if (end == text.size()) {
+            break;
+        }
+        out += '\n';
+        start = end + 1;
+    }
+    return out;
+}
+
 } // namespace
 
 std::string_view ReadableView(std::string_view bytes, std::string& made) {
@@ -277,6 +350,10 @@ std::string_view ReadableView(std::string_view bytes, std::string& made) {
     }
     if (IsHtml(text)) {
         made = FromHtml(text);
+        return made;
+    }
+    if (IsLatex(text)) {
+        made = FromLatex(text);
         return made;
     }
     return text;
