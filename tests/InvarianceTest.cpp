@@ -552,9 +552,16 @@ TEST(ChainCommand, NamesModelsAndTestsThemAgainstTheirReferences) {
              Path("school-MLR-scalar"), "partial=" + Path("school-MLR-partial"), "--against",
              "partial=metric", "--format", "markdown"});
     ASSERT_EQ(run.status, 0) << run.errors;
-    EXPECT_NE(run.out.find("| school-MLR-configural | 115.851 |"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("| partial vs metric | 5.2 | 4 | .268 |"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("| school-MLR-scalar vs metric | 40.84 |"), std::string::npos);
+    // The paper's table: each model numbered, each step's reference by its
+    // number where one is not the row above (lavTestLRT: 5.19508 for the
+    // partial model, on a rounding's edge, so its last digit is marked).
+    EXPECT_NE(run.out.find("| 1. school-MLR-configural | 121.74\u00A0(48) |"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("| 3. partial | 2 | 5.19\u00A0(4)^a^ | .268 |"), std::string::npos);
+    EXPECT_NE(run.out.find("^a^ The printed digits allow 5.19 to 5.20 (partial, Δχ²SB)."),
+              std::string::npos);
+    EXPECT_NE(run.out.find("| 4. school-MLR-scalar | 2 | 40.84\u00A0(6) | <\u00A0.001 |"),
+              std::string::npos);
     const CliResult json = Cli({"chain", "metric=" + Path("school-MLR-metric"),
                                 Path("school-MLR-configural"), "--format", "json"});
     ASSERT_EQ(json.status, 0) << json.errors;
@@ -576,7 +583,8 @@ TEST(CompareCommand, NamesAModelWhereItsOutputIsGiven) {
     const CliResult chain = Cli({"chain", "configural=out=" + Path("school-MLR-configural"),
                                  "metric=" + Path("school-MLR-metric"), "--format", "markdown"});
     ASSERT_EQ(chain.status, 0) << chain.errors;
-    EXPECT_NE(chain.out.find("| metric vs configural | 6.57 |"), std::string::npos) << chain.out;
+    EXPECT_NE(chain.out.find("| 2. metric | 6.57\u00A0(6) | .363 |"), std::string::npos)
+        << chain.out;
 }
 
 TEST(ChainCommand, ARefusedStepStillNamesItsTwoModels) {
@@ -614,9 +622,9 @@ TEST(ChainCommand, RefusesWhatItCannotTake) {
               2,
               "--cfi-limit takes a number such as -0.010, not 'one'"},
              {"an unknown format",
-              {"--format", "html"},
+              {"--format", "docx"},
               2,
-              "choose text, csv, json, report or markdown"},
+              "choose text, csv, json, report, markdown, html or latex"},
              {"one name given to two models",
               {"--format", "markdown"},
               2,
@@ -724,7 +732,7 @@ TEST(MplusRuns, AChainOfTheRunIsCheckedAgainstTheRunsOwnTests) {
               std::string::npos)
         << differs.out;
     const CliResult table = Cli({"chain", kRun.string(), "--format", "markdown"});
-    EXPECT_NE(table.out.find("| scalar vs metric | 40.06 | 6 | < .001 | -0.039 |"),
+    EXPECT_NE(table.out.find("| 3. scalar | 40.06\u00A0(6) | <\u00A0.001 | −.039 |"),
               std::string::npos)
         << table.out;
 }

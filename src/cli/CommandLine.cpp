@@ -32,10 +32,17 @@ OutputFormat FormatOf(const std::string& value, const CommandRules& rules) {
         choices += choices.empty() ? "csv" : ", csv";
     }
     choices += rules.reportAllowed
-                   ? (rules.markdownAllowed ? ", json, report or markdown" : ", json or report")
+                   ? (rules.markdownAllowed ? ", json, report, markdown, html or latex"
+                                            : ", json or report")
                    : " or json";
     if (value == "markdown" && rules.markdownAllowed) {
         return OutputFormat::Markdown;
+    }
+    if (value == "html" && rules.markdownAllowed) {
+        return OutputFormat::Html;
+    }
+    if (value == "latex" && rules.markdownAllowed) {
+        return OutputFormat::Latex;
     }
     if (value == "text" && rules.textAllowed) {
         return OutputFormat::Text;

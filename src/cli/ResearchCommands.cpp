@@ -10,7 +10,9 @@
 #include "tables/ChainModels.h"
 #include "tables/InvarianceCsv.h"
 #include "tables/InvarianceTable.h"
+#include "tables/MakePaperTable.h"
 #include "tables/OutcomeWriter.h"
+#include "tables/PaperFormats.h"
 #include "tables/TableFormats.h"
 #include "text/Refusal.h"
 #include "text/ShownText.h"
@@ -173,7 +175,11 @@ int WriteTable(const CommandLine& line, const std::vector<ChainEntry>& entries,
     if (line.format == OutputFormat::Csv) {
         out << InvarianceCsv(table, line.digits);
     } else if (line.format == OutputFormat::Markdown) {
-        out << MarkdownTable(table);
+        out << PaperMarkdown(PaperTableOf(table));
+    } else if (line.format == OutputFormat::Html) {
+        out << PaperHtml(PaperTableOf(table));
+    } else if (line.format == OutputFormat::Latex) {
+        out << PaperLatex(PaperTableOf(table));
     } else {
         out << ChainReport(table);
     }

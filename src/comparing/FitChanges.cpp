@@ -181,4 +181,22 @@ FitVerdict Judge(const FitChange& change, const FitLimit& limit) {
                                       : FitVerdict::Open;
 }
 
+StepDecision DecisionOf(std::optional<FitVerdict> cfi, std::optional<FitVerdict> rmsea,
+                        std::optional<FitVerdict> srmr) {
+    if (!cfi) {
+        return StepDecision::None;
+    }
+    // Three-valued: Beyond is true, Within false, Open unknown.
+    const FitVerdict supplement =
+        rmsea == FitVerdict::Beyond || srmr == FitVerdict::Beyond ? FitVerdict::Beyond
+        : rmsea == FitVerdict::Open || srmr == FitVerdict::Open   ? FitVerdict::Open
+                                                                  : FitVerdict::Within;
+    if (*cfi == FitVerdict::Within || supplement == FitVerdict::Within) {
+        return StepDecision::Supported;
+    }
+    return *cfi == FitVerdict::Beyond && supplement == FitVerdict::Beyond
+               ? StepDecision::NotSupported
+               : StepDecision::Open;
+}
+
 } // namespace torquel

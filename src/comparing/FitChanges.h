@@ -70,4 +70,13 @@ std::string FitLimitOption(std::string_view option, std::string_view text);
 enum class FitVerdict { Within, Beyond, Open };
 FitVerdict Judge(const FitChange& change, const FitLimit& limit);
 
+// A step's decision by the combined rule: a change in CFI at or past its
+// limit, supplemented by a change in RMSEA or in SRMR at or past its own,
+// speaks against invariance (Chen, 2007, p. 501); an index without a change
+// supplements nothing. Open where the printed digits leave the rule's answer
+// open; none without a change in CFI.
+enum class StepDecision { Supported, NotSupported, Open, None };
+StepDecision DecisionOf(std::optional<FitVerdict> cfi, std::optional<FitVerdict> rmsea,
+                        std::optional<FitVerdict> srmr);
+
 } // namespace torquel

@@ -396,6 +396,8 @@ void OutcomeWriter::Write(const ComparisonOutcome& outcome) {
         break;
     case OutputFormat::Report:
     case OutputFormat::Markdown:
+    case OutputFormat::Html:
+    case OutputFormat::Latex:
         // The heading, once the first comparison says which test it is.
         line.Append(written_ ? "" : ReadableHeading({outcome}));
         line.Append(ReadableOutcome(outcome));
@@ -412,8 +414,7 @@ bool OutcomeWriter::Good() const {
 void OutcomeWriter::Finish() {
     if (format_ == OutputFormat::Json) {
         out_ << (written_ ? "\n]\n" : "]\n");
-    } else if ((format_ == OutputFormat::Report || format_ == OutputFormat::Markdown) &&
-               written_ == 0) {
+    } else if (format_ != OutputFormat::Text && format_ != OutputFormat::Csv && written_ == 0) {
         out_ << ReadableHeading({});
     }
 }

@@ -12,7 +12,7 @@ namespace torquel {
 // Text: "name: value" lines; Report: for a person (ReadableReport);
 // Markdown: a chain's invariance table as a document holds it (the chain
 // writes it; outcomes one by one are written as Report).
-enum class OutputFormat { Text, Csv, Json, Report, Markdown };
+enum class OutputFormat { Text, Csv, Json, Report, Markdown, Html, Latex };
 
 // Writes outcomes one at a time: a header, the rows, a closing. The columns
 // come from one table that says which hold text and which numbers; numbers
