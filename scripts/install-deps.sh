@@ -11,6 +11,7 @@ project=(
     libgtest-dev libgmock-dev libbenchmark-dev libboost-math-dev
     fonts-liberation
     cups printer-driver-cups-pdf poppler-utils tesseract-ocr tesseract-ocr-eng
+    libreoffice-writer-nogui python3-uno pandoc
     dpkg-dev lintian appstream desktop-file-utils
     xvfb xauth openbox xfwm4 xfconf dbus at-spi2-core python3-pyatspi
     emscripten node-acorn chromium chromium-driver python3-selenium webkit2gtk-driver

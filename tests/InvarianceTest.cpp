@@ -10,9 +10,12 @@
 #include "tables/GivenOutputs.h"
 #include "tables/InvarianceCsv.h"
 #include "tables/InvarianceTable.h"
+#include "tables/MakePaperTable.h"
+#include "tables/PaperFormats.h"
 #include "tables/ReadableReport.h"
 #include "tables/StepSentences.h"
 #include "tables/TableFormats.h"
+#include "text/DisplayWidth.h"
 #include "text/Numbers.h"
 #include "text/Refusal.h"
 
@@ -304,6 +307,141 @@ TEST(InvarianceTables, ShowEachModelAndEachStepAgainstItsReference) {
     // lavaan's full-precision change is .0108: against .010 the digits do not decide it.
     EXPECT_EQ(limits[2], "ΔSRMR = .010 (from .009 to .011): the printed digits do not decide it "
                          "against the limit of .010 (Chen, 2007, p. 501).");
+}
+
+// A shown number's text without its no-break spaces' tail: "6.57" of
+// "6.57 (6)".
+double ShownValue(const std::string& cell) {
+    std::string text = cell.substr(0, cell.find("\u00A0("));
+    if (text.starts_with("\u2212")) {
+        text.replace(0, std::string_view("\u2212").size(), "-");
+    }
+    return Number(text);
+}
+
+// The paper's table of the MLR sequence against lavTestLRT's own tests
+// (LRT.tsv): every step's statistic and p rounded as the cell shows them
+// where it carries no mark, and inside the range its mark's note gives where
+// it does; a row per model, numbered, each step's reference where it is not
+// the row above; the decision by the combined rule.
+TEST(PaperTable, HoldsLavaansOwnTestsToTheDigitsItShows) {
+    const SchoolChain chain;
+    const PaperTable paper = PaperTableOf(chain.table);
+    ASSERT_EQ(paper.rows.size(), 5u);
+    std::vector<std::string> headings;
+    for (const PaperColumn& column : paper.columns) {
+        std::string text;
+        for (const StyledText& piece : column.heading) {
+            text += piece.text;
+        }
+        headings.push_back(text);
+    }
+    EXPECT_EQ(headings, (std::vector<std::string>{"Model", "χ² (df)", "CFI", "TLI",
+                                                  "RMSEA\n[90% CI]", "SRMR", "Ref.", "Δχ²SB\n(Δdf)",
+                                                  "p", "ΔCFI", "ΔRMSEA", "ΔSRMR", "Decision"}));
+    const auto column = [&](std::string_view heading) {
+        return std::find(headings.begin(), headings.end(), heading) - headings.begin();
+    };
+    const auto noteOf = [&](const PaperCell& cell) {
+        const auto found = std::find_if(paper.marks.begin(), paper.marks.end(),
+                                        [&](const MarkNote& m) { return m.mark == cell.mark; });
+        return found == paper.marks.end() ? std::string() : found->text;
+    };
+    std::map<std::string, std::pair<double, double>> lavaan;
+    for (const auto& row : TsvRows("LRT.tsv")) {
+        lavaan[row[0]] = {Number(row[2]), Number(row[4])};
+    }
+    for (const PaperRow& row : paper.rows) {
+        const std::string model = row.cells[0].text.substr(row.cells[0].text.find(' ') + 1);
+        const auto truth = lavaan.find("school-MLR-" + model);
+        if (truth == lavaan.end()) {
+            continue;
+        }
+        SCOPED_TRACE(model);
+        const PaperCell& test = row.cells[column("Δχ²SB\n(Δdf)")];
+        const PaperCell& p = row.cells[column("p")];
+        if (test.mark.empty()) {
+            EXPECT_NEAR(ShownValue(test.text), truth->second.first, 0.005);
+        } else {
+            EXPECT_NE(noteOf(test).find("The printed digits allow "), std::string::npos);
+        }
+        if (p.text.starts_with("<")) {
+            EXPECT_LT(truth->second.second, 0.001);
+        } else {
+            EXPECT_NEAR(ShownValue(p.text), truth->second.second, 0.0005);
+        }
+    }
+    EXPECT_EQ(paper.rows[0].cells[1].text, "121.74\u00A0(48)");
+    EXPECT_EQ(paper.rows[2].cells[0].text, "3. partial");
+    EXPECT_EQ(paper.rows[2].cells[column("Ref.")].text, "2");
+    EXPECT_EQ(paper.rows[3].cells[column("Ref.")].text, "2"); // scalar against metric
+    EXPECT_EQ(paper.rows[4].cells[column("Ref.")].text, "4");
+    EXPECT_EQ(paper.rows[1].cells[column("Decision")].text, "Accept");
+    // Scalar: ΔCFI -.039 past -.010, ΔRMSEA .015 and ΔSRMR .010 on their limits.
+    EXPECT_EQ(paper.rows[3].cells[column("Decision")].text, "Open");
+    EXPECT_EQ(paper.rows[3].cells[column("ΔCFI")].text, "\u2212.039");
+    EXPECT_EQ(paper.rows[3].cells[column("RMSEA\n[90% CI]")].text, ".108\u00A0[.089,\u00A0.127]");
+}
+
+// The occurrences of `what` in `text`.
+std::size_t Count(std::string_view text, std::string_view what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string_view::npos;
+         at = text.find(what, at + what.size())) {
+        ++n;
+    }
+    return n;
+}
+
+// Every form of the one table holds its cells: the HTML a cell for each
+// column of each row, the text each cell within 100 columns, LaTeX a row of
+// as many cells as columns (the spanners' row counted by what they span),
+// its environments closed.
+TEST(PaperTable, EveryFormHoldsTheSameRowsAndColumns) {
+    const SchoolChain chain;
+    const PaperTable paper = PaperTableOf(chain.table);
+    const std::size_t columns = paper.columns.size();
+    const std::string html = PaperHtml(paper);
+    EXPECT_EQ(Count(html, "<td"), paper.rows.size() * columns);
+    EXPECT_EQ(Count(html, "<tr>"), paper.rows.size() + 2); // the spanner's row and the headings'
+    EXPECT_NE(html.find("colspan=\"3\""), std::string::npos);
+    const std::string text = PaperText(paper);
+    for (const PaperRow& row : paper.rows) {
+        for (const PaperCell& cell : row.cells) {
+            std::string shown = cell.text;
+            for (std::size_t at = shown.find("\u00A0"); at != std::string::npos;
+                 at = shown.find("\u00A0")) {
+                shown.replace(at, 2, " ");
+            }
+            EXPECT_NE(text.find(shown), std::string::npos) << shown;
+        }
+    }
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LE(DisplayWidth(line), kPaperTextColumns) << line;
+    }
+    const std::string latex = PaperLatex(paper);
+    std::istringstream rows(latex);
+    std::size_t tableRows = 0;
+    for (std::string line; std::getline(rows, line);) {
+        if (!line.ends_with("\\\\") || line.starts_with("\\textit{Note.}") ||
+            line.starts_with("\\textsuperscript")) {
+            continue;
+        }
+        ++tableRows;
+        std::size_t cells = Count(line, "&") + 1;
+        if (const std::size_t at = line.find("\\multicolumn{"); at != std::string::npos) {
+            cells += static_cast<std::size_t>(line[at + 13] - '0') - 1;
+        }
+        EXPECT_EQ(cells, columns) << line;
+    }
+    EXPECT_EQ(tableRows, paper.rows.size() + 2);
+    for (const char* environment : {"table", "tabular", "minipage"}) {
+        EXPECT_EQ(Count(latex, std::string("\\begin{") + environment + "}"), 1u) << environment;
+        EXPECT_EQ(Count(latex, std::string("\\end{") + environment + "}"), 1u) << environment;
+    }
+    EXPECT_EQ(Count(latex, "\\toprule"), 1u);
+    EXPECT_EQ(Count(latex, "\\bottomrule"), 1u);
 }
 
 TEST(InvarianceTables, AnOrdinaryTestShowsTheStandardIndicesOnly) {

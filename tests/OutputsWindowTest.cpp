@@ -140,7 +140,7 @@ TEST_F(OutputsInTheWindows, CopyTableGivesTheInvarianceTableAsHtmlAndTextUntilCl
     EXPECT_FALSE(results->mnuCopyTable->isEnabled());
     ChooseWithCtrlO(worksheet.get(), {Output(kLess), Output(kMore)});
     ASSERT_TRUE(WaitUntilActive(results.get()));
-    EXPECT_NE(Memo().find("Invariance table\r\n"), std::string::npos) << Memo();
+    EXPECT_NE(Memo().find("Table 1\r\n"), std::string::npos) << Memo();
     ASSERT_TRUE(results->mnuCopyTable->isEnabled());
     QGuiApplication::clipboard()->clear();
     QTest::keyClick(results->memoResults, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
@@ -148,11 +148,12 @@ TEST_F(OutputsInTheWindows, CopyTableGivesTheInvarianceTableAsHtmlAndTextUntilCl
     ASSERT_NE(copied, nullptr);
     const std::string html = copied->html().toStdString();
     const std::string text = copied->text().toStdString();
-    EXPECT_NE(html.find("<td>" + kMoreName + "</td>"), std::string::npos) << html;
-    EXPECT_NE(html.find("<th>Δχ²SB</th>"), std::string::npos) << html;
-    EXPECT_NE(text.find(kMoreName + " vs " + kLessName + ": Δχ²SB(3) = 9.08, p = .028"),
-              std::string::npos)
-        << text;
+    // The paper's table: a row per model, its step in the same row.
+    EXPECT_NE(html.find("<p style=\"font-size:10pt\"><b>Table 1</b></p>"), std::string::npos)
+        << html;
+    EXPECT_NE(html.find("Δχ²<sub>SB</sub>"), std::string::npos) << html;
+    EXPECT_NE(html.find(">9.08\u00A0(3)</td>"), std::string::npos) << html;
+    EXPECT_NE(text.find("9.08 (3)  .028"), std::string::npos) << text;
     EXPECT_NE(Memo().find(text.substr(0, text.find('\n'))), std::string::npos)
         << "the copied text is the report's table";
     Click(results->cmdClearResults);
@@ -282,7 +283,8 @@ TEST_F(OutputsInTheWindows, AComparisonReportIsLaidOutToTheMemoTablesWholeSenten
         EXPECT_EQ(joined, line) << "broken at single blanks, nothing lost";
     }
     EXPECT_GT(broken, 10U) << "the report's long sentences were laid out";
-    EXPECT_NE(report.find("Invariance table"), std::string::npos);
+    EXPECT_NE(report.find("Table 1\n"), std::string::npos);
+    EXPECT_NE(report.find("Each model and step in full"), std::string::npos);
 }
 
 TEST_F(OutputsInTheWindows, FilesDroppedOnAnEntryFieldAreComparedAndTheFieldKeepsItsText) {

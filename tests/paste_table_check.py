@@ -9,7 +9,8 @@ cell of the table on one line (no number broken inside). The Markdown that
 torquel-cli writes is made a DOCX by pandoc and that DOCX a PDF by Writer:
 the same cells whole.
 
-Usage: paste_table_check.py TORQUEL_CLI OUTPUT_FOLDER WORK_FOLDER
+Usage: paste_table_check.py TORQUEL_CLI WORK_FOLDER CHAIN_ARGUMENT...
+(the outputs of the chain, and any of its options, as torquel-cli chain takes them)
 """
 
 import os
@@ -24,7 +25,6 @@ PAGES = {"A4": (21000, 29700), "Letter": (21590, 27940)}  # 1/100 mm
 MARGIN = 2000  # Writer's default, 1/100 mm
 POINTS_PER_HUNDREDTH_MM = 72 / 2540
 CONNECT_TRIES = 240  # half seconds
-SEQUENCE = ["configural.txt", "metric.txt", "scalar.txt", "strict.txt"]
 
 
 def stage(text):
@@ -114,7 +114,7 @@ def markdown_cells(markdown):
     cells = []
     for line in markdown.splitlines():
         if line.startswith("| ") and not line.startswith("| Model"):
-            for cell in line.strip("|").split("|"):
+            for cell in line.strip("|").split("|")[1:]:  # a model's name may break
                 cell = cell.strip().replace("\u00a0", " ")
                 cell = cell.split("^")[0]  # a mark is raised after the cell
                 if cell and cell != "\u2014":
@@ -161,19 +161,18 @@ def check_pdf(pdf, paper, cells, failures):
 
 
 def main():
-    cli, outputs, work = sys.argv[1], pathlib.Path(sys.argv[2]), pathlib.Path(sys.argv[3])
+    cli, work, chain = sys.argv[1], pathlib.Path(sys.argv[2]), sys.argv[3:]
     shutil.rmtree(work, ignore_errors=True)
     work.mkdir(parents=True)
-    files = [str(outputs / name) for name in SEQUENCE]
     stage("the table as HTML and as Markdown, from torquel-cli chain")
     html = work / "table.html"
-    html.write_bytes(subprocess.run([cli, "chain", *files, "--format", "html"],
+    html.write_bytes(subprocess.run([cli, "chain", *chain, "--format", "html"],
                                     check=True, capture_output=True).stdout)
-    markdown = subprocess.run([cli, "chain", *files, "--format", "markdown"], check=True,
+    markdown = subprocess.run([cli, "chain", *chain, "--format", "markdown"], check=True,
                               capture_output=True, text=True).stdout
     (work / "table.md").write_text(markdown, encoding="utf-8")
     cells = markdown_cells(markdown)
-    if len(cells) < 3 * len(SEQUENCE):
+    if len(cells) < 3 * len(chain):
         sys.exit(f"the Markdown table holds {len(cells)} cells: {markdown}")
     failures = []
     stage("pandoc: the Markdown as a DOCX")

@@ -308,11 +308,11 @@ function download(text, name) {
 }
 
 // The invariance table of the last comparison, for Copy table and the
-// downloads: its text, HTML, Markdown and CSV as the core wrote them.
+// downloads: its text, HTML, Markdown, LaTeX and CSV as the core wrote them.
 let table = {};
 function showTable(compared) {
   table = compared.table_text ? compared : {};
-  for (const id of ["copy-table", "download-csv", "download-markdown"]) {
+  for (const id of ["copy-table", "download-csv", "download-markdown", "download-latex"]) {
     byId(id).disabled = !table.table_text;
   }
   byId("table-status").textContent = "";
@@ -340,6 +340,8 @@ function setUpTable() {
     download(table.table_csv, "invariance-table.csv"));
   byId("download-markdown").addEventListener("click", () =>
     download(table.table_markdown, "invariance-table.md"));
+  byId("download-latex").addEventListener("click", () =>
+    download(table.table_latex, "invariance-table.tex"));
 }
 
 // The comparisons' text as it is saved and printed: each one (the test, then

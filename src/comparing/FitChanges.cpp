@@ -183,8 +183,8 @@ FitVerdict Judge(const FitChange& change, const FitLimit& limit) {
 
 StepDecision DecisionOf(std::optional<FitVerdict> cfi, std::optional<FitVerdict> rmsea,
                         std::optional<FitVerdict> srmr) {
-    if (!cfi) {
-        return StepDecision::None;
+    if (!cfi || (!rmsea && !srmr)) {
+        return StepDecision::None; // nothing for the rule to combine
     }
     // Three-valued: Beyond is true, Within false, Open unknown.
     const FitVerdict supplement =

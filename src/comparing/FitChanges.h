@@ -74,7 +74,7 @@ FitVerdict Judge(const FitChange& change, const FitLimit& limit);
 // limit, supplemented by a change in RMSEA or in SRMR at or past its own,
 // speaks against invariance (Chen, 2007, p. 501); an index without a change
 // supplements nothing. Open where the printed digits leave the rule's answer
-// open; none without a change in CFI.
+// open; none without a change in CFI, or without one in RMSEA or SRMR.
 enum class StepDecision { Supported, NotSupported, Open, None };
 StepDecision DecisionOf(std::optional<FitVerdict> cfi, std::optional<FitVerdict> rmsea,
                         std::optional<FitVerdict> srmr);

@@ -121,11 +121,15 @@ JournalNumber JournalProbability(double p, double low, double high) {
         return {below, std::nullopt};
     }
     JournalNumber shown = ComputedAtDecimals(p, low, high, kProbabilityDecimals, true);
-    if (p < kSmallestShownP) {
-        shown.text = below;
-    }
-    if (low < kSmallestShownP && shown.allowed) {
-        shown.allowed->first = below;
+    if (low < kSmallestShownP) {
+        // The range holds values shown as < .001 and values shown with digits.
+        const double scale = 1.0 / kSmallestShownP;
+        shown.allowed = {below, JournalForm(FormatFixed(std::ceil(high * scale) / scale, 0,
+                                                        kProbabilityDecimals, "."),
+                                            true)};
+        if (p < kSmallestShownP) {
+            shown.text = below;
+        }
     }
     return shown;
 }

@@ -82,34 +82,46 @@ PaperCell Builder::Number(const JournalNumber& n, std::string suffix, const std:
                                        n.allowed->second + " (" + what + ").");
 }
 
+PaperColumn Column(RichText heading, CellAlign align, bool step) {
+    PaperColumn column;
+    column.heading = std::move(heading);
+    column.align = align;
+    column.step = step;
+    return column;
+}
+
 void Builder::AddColumns() {
     using S = TextStyle;
     auto& c = paper_.columns;
-    c.push_back({{{"Model"}}, CellAlign::Left, false});
-    c.push_back({{{"χ² ("}, {"df", S::Italic}, {")"}}, CellAlign::Right, false});
+    c.push_back(Column({{"Model"}}, CellAlign::Left, false));
+    c.back().names = true;
+    c.push_back(Column({{"χ² ("}, {"df", S::Italic}, {")"}}, CellAlign::Right, false));
     for (const std::string_view index : {"cfi", "tli", "rmsea", "srmr"}) {
         if (ColumnFor(table_, index)) {
             const std::string name = AsciiUpper(index) + (index == "rmsea" ? "\n[90% CI]" : "");
-            c.push_back({{{name}}, CellAlign::Right, false});
+            c.push_back(Column({{name}}, CellAlign::Right, false));
         }
     }
     if (NamesReferences(table_)) {
-        c.push_back({{{"Ref."}}, CellAlign::Left, true});
+        c.push_back(Column({{"Ref."}}, CellAlign::Center, true));
     }
     RichText test{{"Δχ²"}};
     if (AllScaled(table_)) {
         test.push_back({"SB", S::Subscript});
     }
     test.insert(test.end(), {{"\n(Δ"}, {"df", S::Italic}, {")"}});
-    c.push_back({test, CellAlign::Right, true});
-    c.push_back({{{"p", S::Italic}}, CellAlign::Right, true});
+    c.push_back(Column(test, CellAlign::Right, true));
+    c.push_back(Column({{"p", S::Italic}}, CellAlign::Right, true));
     for (const std::string_view index : kSentenceIndices) {
         if (ColumnFor(table_, index)) {
-            c.push_back({{{"Δ" + AsciiUpper(index)}}, CellAlign::Right, true});
+            PaperColumn change = Column({{"Δ" + AsciiUpper(index)}}, CellAlign::Right, true);
+            change.spanner = "Change in fit";
+            change.under = {{AsciiUpper(index)}};
+            c.push_back(std::move(change));
         }
     }
     if (ColumnFor(table_, "cfi")) {
-        c.push_back({{{"Decision"}}, CellAlign::Left, true});
+        c.push_back(Column({{"Decision"}}, CellAlign::Center, true));
     }
 }
 
@@ -356,8 +368,12 @@ RichText TestNote(const InvarianceTable& table) {
             break;
         }
     }
-    text.push_back({rest + ". Each change (Δ) is the more constrained model's printed value "
-                           "minus the less constrained one's. "});
+    const bool changes =
+        std::any_of(kSentenceIndices.begin(), kSentenceIndices.end(),
+                    [&](std::string_view index) { return ColumnFor(table, index); });
+    text.push_back({rest + (changes ? ". Each change (Δ) is the more constrained model's printed "
+                                      "value minus the less constrained one's. "
+                                    : ". ")});
     return text;
 }
 
@@ -392,6 +408,8 @@ void Builder::AddNote() {
     if (ColumnFor(table_, "cfi")) {
         paper_.note.push_back({DecisionNote(table_.limits)});
     }
+    std::string& last = paper_.note.back().text;
+    last.erase(last.find_last_not_of(' ') + 1);
 }
 
 PaperTable Builder::Build() {

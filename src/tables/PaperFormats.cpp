@@ -12,7 +12,10 @@ namespace {
 
 constexpr std::string_view kUnbroken = "\u00A0";
 constexpr std::size_t kPandocColumns = 72; // pandoc's --columns unless set
-constexpr std::size_t kCellSides = 4;      // a cell's margins and a character to spare
+constexpr std::size_t kRuleScale = 4;      // dashes for each character of a column's width
+constexpr std::size_t kCellSides = 6;
+constexpr std::size_t kShortestModel = 16; // a model's name shortened in the text form      // a
+                                           // cell's margins and a character to spare
 
 // The marks as a fixed-width font shows them: superscript letters (q has
 // none: "^q").
@@ -62,21 +65,92 @@ std::string HtmlRich(const RichText& text) {
     return html;
 }
 
-std::string HtmlCell(const PaperCell& cell, const PaperColumn& column, bool last, bool head) {
-    std::string style = "font-size:10pt;white-space:nowrap;vertical-align:bottom;text-align:";
-    style += column.align == CellAlign::Left ? "left" : "right";
-    if (head) {
-        style += ";border-top:1px solid #000;border-bottom:1px solid #000;font-weight:normal";
-    } else if (last) {
-        style += ";border-bottom:1px solid #000";
+std::string AlignWord(CellAlign align) {
+    switch (align) {
+    case CellAlign::Left:
+        return "left";
+    case CellAlign::Center:
+        return "center";
+    case CellAlign::Right:
+        break;
     }
-    const std::string tag = head ? "th" : "td";
-    std::string html = "<" + tag + " nowrap style=\"" + style + "\">";
-    html += head ? HtmlRich(column.heading) : HtmlEscaped(cell.text);
+    return "right";
+}
+
+// A cell's style: aligned as its column, never broken, at the paper's size;
+// `rules` the borders it draws ("border-top:1px solid #000").
+std::string CellStyle(CellAlign align, const std::string& rules) {
+    return std::string("font-size:10pt;white-space:nowrap;vertical-align:bottom;text-align:") +
+           AlignWord(align) + (rules.empty() ? "" : ";" + rules);
+}
+
+// A name escaped, with a place to break after each hyphen, underscore,
+// point and slash (a word processor breaks a name at its blanks alone;
+// LibreOffice takes no <wbr>).
+std::string WithBreaks(std::string_view name) {
+    std::string html;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        html += HtmlEscaped(name.substr(i, 1));
+        const bool beforeBlank = i + 1 < name.size() && name[i + 1] == ' ';
+        if ((c == '-' || c == '_' || c == '.' || c == '/') && !beforeBlank) {
+            html += "\u200B"; // a zero-width space: word processors break there
+        }
+    }
+    return html;
+}
+
+// A cell; the models' names may break (at their blanks and hyphens), numbers never.
+std::string HtmlCell(const PaperCell& cell, const PaperColumn& column, bool last) {
+    std::string style = CellStyle(column.align, last ? "border-bottom:1px solid #000" : "");
+    if (column.names) {
+        style.replace(style.find("white-space:nowrap;"), 19, "");
+    }
+    std::string html = std::string(column.names ? "<td" : "<td nowrap") + " style=\"" + style +
+                       "\">" + (column.names ? WithBreaks(cell.text) : HtmlEscaped(cell.text));
     if (!cell.mark.empty()) {
         html += "<sup>" + cell.mark + "</sup>";
     }
-    return html + "</" + tag + ">";
+    return html + "</td>";
+}
+
+constexpr std::string_view kTopRule = "border-top:1px solid #000";
+constexpr std::string_view kBottomRule = "border-bottom:1px solid #000";
+
+std::string HeadingCell(const RichText& text, CellAlign align, const std::string& rules,
+                        const std::string& spans) {
+    return "<th nowrap" + spans + " style=\"" + CellStyle(align, rules + ";font-weight:normal") +
+           "\">" + HtmlRich(text) + "</th>";
+}
+
+// The header: a row of headings, or two where spanners stand over some
+// columns (the others' headings spanning both rows).
+std::string HtmlHeader(const PaperTable& table) {
+    const bool spanned = std::any_of(table.columns.begin(), table.columns.end(),
+                                     [](const PaperColumn& c) { return !c.spanner.empty(); });
+    const std::string both = std::string(kTopRule) + ";" + std::string(kBottomRule);
+    std::string first = "<tr>";
+    std::string second = "<tr>";
+    for (std::size_t c = 0; c < table.columns.size();) {
+        const PaperColumn& column = table.columns[c];
+        if (!spanned || column.spanner.empty()) {
+            first +=
+                HeadingCell(column.heading, column.align, both, spanned ? " rowspan=\"2\"" : "");
+            ++c;
+            continue;
+        }
+        std::size_t end = c;
+        while (end < table.columns.size() && table.columns[end].spanner == column.spanner) {
+            second += HeadingCell(table.columns[end].under, table.columns[end].align,
+                                  std::string(kBottomRule), "");
+            ++end;
+        }
+        first += "<th nowrap colspan=\"" + std::to_string(end - c) + "\" style=\"" +
+                 CellStyle(CellAlign::Center, both + ";font-weight:normal") + "\">" +
+                 HtmlEscaped(column.spanner) + "</th>";
+        c = end;
+    }
+    return first + "</tr>\n" + (spanned ? second + "</tr>\n" : "");
 }
 
 std::string HtmlNote(const PaperTable& table) {
@@ -92,6 +166,52 @@ std::string TextCell(const PaperCell& cell) {
     return Unbroken(cell.text, " ") + SuperscriptMark(cell.mark);
 }
 
+// A cell padded with blanks to `width` columns as its column aligns it.
+std::string Aligned(const std::string& cell, std::size_t width, CellAlign align) {
+    const std::size_t pad = width - DisplayWidth(cell);
+    switch (align) {
+    case CellAlign::Left:
+        return cell + std::string(pad, ' ');
+    case CellAlign::Center:
+        return std::string(pad / 2, ' ') + cell + std::string(pad - pad / 2, ' ');
+    case CellAlign::Right:
+        break;
+    }
+    return std::string(pad, ' ') + cell;
+}
+
+// The widest cell of each column of a block's lines.
+std::vector<std::size_t> Widths(const std::vector<std::vector<std::string>>& lines) {
+    std::vector<std::size_t> widths(lines.front().size(), 0);
+    for (const auto& line : lines) {
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            widths[i] = std::max(widths[i], DisplayWidth(line[i]));
+        }
+    }
+    return widths;
+}
+
+// The models' names of a block's first column ("3. partial") shortened so
+// that each cell takes at most `width` columns, the names told apart.
+void ShortenModels(std::vector<std::vector<std::string>>& lines, std::size_t width) {
+    std::vector<std::string> numbers;
+    std::vector<std::string> names;
+    std::size_t widestNumber = 0;
+    for (std::size_t l = 1; l < lines.size(); ++l) {
+        const std::string& cell = lines[l][0];
+        const std::size_t space = cell.find(". ");
+        const std::size_t cut = space == std::string::npos ? 0 : space + 2;
+        numbers.push_back(cell.substr(0, cut));
+        names.push_back(cell.substr(cut));
+        widestNumber = std::max(widestNumber, cut);
+    }
+    const std::vector<std::string> shortened =
+        DistinctShortNames(names, width > widestNumber ? width - widestNumber : 1);
+    for (std::size_t l = 1; l < lines.size(); ++l) {
+        lines[l][0] = numbers[l - 1] + shortened[l - 1];
+    }
+}
+
 // The columns of one block, aligned, a rule under the header and under the rows.
 std::string TextBlock(const PaperTable& table, const std::vector<std::size_t>& columns) {
     std::vector<std::vector<std::string>> lines(1);
@@ -104,26 +224,26 @@ std::string TextBlock(const PaperTable& table, const std::vector<std::size_t>& c
             lines.back().push_back(TextCell(row.cells[c]));
         }
     }
-    std::vector<std::size_t> widths(columns.size(), 0);
-    for (const auto& line : lines) {
-        for (std::size_t i = 0; i < line.size(); ++i) {
-            widths[i] = std::max(widths[i], DisplayWidth(line[i]));
-        }
-    }
-    std::size_t total = 0;
+    std::vector<std::size_t> widths = Widths(lines);
+    std::size_t total = 2 * (widths.size() - 1);
     for (const std::size_t w : widths) {
         total += w;
     }
-    total += 2 * (widths.size() - 1);
+    if (total > kPaperTextColumns && columns.front() == 0) {
+        ShortenModels(lines,
+                      widths[0] - std::min(widths[0] - kShortestModel, total - kPaperTextColumns));
+        total -= widths[0];
+        widths = Widths(lines);
+        total += widths[0];
+    }
     const std::string rule = std::string(total, '-') + "\n";
     std::string text = rule;
     for (std::size_t l = 0; l < lines.size(); ++l) {
         std::string line;
         for (std::size_t i = 0; i < lines[l].size(); ++i) {
             const std::string& cell = lines[l][i];
-            const std::string pad(widths[i] - DisplayWidth(cell), ' ');
-            line += (i == 0 ? "" : "  ") +
-                    (table.columns[columns[i]].align == CellAlign::Left ? cell + pad : pad + cell);
+            line +=
+                (i == 0 ? "" : "  ") + Aligned(cell, widths[i], table.columns[columns[i]].align);
         }
         line.erase(line.find_last_not_of(' ') + 1);
         text += line + "\n" + (l == 0 ? rule : "");
@@ -227,6 +347,37 @@ std::string LatexRich(const RichText& text) {
     return tex;
 }
 
+// The header's rows: where spanners stand over some columns, a row of
+// them, each ruled below its columns, over a row of every heading.
+std::string LatexHeader(const PaperTable& table) {
+    std::string spanners;
+    std::string rules;
+    std::string headings;
+    bool spanned = false;
+    for (std::size_t c = 0; c < table.columns.size();) {
+        const PaperColumn& column = table.columns[c];
+        std::size_t end = c + 1;
+        if (!column.spanner.empty()) {
+            while (end < table.columns.size() && table.columns[end].spanner == column.spanner) {
+                ++end;
+            }
+            spanned = true;
+            spanners += (c == 0 ? "" : " & ") + std::string("\\multicolumn{") +
+                        std::to_string(end - c) + "}{c}{" + LatexEscaped(column.spanner) + "}";
+            rules += "\\cmidrule(lr){" + std::to_string(c + 1) + "-" + std::to_string(end) + "}";
+        } else {
+            spanners += c == 0 ? "" : " &";
+        }
+        for (std::size_t i = c; i < end; ++i) {
+            const PaperColumn& each = table.columns[i];
+            headings +=
+                (i == 0 ? "" : " & ") + LatexRich(each.spanner.empty() ? each.heading : each.under);
+        }
+        c = end;
+    }
+    return (spanned ? spanners + " \\\\\n" + rules + "\n" : "") + headings + " \\\\\n";
+}
+
 std::string LatexCell(const PaperCell& cell) {
     return LatexEscaped(cell.text) +
            (cell.mark.empty() ? "" : "\\textsuperscript{" + cell.mark + "}");
@@ -238,17 +389,12 @@ std::string PaperHtml(const PaperTable& table) {
     std::string html = "<p style=\"font-size:10pt\"><b>" + HtmlEscaped(table.number) +
                        "</b></p>\n<p style=\"font-size:10pt\"><i>" + HtmlRich(table.title) +
                        "</i></p>\n<table cellpadding=\"2\" cellspacing=\"0\" "
-                       "style=\"border-collapse:collapse;font-size:10pt\">\n"
-                       "<thead><tr>";
-    for (const PaperColumn& column : table.columns) {
-        html += HtmlCell({}, column, false, true);
-    }
-    html += "</tr></thead>\n<tbody>\n";
+                       "style=\"border-collapse:collapse;font-size:10pt\">\n<thead>" +
+                       HtmlHeader(table) + "</thead>\n<tbody>\n";
     for (std::size_t r = 0; r < table.rows.size(); ++r) {
         html += "<tr>";
         for (std::size_t c = 0; c < table.columns.size(); ++c) {
-            html += HtmlCell(table.rows[r].cells[c], table.columns[c], r + 1 == table.rows.size(),
-                             false);
+            html += HtmlCell(table.rows[r].cells[c], table.columns[c], r + 1 == table.rows.size());
         }
         html += "</tr>\n";
     }
@@ -302,6 +448,19 @@ std::size_t SerifWidth(std::string_view text) {
     return width;
 }
 
+// The widest word of a name, where a cell may break it (at blanks and
+// hyphens), as SerifWidth measures it.
+std::size_t WidestWord(std::string_view name) {
+    std::size_t widest = 0;
+    std::size_t start = 0;
+    while (start < name.size()) {
+        const std::size_t end = std::min(name.find_first_of(" -", start), name.size());
+        widest = std::max(widest, SerifWidth(name.substr(start, end + 1 - start)));
+        start = end + 1;
+    }
+    return widest;
+}
+
 // A pipe table of some of the table's columns, its rule giving each its
 // alignment and a share of the width as wide as its widest cell.
 std::string MarkdownBlock(const PaperTable& table, const std::vector<std::size_t>& columns) {
@@ -310,7 +469,8 @@ std::string MarkdownBlock(const PaperTable& table, const std::vector<std::size_t
     for (const std::size_t c : columns) {
         std::size_t widest = SerifWidth(Plain(table.columns[c].heading));
         for (const PaperRow& row : table.rows) {
-            widest = std::max(widest, SerifWidth(TextCell(row.cells[c])));
+            widest = std::max(widest, table.columns[c].names ? WidestWord(row.cells[c].text)
+                                                             : SerifWidth(TextCell(row.cells[c])));
         }
         // In characters of a fixed-width font (half an em), rounded up, and
         // those that a word processor's cell keeps at its sides.
@@ -318,16 +478,18 @@ std::string MarkdownBlock(const PaperTable& table, const std::vector<std::size_t
         total += widths.back();
     }
     // pandoc takes the rule's shares only from a table with a line wider
-    // than its 72 columns (else every column is as wide); the rule is made
-    // that wide, each share kept.
-    const std::size_t scale = total > kPandocColumns ? 1 : kPandocColumns / total + 1;
+    // than its 72 columns (else every column is as wide), each share the
+    // dashes' part of the rule's whole length: the dashes are made many
+    // enough that the pipes and colons take little of it.
+    const std::size_t scale = std::max<std::size_t>(kRuleScale, kPandocColumns / total + 1);
     std::string md = "|";
     std::string rule = "|";
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const std::size_t c = columns[i];
         md += " " + MarkdownRich(table.columns[c].heading) + " |";
-        const bool left = table.columns[c].align == CellAlign::Left;
-        rule += (left ? ":" : "") + std::string(widths[i] * scale, '-') + (left ? "" : ":") + "|";
+        const CellAlign align = table.columns[c].align;
+        rule += (align == CellAlign::Right ? "" : ":") + std::string(widths[i] * scale, '-') +
+                (align == CellAlign::Left ? "" : ":") + "|";
     }
     md += "\n" + rule + "\n";
     for (const PaperRow& row : table.rows) {
@@ -355,14 +517,13 @@ std::string PaperMarkdown(const PaperTable& table) {
 std::string PaperLatex(const PaperTable& table) {
     std::string spec;
     for (const PaperColumn& column : table.columns) {
-        spec += column.align == CellAlign::Left ? "l" : "r";
+        spec += column.align == CellAlign::Left     ? "l"
+                : column.align == CellAlign::Center ? "c"
+                                                    : "r";
     }
     std::string tex = "% booktabs: \\usepackage{booktabs}\n\\begin{table}[htbp]\n\\caption{" +
                       LatexRich(table.title) + "}\n\\begin{tabular}{" + spec + "}\n\\toprule\n";
-    for (std::size_t c = 0; c < table.columns.size(); ++c) {
-        tex += (c == 0 ? "" : " & ") + LatexRich(table.columns[c].heading);
-    }
-    tex += " \\\\\n\\midrule\n";
+    tex += LatexHeader(table) + "\\midrule\n";
     for (const PaperRow& row : table.rows) {
         for (std::size_t c = 0; c < row.cells.size(); ++c) {
             tex += (c == 0 ? "" : " & ") + LatexCell(row.cells[c]);

@@ -27,11 +27,17 @@ struct PaperCell {
     std::string mark; // "a", "b", ...; empty where the digits decide the cell
 };
 
-enum class CellAlign { Left, Right };
+enum class CellAlign { Left, Right, Center };
 struct PaperColumn {
-    RichText heading;
+    RichText heading; // where the column stands alone: "ΔCFI"
     CellAlign align = CellAlign::Right;
-    bool step = false; // one of the step's columns, which the first model leaves empty
+    bool step = false;  // one of the step's columns, which the first model leaves empty
+    bool names = false; // the models' names, which a cell may break (numbers never)
+    // A heading over this and the next columns of the same spanner ("Change
+    // in fit"), and this column's heading under it ("CFI"), for the forms
+    // that draw one (HTML, LaTeX); empty where none stands over it.
+    std::string spanner;
+    RichText under;
 };
 
 struct PaperRow {

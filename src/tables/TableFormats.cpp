@@ -2,6 +2,8 @@
 
 #include "runtime/Characters.h"
 #include "tables/GridText.h"
+#include "tables/MakePaperTable.h"
+#include "tables/PaperFormats.h"
 #include "tables/ReadableReport.h"
 #include "tables/StepSentences.h"
 #include "text/DisplayWidth.h"
@@ -240,8 +242,10 @@ bool HasTable(const InvarianceTable& table) {
 }
 
 std::string ChainReport(const InvarianceTable& table, const std::vector<std::string>& unread) {
-    const std::string overview =
-        HasTable(table) ? "\nInvariance table\n\n" + TextTable(table) : std::string();
+    const std::string overview = HasTable(table)
+                                     ? "\n" + PaperText(PaperTableOf(table)) +
+                                           "\nEach model and step in full\n\n" + TextTable(table)
+                                     : std::string();
     return ReadableReport(table.steps, unread, overview);
 }
 

@@ -30,8 +30,9 @@ std::string TextTable(const InvarianceTable& table);
 // The same as HTML (two tables and the sentences), for a clipboard.
 std::string HtmlTable(const InvarianceTable& table);
 
-// The chain for a person: ReadableReport of its steps with the table
-// (TextTable) before them, where it has two models or more and a step.
+// The chain for a person: ReadableReport of its steps with the paper's
+// table (PaperText) and then every model and step in full (TextTable)
+// before them, where it has two models or more and a step.
 std::string ChainReport(const InvarianceTable& table, const std::vector<std::string>& unread = {});
 
 // The table holds something to show: two models or more and a step.

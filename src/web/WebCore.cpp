@@ -10,6 +10,8 @@
 #include "tables/GivenOutputs.h"
 #include "tables/InvarianceCsv.h"
 #include "tables/InvarianceTable.h"
+#include "tables/MakePaperTable.h"
+#include "tables/PaperFormats.h"
 #include "tables/ReadableReport.h"
 #include "tables/TableFormats.h"
 #include "text/Refusal.h"
@@ -222,9 +224,11 @@ const char* torquel_outputs_compare(int sameData) {
         AddField(reply, "summary", ReadableSummary(outcomes));
         reply += failed ? ", \"failed\": true" : ", \"failed\": false";
         const bool shown = HasTable(table);
-        AddField(reply, "table_text", shown ? TextTable(table) : "");
-        AddField(reply, "table_html", shown ? HtmlTable(table) : "");
-        AddField(reply, "table_markdown", shown ? MarkdownTable(table) : "");
+        const PaperTable paper = shown ? PaperTableOf(table) : PaperTable{};
+        AddField(reply, "table_text", shown ? PaperText(paper) : "");
+        AddField(reply, "table_html", shown ? PaperHtml(paper) : "");
+        AddField(reply, "table_markdown", shown ? PaperMarkdown(paper) : "");
+        AddField(reply, "table_latex", shown ? PaperLatex(paper) : "");
         AddField(reply, "table_csv", shown ? InvarianceCsv(table) : "");
     });
 }

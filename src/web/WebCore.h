@@ -42,9 +42,10 @@ const char* torquel_compute(const char* entries, std::size_t entriesSize, const 
 // (two outputs: one comparison), `sameData` when the user says that data
 // files of different names hold one data set: {"text": the comparisons as a
 // person reads them (torquel-cli chain --format report), "failed": true
-// when a comparison failed, and the invariance table as "table_text" (the
-// report's columns), "table_html", "table_markdown" and "table_csv" (as
-// torquel-cli chain writes them), each empty where there is no table}.
+// when a comparison failed, and the paper's invariance table as
+// "table_text", "table_html" (what Copy table puts on the clipboard),
+// "table_markdown", "table_latex" and "table_csv" (as torquel-cli chain
+// writes them), each empty where there is no table}.
 const char* torquel_outputs_clear();
 const char* torquel_outputs_add(const char* name, std::size_t nameSize, const char* text,
                                 std::size_t textSize, double fileSize);

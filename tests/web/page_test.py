@@ -422,16 +422,17 @@ class Page(unittest.TestCase):
 
     def test_the_invariance_table_is_copied_as_html_and_text_and_downloaded_as_the_cli_writes_it(self):
         self.open_compare()
-        for button in ("copy-table", "download-csv", "download-markdown"):
+        for button in ("copy-table", "download-csv", "download-markdown", "download-latex"):
             self.assertFalse(self.driver.find_element(By.ID, button).is_enabled(),
                              f"{button} before a comparison")
         self.compare_dropped(metric_and_configural())
-        self.assertIn("Invariance table", self.outcome())
+        self.assertIn("Table 1\n", self.outcome())
         # What the clipboard is given: read after the page's own handler.
         html, text = copied_table(self)
-        self.assertIn("<table>", html)
-        self.assertIn("<td>school-metric-MLM vs school-configural-MLM</td>", html)
-        self.assertIn("school-metric-MLM vs school-configural-MLM: Δχ²SB(6) = ", text)
+        self.assertIn("<table cellpadding", html)
+        self.assertIn(">2. school-\u200bmetric-\u200bMLM</td>", html)  # a name may break
+        self.assertIn(">7.14\u00a0(6)</td>", html)
+        self.assertIn("2. school-metric-MLM      118.22 (54)     7.14 (6)", text)
         self.assertIn(text.split("\n")[0], self.outcome(), "the copied text is the report's table")
         self.assertEqual(self.js("return document.getElementById('table-status').textContent"),
                          "The table was copied.")

@@ -6,7 +6,8 @@ OUTPUTS = pathlib.Path(__file__).resolve().parent.parent / "data" / "outputs"
 METRIC, CONFIGURAL = "school-metric-MLM.txt", "school-configural-MLM.txt"
 # The table's downloads: the button, the file it names, torquel-cli chain's format.
 TABLE_DOWNLOADS = (("download-csv", "invariance-table.csv", "csv"),
-                   ("download-markdown", "invariance-table.md", "markdown"))
+                   ("download-markdown", "invariance-table.md", "markdown"),
+                   ("download-latex", "invariance-table.tex", "latex"))
 
 
 def copied_table(test):

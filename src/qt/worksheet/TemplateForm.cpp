@@ -13,6 +13,8 @@
 #include "qt/results/TemplateResults.h"
 #include "runtime/TextFile.h"
 #include "tables/GivenOutputs.h"
+#include "tables/MakePaperTable.h"
+#include "tables/PaperFormats.h"
 #include "tables/ReadableReport.h"
 #include "tables/TableFormats.h"
 #include "text/DisplayWidth.h"
@@ -394,8 +396,9 @@ void TfrmTemplate::CompareOutputs(const std::vector<std::string>& files) {
             comparison = WrappedToWidth(given.Report(outcomes), Results().MemoColumns());
             summary = ReadableSummary(outcomes);
             if (const InvarianceTable table = given.Table(outcomes); HasTable(table)) {
-                tableText = TextTable(table);
-                tableHtml = HtmlTable(table);
+                const PaperTable paper = PaperTableOf(table);
+                tableText = PaperText(paper);
+                tableHtml = PaperHtml(paper);
             }
         }
         Results().SetTable(tableText, tableHtml);
