@@ -9,7 +9,9 @@
 #include "outputs/OutputShow.h"
 #include "tables/InvarianceCsv.h"
 #include "tables/InvarianceTable.h"
+#include "tables/MakePaperTable.h"
 #include "tables/OutcomeWriter.h"
+#include "tables/PaperFormats.h"
 #include "tables/TableFormats.h"
 
 #include <benchmark/benchmark.h>
@@ -124,7 +126,7 @@ void BM_ChainOfFiftyOutputs(benchmark::State& state) {
         }
         const torquel::InvarianceTable table =
             torquel::TableOf(chain, torquel::CompareChain(chain), torquel::TestForm::Chosen);
-        benchmark::DoNotOptimize(torquel::MarkdownTable(table));
+        benchmark::DoNotOptimize(torquel::PaperMarkdown(torquel::PaperTableOf(table)));
         benchmark::DoNotOptimize(torquel::InvarianceCsv(table));
     }
     state.SetLabel("50 outputs of 30 KB, their invariance table as Markdown and CSV");

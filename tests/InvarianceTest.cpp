@@ -444,6 +444,21 @@ TEST(PaperTable, EveryFormHoldsTheSameRowsAndColumns) {
     EXPECT_EQ(Count(latex, "\\bottomrule"), 1u);
 }
 
+// The estimate of the pasted table's width: the MLR sequence's thirteen
+// columns fit a portrait page (LibreOffice lays them out in 477 pt of its
+// 481.9: tests/paste_table_check.py), a chi square of millions and a long
+// heading do not.
+TEST(PaperTable, SaysWhenItIsTooWideForAPortraitPage) {
+    const SchoolChain chain;
+    PaperTable paper = PaperTableOf(chain.table);
+    EXPECT_NEAR(PaperWidthPoints(paper), 477.0, 15.0);
+    EXPECT_TRUE(FitsPortrait(paper));
+    paper.rows[1].cells[1].text = "1234567.89\u00A0(123456)";
+    paper.columns[11].heading = {{"A heading far wider than its numbers"}};
+    paper.columns[11].spanner.clear();
+    EXPECT_FALSE(FitsPortrait(paper));
+}
+
 TEST(InvarianceTables, AnOrdinaryTestShowsTheStandardIndicesOnly) {
     std::vector<ChainEntry> entries;
     for (const char* level : {"configural", "metric", "scalar"}) {
@@ -601,16 +616,17 @@ TEST(InvarianceTables, APublishedFullInformationMlPairSaysWhyItHasNoDifferenceRm
 TEST(InvarianceTables, MarkdownAndHtmlKeepTheirCellsWhateverTheNames) {
     SchoolChain chain;
     chain.table.models[0].name = "configural | all free";
-    const std::string markdown = MarkdownTable(chain.table);
-    EXPECT_NE(markdown.find("| configural \\| all free | 115.851 |"), std::string::npos)
+    const std::string markdown = PaperMarkdown(PaperTableOf(chain.table));
+    EXPECT_NE(markdown.find("| 1. configural \\| all free | 121.74\u00A0(48) |"), std::string::npos)
         << markdown;
-    EXPECT_NE(markdown.find("|:---|---:|"), std::string::npos);
-    EXPECT_NE(markdown.find("- scalar vs metric: Δχ²SB(6) = 40.84, p < .001,"), std::string::npos);
+    EXPECT_NE(markdown.find("|:----"), std::string::npos);
     chain.table.models[0].name = "<b>configural</b> & co";
-    const std::string html = HtmlTable(chain.table);
-    EXPECT_NE(html.find("<td>&lt;b&gt;configural&lt;/b&gt; &amp; co</td>"), std::string::npos)
+    const std::string html = PaperHtml(PaperTableOf(chain.table));
+    EXPECT_NE(html.find(">1. &lt;b&gt;configural&lt;/\u200Bb&gt; &amp; co</td>"), std::string::npos)
         << html;
-    EXPECT_EQ(html.find("<b>"), std::string::npos);
+    EXPECT_EQ(html.find("<b>configural"), std::string::npos);
+    const std::string latex = PaperLatex(PaperTableOf(chain.table));
+    EXPECT_NE(latex.find("1. $<$b$>$configural$<$/b$>$ \\& co &"), std::string::npos) << latex;
 }
 
 TEST(InvarianceTables, CsvHoldsEveryVariantAndTheRanges) {
@@ -646,11 +662,13 @@ TEST(InvarianceTables, ADamagedOutputsRowShowsNoneOfItsNumbers) {
     entries.push_back({Model{"cut", "2", {}, &cut[0]}, {}});
     const InvarianceTable table = TableOf(entries, CompareChain(entries), TestForm::Chosen);
     ASSERT_EQ(table.models.size(), 2u);
-    const std::string markdown = MarkdownTable(table);
-    EXPECT_EQ(markdown.find("125.9 "), std::string::npos) << markdown;
-    EXPECT_NE(markdown.find("| cut | refused |"), std::string::npos) << markdown;
-    const std::string html = HtmlTable(table);
-    EXPECT_EQ(html.find("125.9<"), std::string::npos) << html;
+    const PaperTable paper = PaperTableOf(table);
+    const std::string markdown = PaperMarkdown(paper);
+    EXPECT_EQ(markdown.find("125.9"), std::string::npos) << markdown;
+    EXPECT_NE(markdown.find("| 2. cut | \u2014^a^ |"), std::string::npos) << markdown;
+    EXPECT_NE(markdown.find("^a^ Refused: "), std::string::npos) << markdown;
+    EXPECT_EQ(PaperHtml(paper).find("125.9"), std::string::npos);
+    EXPECT_EQ(PaperText(paper).find("125.9"), std::string::npos);
     const std::string csv = InvarianceCsv(table);
     const std::size_t row = csv.find("\nmodel,2,cut,,refused,");
     ASSERT_NE(row, std::string::npos) << csv;

@@ -17,7 +17,8 @@ const char* const kChainUsage =
     "Usage: torquel-cli chain [NAME=]OUTPUT [NAME=]OUTPUT... [--against MORE=LESS]...\n"
     "                         [--loglikelihood] [--same-data] [--cfi-limit X]\n"
     "                         [--rmsea-limit X] [--srmr-limit X]\n"
-    "                         [--format text|csv|json|report|markdown] [--digits N]\n";
+    "                         [--format text|csv|json|report|markdown|html|latex]\n"
+    "                         [--digits N]\n";
 
 const char* const kShowUsage = "Usage: torquel-cli show OUTPUT... [--format text|json]\n";
 
@@ -96,8 +97,11 @@ const char* const kChainHelp =
     "                  intercepts: Chen, 2007, p. 501)\n"
     "  --format        text (default), json (each step with its fit_changes), or\n"
     "                  the invariance table: csv (a row per model and per step),\n"
-    "                  markdown (for documents, each step's sentence in APA\n"
-    "                  style) or report (for a person, with each comparison)\n";
+    "                  the paper's APA table (a row per model with its step and\n"
+    "                  decision) as markdown (pandoc makes a DOCX of it), html\n"
+    "                  (what Copy Table puts on the clipboard) or latex\n"
+    "                  (booktabs), or report (for a person: the paper's table,\n"
+    "                  every model and step in full, each comparison)\n";
 
 const char* const kShowHelp =
     "show: what torquel-cli reads from each output, without comparing: program and\n"

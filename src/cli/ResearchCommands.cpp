@@ -174,12 +174,16 @@ int WriteTable(const CommandLine& line, const std::vector<ChainEntry>& entries,
     const InvarianceTable table = TableOf(entries, std::move(outcomes), options.form, limits);
     if (line.format == OutputFormat::Csv) {
         out << InvarianceCsv(table, line.digits);
-    } else if (line.format == OutputFormat::Markdown) {
-        out << PaperMarkdown(PaperTableOf(table));
-    } else if (line.format == OutputFormat::Html) {
-        out << PaperHtml(PaperTableOf(table));
-    } else if (line.format == OutputFormat::Latex) {
-        out << PaperLatex(PaperTableOf(table));
+    } else if (line.format == OutputFormat::Markdown || line.format == OutputFormat::Html ||
+               line.format == OutputFormat::Latex) {
+        const PaperTable paper = PaperTableOf(table);
+        out << (line.format == OutputFormat::Markdown ? PaperMarkdown(paper)
+                : line.format == OutputFormat::Html   ? PaperHtml(paper)
+                                                      : PaperLatex(paper));
+        if (!FitsPortrait(paper)) {
+            err << "torquel-cli: the table is wider than a portrait page's text (A4 or US "
+                   "Letter at 10 pt): set the page where it goes to landscape\n";
+        }
     } else {
         out << ChainReport(table);
     }

@@ -18,23 +18,6 @@ std::string MarkdownCell(const std::string& text) {
     return cell;
 }
 
-std::string MarkdownGrid(const Grid& grid) {
-    std::string text;
-    for (std::size_t r = 0; r < grid.size(); ++r) {
-        for (const std::string& cell : grid[r]) {
-            text += "| " + MarkdownCell(cell) + " ";
-        }
-        text += "|\n";
-        if (r == 0) {
-            for (std::size_t c = 0; c < grid[r].size(); ++c) {
-                text += c == 0 ? "|:---" : "|---:";
-            }
-            text += "|\n";
-        }
-    }
-    return text;
-}
-
 std::string ColumnsGrid(const Grid& grid) {
     std::vector<std::size_t> widths(grid.front().size(), 0);
     for (const std::vector<std::string>& row : grid) {
@@ -74,21 +57,6 @@ std::string HtmlEscaped(std::string_view text) {
         }
     }
     return escaped;
-}
-
-std::string HtmlGrid(const Grid& grid) {
-    std::string html = "<table>\n<thead>\n";
-    for (std::size_t r = 0; r < grid.size(); ++r) {
-        const char* cell = r == 0 ? "th" : "td";
-        html += "<tr>";
-        for (std::size_t c = 0; c < grid[r].size(); ++c) {
-            const bool number = r > 0 && c > 0;
-            html += std::string("<") + cell + (number ? " style=\"text-align:right\">" : ">") +
-                    HtmlEscaped(grid[r][c]) + "</" + cell + ">";
-        }
-        html += r == 0 ? "</tr>\n</thead>\n<tbody>\n" : "</tr>\n";
-    }
-    return html + "</tbody>\n</table>\n";
 }
 
 } // namespace torquel

@@ -171,6 +171,14 @@ PaperRow Builder::RowOf(const TableModel& model) {
     PaperRow row;
     row.cells.push_back({NumberOf(table_, model.name) + ". " + model.name, {}});
     const ModelOutput& o = *model.output;
+    if (o.damaged) {
+        // A damaged file's numbers are none of the model's: its row shows
+        // none, and says why, as its refused step does.
+        row.cells.push_back(
+            Marked(std::string(kNoEntry), "Refused: " + (o.refusal ? o.refusal->Why() : "") + "."));
+        row.cells.resize(paper_.columns.size(), {std::string(kNoEntry), {}});
+        return row;
+    }
     const std::optional<PrintedNumber>& statistic =
         o.scaledChiSquare ? o.scaledChiSquare : o.chiSquare;
     const std::optional<JournalNumber> chi =

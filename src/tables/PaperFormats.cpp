@@ -299,7 +299,7 @@ std::string MarkdownCellOf(const PaperCell& cell) {
 
 // LaTeX's special characters escaped and the table's symbols in math.
 std::string LatexEscaped(std::string_view text) {
-    constexpr std::array<std::pair<std::string_view, std::string_view>, 21> kAs = {
+    constexpr std::array<std::pair<std::string_view, std::string_view>, 22> kAs = {
         {{"\\", "\\textbackslash{}"},
          {"&", "\\&"},
          {"%", "\\%"},
@@ -320,6 +320,7 @@ std::string LatexEscaped(std::string_view text) {
          {"\u2014", "---"},
          {"\u00A0", "~"},
          {"<", "$<$"},
+         {">", "$>$"},
          {"\n", " "}}};
     std::string out;
     for (std::size_t i = 0; i < text.size();) {
@@ -381,36 +382,6 @@ std::string LatexHeader(const PaperTable& table) {
 std::string LatexCell(const PaperCell& cell) {
     return LatexEscaped(cell.text) +
            (cell.mark.empty() ? "" : "\\textsuperscript{" + cell.mark + "}");
-}
-
-} // namespace
-
-std::string PaperHtml(const PaperTable& table) {
-    std::string html = "<p style=\"font-size:10pt\"><b>" + HtmlEscaped(table.number) +
-                       "</b></p>\n<p style=\"font-size:10pt\"><i>" + HtmlRich(table.title) +
-                       "</i></p>\n<table cellpadding=\"2\" cellspacing=\"0\" "
-                       "style=\"border-collapse:collapse;font-size:10pt\">\n<thead>" +
-                       HtmlHeader(table) + "</thead>\n<tbody>\n";
-    for (std::size_t r = 0; r < table.rows.size(); ++r) {
-        html += "<tr>";
-        for (std::size_t c = 0; c < table.columns.size(); ++c) {
-            html += HtmlCell(table.rows[r].cells[c], table.columns[c], r + 1 == table.rows.size());
-        }
-        html += "</tr>\n";
-    }
-    return html + "</tbody>\n</table>\n" + HtmlNote(table);
-}
-
-std::string PaperText(const PaperTable& table) {
-    std::string text = table.number + "\n" + Plain(table.title) + "\n";
-    for (const std::vector<std::size_t>& block : Blocks(table)) {
-        text += "\n" + TextBlock(table, block);
-    }
-    std::string note = "Note. " + Plain(table.note) + "\n";
-    for (const MarkNote& mark : table.marks) {
-        note += SuperscriptMark(mark.mark) + " " + mark.text + "\n";
-    }
-    return text + WrappedToWidth(note, kPaperTextColumns);
 }
 
 // A text's width in a proportional serif font (Times' widths, rounded up),
@@ -502,6 +473,36 @@ std::string MarkdownBlock(const PaperTable& table, const std::vector<std::size_t
     return md;
 }
 
+} // namespace
+
+std::string PaperHtml(const PaperTable& table) {
+    std::string html = "<p style=\"font-size:10pt\"><b>" + HtmlEscaped(table.number) +
+                       "</b></p>\n<p style=\"font-size:10pt\"><i>" + HtmlRich(table.title) +
+                       "</i></p>\n<table cellpadding=\"2\" cellspacing=\"0\" "
+                       "style=\"border-collapse:collapse;font-size:10pt\">\n<thead>" +
+                       HtmlHeader(table) + "</thead>\n<tbody>\n";
+    for (std::size_t r = 0; r < table.rows.size(); ++r) {
+        html += "<tr>";
+        for (std::size_t c = 0; c < table.columns.size(); ++c) {
+            html += HtmlCell(table.rows[r].cells[c], table.columns[c], r + 1 == table.rows.size());
+        }
+        html += "</tr>\n";
+    }
+    return html + "</tbody>\n</table>\n" + HtmlNote(table);
+}
+
+std::string PaperText(const PaperTable& table) {
+    std::string text = table.number + "\n" + Plain(table.title) + "\n";
+    for (const std::vector<std::size_t>& block : Blocks(table)) {
+        text += "\n" + TextBlock(table, block);
+    }
+    std::string note = "Note. " + Plain(table.note) + "\n";
+    for (const MarkNote& mark : table.marks) {
+        note += SuperscriptMark(mark.mark) + " " + mark.text + "\n";
+    }
+    return text + WrappedToWidth(note, kPaperTextColumns);
+}
+
 std::string PaperMarkdown(const PaperTable& table) {
     std::string md = "**" + table.number + "**\n\n*" + MarkdownCell(Plain(table.title)) + "*\n";
     for (const std::vector<std::size_t>& block : Blocks(table)) {
@@ -538,6 +539,37 @@ std::string PaperLatex(const PaperTable& table) {
         tex += "\\\\\n\\textsuperscript{" + mark.mark + "} " + LatexEscaped(mark.text);
     }
     return tex + "\n\\end{minipage}\n\\end{table}\n";
+}
+
+double PaperWidthPoints(const PaperTable& table) {
+    constexpr double kPointsPerTwentieth = 10.0 / 20.0; // at 10 pt
+    constexpr double kPadding = 3.0;                    // cellpadding 2 px each side
+    double total = 0.0;
+    for (std::size_t c = 0; c < table.columns.size(); ++c) {
+        const PaperColumn& column = table.columns[c];
+        // A heading's lines (a spanned column's, under its spanner).
+        std::string heading;
+        for (const StyledText& piece : column.spanner.empty() ? column.heading : column.under) {
+            heading += piece.text;
+        }
+        std::size_t widest = 0;
+        for (std::size_t start = 0; start <= heading.size();) {
+            const std::size_t end = std::min(heading.find('\n', start), heading.size());
+            widest =
+                std::max(widest, SerifWidth(std::string_view(heading).substr(start, end - start)));
+            start = end + 1;
+        }
+        for (const PaperRow& row : table.rows) {
+            widest = std::max(widest, column.names ? WidestWord(row.cells[c].text)
+                                                   : SerifWidth(TextCell(row.cells[c])));
+        }
+        total += static_cast<double>(widest) * kPointsPerTwentieth + kPadding;
+    }
+    return total;
+}
+
+bool FitsPortrait(const PaperTable& table) {
+    return PaperWidthPoints(table) <= kPortraitTextPoints;
 }
 
 } // namespace torquel

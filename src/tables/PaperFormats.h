@@ -28,6 +28,15 @@ std::string PaperText(const PaperTable& table);
 // Markdown.
 std::string PaperMarkdown(const PaperTable& table);
 
+// Whether the pasted table fits a portrait page's text at 10 pt (A4 and US
+// Letter with a word processor's default 2 cm margins: 481.9 pt, A4's being
+// the narrower): its columns' widths estimated from Times' character widths
+// (each column as wide as its widest cell, a name as its widest word, and a
+// cell's padding), within a few points of LibreOffice's own layout.
+inline constexpr double kPortraitTextPoints = 481.9;
+double PaperWidthPoints(const PaperTable& table);
+bool FitsPortrait(const PaperTable& table);
+
 // A table environment with booktabs rules, its caption the number and the
 // title, its note in a minipage under the tabular.
 std::string PaperLatex(const PaperTable& table);

@@ -113,14 +113,6 @@ std::string VariantsSaid(const InvarianceTable& table) {
     return said + ".\n";
 }
 
-std::vector<std::string> Sentences(const InvarianceTable& table) {
-    std::vector<std::string> sentences;
-    for (const ComparisonOutcome& step : table.steps) {
-        sentences.push_back(StepName(step) + ": " + StepSentence(table, step));
-    }
-    return sentences;
-}
-
 } // namespace
 
 Grid ModelGrid(const InvarianceTable& table, ModelColumns columns, bool variantsInHeadings) {
@@ -195,17 +187,6 @@ Grid StepGrid(const InvarianceTable& table, bool everyChange, bool variantsInHea
     return grid;
 }
 
-std::string MarkdownTable(const InvarianceTable& table) {
-    std::string text = MarkdownGrid(ModelGrid(table));
-    if (!table.steps.empty()) {
-        text += "\n" + MarkdownGrid(StepGrid(table)) + "\n";
-        for (const std::string& sentence : Sentences(table)) {
-            text += "- " + MarkdownCell(sentence) + "\n";
-        }
-    }
-    return text;
-}
-
 std::string TextTable(const InvarianceTable& table) {
     std::string text = ColumnsGrid(Shortened(ModelGrid(table, ModelColumns::Tests), kTextName));
     if (!table.columns.empty()) {
@@ -223,18 +204,6 @@ std::string TextTable(const InvarianceTable& table) {
         }
     }
     return text;
-}
-
-std::string HtmlTable(const InvarianceTable& table) {
-    std::string html = HtmlGrid(ModelGrid(table));
-    if (!table.steps.empty()) {
-        html += HtmlGrid(StepGrid(table)) + "<ul>\n";
-        for (const std::string& sentence : Sentences(table)) {
-            html += "<li>" + HtmlEscaped(sentence) + "</li>\n";
-        }
-        html += "</ul>\n";
-    }
-    return html;
 }
 
 bool HasTable(const InvarianceTable& table) {

@@ -1,6 +1,6 @@
-// The invariance table in the forms a person takes it: Markdown, aligned
-// text, HTML, and the chain's report with the table before its comparisons;
-// each step's sentence with them.
+// The invariance table's every model and step in full, as grids and as
+// aligned text with each step's sentence, and the chain's report: the
+// paper's table, then these, then the comparisons.
 #pragma once
 
 #include "tables/InvarianceTable.h"
@@ -20,16 +20,11 @@ Grid ModelGrid(const InvarianceTable& table, ModelColumns columns = ModelColumns
 Grid StepGrid(const InvarianceTable& table, bool everyChange = true,
               bool variantsInHeadings = true);
 
-// The two grids as Markdown pipe tables, each step's sentence after them.
-std::string MarkdownTable(const InvarianceTable& table);
-// The same in columns of a fixed-width font that fit a window of about 100
+// The grids in columns of a fixed-width font that fit a window of about 100
 // characters (the models' tests, then their indices, the variants said
 // below them; the steps with the changes in CFI, RMSEA and SRMR), each step's
 // sentence and the limits' verdicts after them; lines end in line feeds.
 std::string TextTable(const InvarianceTable& table);
-// The same as HTML (two tables and the sentences), for a clipboard.
-std::string HtmlTable(const InvarianceTable& table);
-
 // The chain for a person: ReadableReport of its steps with the paper's
 // table (PaperText) and then every model and step in full (TextTable)
 // before them, where it has two models or more and a step.
