@@ -297,7 +297,11 @@ TEST(InvarianceTables, ShowEachModelAndEachStepAgainstItsReference) {
               (std::vector<std::string>{"scalar vs metric", "40.84", "6", "< .001", "-0.039",
                                         "-0.036", "0.015", "0.010", "28.060", "5.817"}));
     EXPECT_EQ(StepSentence(chain.table, chain.table.steps[2]),
-              "Δχ²SB(6) = 40.84, p < .001, ΔCFI = -.039, ΔRMSEA = .015, ΔSRMR = .010");
+              "Δχ²SB(6) = 40.84, p < .001, ΔCFI = \u2212.039, ΔRMSEA = .015, ΔSRMR = .010");
+    // The table's decimals kept where the digits leave the last one open
+    // (lavTestLRT: 5.19508).
+    EXPECT_TRUE(StepSentence(chain.table, chain.table.steps[1])
+                    .starts_with("Δχ²SB(4) = 5.19 (the printed digits allow 5.19 to 5.20), p = "));
     const std::vector<std::string> limits = LimitSentences(chain.table, chain.table.steps[2]);
     ASSERT_EQ(limits.size(), 3u);
     EXPECT_EQ(limits[0], "ΔCFI (robust) = -.039 (from -.040 to -.038) is at or past the limit "

@@ -2,6 +2,7 @@
 
 #include "runtime/Characters.h"
 #include "runtime/Format.h"
+#include "tables/JournalNumbers.h"
 #include "tables/ReadableReport.h"
 #include "text/Numbers.h"
 
@@ -46,7 +47,7 @@ std::string Changes(const InvarianceTable& table, const ComparisonOutcome& step)
         const TableColumn* column = ColumnFor(table, index);
         const FitChange* change = column ? ChangeIn(step, column->index, column->variant) : nullptr;
         if (change) {
-            text += ", Δ" + AsciiUpper(index) + " = " + WithoutLeadingZero(change->value);
+            text += ", Δ" + AsciiUpper(index) + " = " + JournalForm(change->value, true);
         }
     }
     return text;
@@ -106,16 +107,29 @@ std::string StepSentence(const InvarianceTable& table, const ComparisonOutcome& 
     if (!step.scaledDifference || !step.df) {
         return "no test: " + Reason(step) + ".";
     }
-    const std::string statistic =
-        Decided(*step.scaledDifference, step.scaledDifferenceLow, step.scaledDifferenceHigh,
-                kStatisticDecimals)
-            .value_or(WriteBound(*step.scaledDifferenceLow, kOpenDigits, BoundSide::Lower) +
-                      " to " +
-                      WriteBound(*step.scaledDifferenceHigh, kOpenDigits, BoundSide::Upper));
+    // The table's decimals in every sentence; where the printed digits leave
+    // the last one open, the range they allow beside it.
+    const auto shown = [](const JournalNumber& n) {
+        std::string text = n.text;
+        if (n.allowed) {
+            text +=
+                " (the printed digits allow " + n.allowed->first + " to " + n.allowed->second + ")";
+        }
+        for (std::size_t at = text.find("\u00A0"); at != std::string::npos;
+             at = text.find("\u00A0")) {
+            text.replace(at, std::string_view("\u00A0").size(), " ");
+        }
+        return text;
+    };
+    const double statistic = *step.scaledDifference;
     std::string text =
-        DifferenceSymbol(table, step) + "(" + WriteNumber(*step.df) + ") = " + statistic;
+        DifferenceSymbol(table, step) + "(" + WriteNumber(*step.df) + ") = " +
+        shown(ComputedAtDecimals(statistic, step.scaledDifferenceLow.value_or(statistic),
+                                 step.scaledDifferenceHigh.value_or(statistic), kStatisticDecimals,
+                                 false));
     if (step.p) {
-        const std::string p = ApaProbability(*step.p, step.pLow, step.pHigh);
+        const std::string p = shown(
+            JournalProbability(*step.p, step.pLow.value_or(*step.p), step.pHigh.value_or(*step.p)));
         text += p.starts_with("<") ? ", p " + p : ", p = " + p;
     } else {
         text += ", no p (" + Reason(step) + ")";

@@ -9,11 +9,11 @@
 
 namespace torquel {
 
-// "Δχ²SB(6) = 40.84, p < .001, ΔCFI = -.039, ΔRMSEA = .014, ΔSRMR = .011":
-// the statistic and p with only the digits their range decides (two
-// decimals at most, p to three), each change as the difference of the
-// printed values; no leading zero where a value cannot exceed 1. A refused
-// step says so and why.
+// "Δχ²SB(6) = 40.84, p < .001, ΔCFI = −.039, ΔRMSEA = .015, ΔSRMR = .010":
+// the statistic to two decimals and p to three, as the paper's table shows
+// them, with the range the printed digits allow beside a last digit they
+// leave open; each change as the difference of the printed values, with
+// U+2212 for its minus and no leading zero. A refused step says so and why.
 std::string StepSentence(const InvarianceTable& table, const ComparisonOutcome& step);
 
 // One sentence for each limit that applies to the step, naming the change's

@@ -111,7 +111,7 @@ class PageInWebKit(unittest.TestCase):
         self.assertTrue(self.js("return location.href").endswith(".html"), "no navigation")
         self.shot("webkit-compare.png")
         html, text = copied_table(self)
-        self.assertIn("<td>school-metric-MLM vs school-configural-MLM</td>", html)
+        self.assertIn(">7.14\u00a0(6)</td>", html)  # the step in its model's row
         self.assertIn(text.split("\n")[0], self.outcome())
         for button, name, form in TABLE_DOWNLOADS:
             with self.subTest(form):
