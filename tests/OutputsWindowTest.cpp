@@ -287,6 +287,46 @@ TEST_F(OutputsInTheWindows, AComparisonReportIsLaidOutToTheMemoTablesWholeSenten
     EXPECT_NE(report.find("Each model and step in full"), std::string::npos);
 }
 
+TEST_F(OutputsInTheWindows, SaveTableWritesTheFormItsExtensionNamesAndRefusesAnother) {
+    // State: the results window, no comparison yet. Action: Ctrl+O, two
+    // outputs; Outputs > Save Table... answered with a file of each
+    // extension, then one of none it takes. Expected: each file holds that
+    // form of the table (the clipboard's HTML, torquel-cli's Markdown, LaTeX
+    // and CSV) with CR LF line ends; the other is refused, naming the four,
+    // and no file is written; cleared, there is no table to save.
+    EXPECT_FALSE(results->mnuSaveTable->isEnabled());
+    ChooseWithCtrlO(worksheet.get(), {Output(kLess), Output(kMore)});
+    ASSERT_TRUE(WaitUntilActive(results.get()));
+    ASSERT_TRUE(results->mnuSaveTable->isEnabled());
+    results->mnuCopyTable->trigger();
+    const std::string html = QGuiApplication::clipboard()->mimeData()->html().toStdString();
+    const std::vector<std::pair<std::string, std::string>> forms = {
+        {"table.html", html.substr(0, html.find('\n'))},
+        {"table.MD", "| Model | χ² (*df*) |"},
+        {"table.tex", "\\begin{tabular}{"},
+        {"table.csv", "kind,row,name,against,status,"}};
+    for (const auto& [name, begins] : forms) {
+        SCOPED_TRACE(name);
+        const std::string path = folder + "/" + name;
+        dialogs.saveAnswers.push_back(path);
+        const std::size_t asked = dialogs.Texts("save table").size();
+        results->mnuSaveTable->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.Texts("save table").size() > asked; }));
+        const std::string saved = ReadFile(path);
+        EXPECT_NE(saved.find(begins), std::string::npos) << saved;
+        EXPECT_EQ(Count(saved, "\n"), Count(saved, "\r\n")) << "no line ends in a bare LF";
+    }
+    EXPECT_EQ(dialogs.Texts("save table").back(), folder + "/table.tex") << "the last proposed";
+    dialogs.saveAnswers.push_back(folder + "/table.docx");
+    results->mnuSaveTable->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.Texts("warning").empty(); }));
+    EXPECT_EQ(dialogs.Texts("warning").back(),
+              "Save the table as .html, .md, .tex or .csv: the file's extension says which.");
+    EXPECT_FALSE(std::filesystem::exists(PathOfUtf8(folder + "/table.docx")));
+    Click(results->cmdClearResults);
+    EXPECT_FALSE(results->mnuSaveTable->isEnabled());
+}
+
 TEST_F(OutputsInTheWindows, FilesDroppedOnAnEntryFieldAreComparedAndTheFieldKeepsItsText) {
     QTest::keyClicks(worksheet->txtInput1, "40");
     ASSERT_TRUE(Drop(worksheet->txtInput1, {Output(kMore), Output(kLess)}));

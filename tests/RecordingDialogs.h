@@ -16,7 +16,7 @@
 namespace torquel::test {
 
 struct Shown {
-    std::string kind; // "warning", "confirm", "error", "save"
+    std::string kind; // "warning", "confirm", "error", "save", "save table"
     std::string text; // the box's text, or the path the save dialog proposed
     std::string caption;
 };
@@ -48,6 +48,17 @@ public:
         shown.push_back({"save", proposed, ""});
         if (saveAnswers.empty()) {
             ADD_FAILURE() << "a save dialog nobody expected, proposing " << proposed;
+            return std::nullopt; // Cancel
+        }
+        const std::optional<std::string> answer = saveAnswers.front();
+        saveAnswers.pop_front();
+        return answer;
+    }
+
+    std::optional<std::string> AskTableFileName(const std::string& proposed) override {
+        shown.push_back({"save table", proposed, ""});
+        if (saveAnswers.empty()) {
+            ADD_FAILURE() << "a table's save dialog nobody expected, proposing " << proposed;
             return std::nullopt; // Cancel
         }
         const std::optional<std::string> answer = saveAnswers.front();

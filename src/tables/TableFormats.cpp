@@ -2,6 +2,7 @@
 
 #include "runtime/Characters.h"
 #include "tables/GridText.h"
+#include "tables/InvarianceCsv.h"
 #include "tables/MakePaperTable.h"
 #include "tables/PaperFormats.h"
 #include "tables/ReadableReport.h"
@@ -204,6 +205,35 @@ std::string TextTable(const InvarianceTable& table) {
         }
     }
     return text;
+}
+
+TableForms TableFormsOf(const InvarianceTable& table) {
+    if (!HasTable(table)) {
+        return {};
+    }
+    const PaperTable paper = PaperTableOf(table);
+    return {PaperText(paper), PaperHtml(paper), PaperMarkdown(paper), PaperLatex(paper),
+            InvarianceCsv(table)};
+}
+
+const std::string* TableFormFor(const TableForms& forms, std::string_view path) {
+    const std::size_t dot = path.find_last_of("./\\");
+    if (dot == std::string_view::npos || path[dot] != '.') {
+        return nullptr;
+    }
+    const std::string extension = AsciiLower(path.substr(dot + 1));
+    const std::array<std::pair<std::string_view, const std::string*>, 5> kForms = {
+        {{"html", &forms.html},
+         {"htm", &forms.html},
+         {"md", &forms.markdown},
+         {"tex", &forms.latex},
+         {"csv", &forms.csv}}};
+    for (const auto& [name, form] : kForms) {
+        if (extension == name) {
+            return form;
+        }
+    }
+    return nullptr;
 }
 
 bool HasTable(const InvarianceTable& table) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "tables/InvarianceTable.h"
+#include "tables/TableForms.h"
 
 #include <string>
 #include <vector>
@@ -29,6 +30,13 @@ std::string TextTable(const InvarianceTable& table);
 // table (PaperText) and then every model and step in full (TextTable)
 // before them, where it has two models or more and a step.
 std::string ChainReport(const InvarianceTable& table, const std::vector<std::string>& unread = {});
+
+// The table in every form (TableForms), each empty where HasTable is not.
+TableForms TableFormsOf(const InvarianceTable& table);
+
+// The form a file's extension names (.html or .htm, .md, .tex, .csv, in
+// any case); none for another.
+const std::string* TableFormFor(const TableForms& forms, std::string_view path);
 
 // The table holds something to show: two models or more and a step.
 bool HasTable(const InvarianceTable& table);

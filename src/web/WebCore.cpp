@@ -8,10 +8,7 @@
 #include "runtime/LineEnds.h"
 #include "runtime/RunTimeError.h"
 #include "tables/GivenOutputs.h"
-#include "tables/InvarianceCsv.h"
 #include "tables/InvarianceTable.h"
-#include "tables/MakePaperTable.h"
-#include "tables/PaperFormats.h"
 #include "tables/ReadableReport.h"
 #include "tables/TableFormats.h"
 #include "text/Refusal.h"
@@ -223,13 +220,12 @@ const char* torquel_outputs_compare(int sameData) {
         AddField(reply, "text", givenOutputs.Report(outcomes));
         AddField(reply, "summary", ReadableSummary(outcomes));
         reply += failed ? ", \"failed\": true" : ", \"failed\": false";
-        const bool shown = HasTable(table);
-        const PaperTable paper = shown ? PaperTableOf(table) : PaperTable{};
-        AddField(reply, "table_text", shown ? PaperText(paper) : "");
-        AddField(reply, "table_html", shown ? PaperHtml(paper) : "");
-        AddField(reply, "table_markdown", shown ? PaperMarkdown(paper) : "");
-        AddField(reply, "table_latex", shown ? PaperLatex(paper) : "");
-        AddField(reply, "table_csv", shown ? InvarianceCsv(table) : "");
+        const TableForms forms = TableFormsOf(table);
+        AddField(reply, "table_text", forms.text);
+        AddField(reply, "table_html", forms.html);
+        AddField(reply, "table_markdown", forms.markdown);
+        AddField(reply, "table_latex", forms.latex);
+        AddField(reply, "table_csv", forms.csv);
     });
 }
 

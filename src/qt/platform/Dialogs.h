@@ -21,6 +21,10 @@ public:
     // The save dialog: "*.txt" filter, asks before overwriting; proposes
     // `proposed`. Empty when the user cancels.
     virtual std::optional<std::string> AskSaveFileName(const std::string& proposed) = 0;
+    // The save dialog for a table: filters for HTML, Markdown, LaTeX and
+    // CSV (the chosen filter's extension added to a name without one), asks
+    // before overwriting; proposes `proposed`. Empty when the user cancels.
+    virtual std::optional<std::string> AskTableFileName(const std::string& proposed) = 0;
     // The open dialog for SEM output files: several may be chosen; filters
     // for outputs and logs (.out, .txt, .log, .md, .smcl) and all files.
     // Empty when the user cancels.

@@ -168,6 +168,32 @@ std::optional<std::string> QtDialogs::AskSaveFileName(const std::string& propose
     return dialog->selectedFiles().constFirst().toStdString();
 }
 
+std::optional<std::string> QtDialogs::AskTableFileName(const std::string& proposed) {
+    const std::unique_ptr<QFileDialog> dialog = MakeSaveDialog(proposed);
+    dialog->setWindowTitle(QStringLiteral("Save Table"));
+    const QStringList filters = {QStringLiteral("HTML (*.html)"), QStringLiteral("Markdown (*.md)"),
+                                 QStringLiteral("LaTeX (*.tex)"), QStringLiteral("CSV (*.csv)")};
+    dialog->setNameFilters(filters);
+    const QString suffix = QFileInfo(QString::fromStdString(proposed)).suffix();
+    for (const QString& filter : filters) {
+        if (filter.contains(QStringLiteral("*.") + suffix + QLatin1Char(')'))) {
+            dialog->selectNameFilter(filter);
+        }
+    }
+    // A name typed without an extension takes the chosen filter's.
+    const auto suffixOf = [](const QString& filter) {
+        return filter.section(QStringLiteral("*."), 1).chopped(1);
+    };
+    dialog->setDefaultSuffix(suffixOf(dialog->selectedNameFilter()));
+    QObject::connect(
+        dialog.get(), &QFileDialog::filterSelected, dialog.get(),
+        [&dialog, suffixOf](const QString& filter) { dialog->setDefaultSuffix(suffixOf(filter)); });
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog->selectedFiles().constFirst().toStdString();
+}
+
 std::vector<std::string> QtDialogs::AskOutputFileNames() {
     static QString folder = FirstSaveFolder();
     const std::unique_ptr<QFileDialog> dialog = MakeOutputsDialog(folder);

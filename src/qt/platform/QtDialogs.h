@@ -19,6 +19,7 @@ public:
     bool Confirm(const std::string& text) override;
     void ErrorBox(const std::string& caption, const std::string& text) override;
     std::optional<std::string> AskSaveFileName(const std::string& proposed) override;
+    std::optional<std::string> AskTableFileName(const std::string& proposed) override;
     std::vector<std::string> AskOutputFileNames() override;
 };
 

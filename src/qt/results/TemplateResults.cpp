@@ -12,6 +12,7 @@
 #include "results/MemoText.h"
 #include "runtime/TextFile.h"
 #include "tables/GivenOutputs.h"
+#include "tables/TableFormats.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -158,6 +159,9 @@ void TfrmTemplateResults::CreateMenu() {
     mnuCopyTable->setObjectName(QStringLiteral("mnuCopyTable"));
     mnuCopyTable->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     mnuCopyTable->setEnabled(false);
+    mnuSaveTable = mnuOutputs->addAction(QStringLiteral("Save T&able..."));
+    mnuSaveTable->setObjectName(QStringLiteral("mnuSaveTable"));
+    mnuSaveTable->setEnabled(false);
     EnterMenuBarByKeyboard(*MainMenu1);
 }
 
@@ -208,6 +212,8 @@ void TfrmTemplateResults::ConnectHandlers() {
             &TfrmTemplateResults::mnuCompareOutputsClick, Qt::QueuedConnection);
     connect(mnuSameData, &QAction::triggered, this, &TfrmTemplateResults::mnuSameDataClick);
     connect(mnuCopyTable, &QAction::triggered, this, &TfrmTemplateResults::mnuCopyTableClick);
+    connect(mnuSaveTable, &QAction::triggered, this, &TfrmTemplateResults::mnuSaveTableClick,
+            Qt::QueuedConnection);
 }
 
 void TfrmTemplateResults::FormCreate() {
@@ -272,22 +278,45 @@ void TfrmTemplateResults::AnnounceReport(const std::string& summary) {
     QAccessible::updateAccessibility(&changed);
 }
 
-void TfrmTemplateResults::SetTable(const std::string& text, const std::string& html) {
-    tableText_ = text;
-    tableHtml_ = html;
-    mnuCopyTable->setEnabled(!text.empty());
+void TfrmTemplateResults::SetTable(const TableForms& table) {
+    table_ = table;
+    mnuCopyTable->setEnabled(!table.text.empty());
+    mnuSaveTable->setEnabled(!table.text.empty());
 }
 
 // A word processor takes the HTML with its rows and columns; a text editor
 // the columns of the report.
 void TfrmTemplateResults::mnuCopyTableClick() {
-    if (tableText_.empty()) {
+    if (table_.text.empty()) {
         return;
     }
     auto* data = new QMimeData;
-    data->setHtml(QString::fromStdString(tableHtml_));
-    data->setText(QString::fromStdString(tableText_));
+    data->setHtml(QString::fromStdString(table_.html));
+    data->setText(QString::fromStdString(table_.text));
     QGuiApplication::clipboard()->setMimeData(data);
+}
+
+// The table in the form its file's extension names (.html, .md, .tex,
+// .csv), with CR LF line ends as the results are saved; another extension
+// is refused with the four it takes.
+void TfrmTemplateResults::mnuSaveTableClick() {
+    RunGuarded(dialogs_, [this] {
+        if (table_.text.empty()) {
+            return;
+        }
+        const std::optional<std::string> path = dialogs_.AskTableFileName(tableFileName_);
+        if (!path) {
+            return;
+        }
+        const std::string* form = TableFormFor(table_, *path);
+        if (!form) {
+            dialogs_.Warning("Save the table as .html, .md, .tex or .csv: the file's extension "
+                             "says which.");
+            return;
+        }
+        OnFile(*path, [&] { ReplaceFileContent(*path, LfToCrLf(*form)); });
+        tableFileName_ = *path;
+    });
 }
 
 bool TfrmTemplateResults::SameDataChosen() const {
@@ -318,7 +347,7 @@ void TfrmTemplateResults::cmdSaveOutputClick() {
 // The table of a report cleared away goes with it.
 void TfrmTemplateResults::cmdClearResultsClick() {
     memoResults->clear();
-    SetTable("", "");
+    SetTable({});
 }
 
 void TfrmTemplateResults::cmdReturnClick() {

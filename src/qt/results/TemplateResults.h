@@ -4,6 +4,8 @@
 // takes the files dropped on this window).
 #pragma once
 
+#include "tables/TableForms.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -50,9 +52,9 @@ public:
     // window's accessible description begins with them.
     void AnnounceReport(const std::string& summary);
     // The invariance table of the newest comparison of outputs, for Copy
-    // Table: its text (the report's columns) and its HTML; empty texts where
-    // that comparison gave none.
-    void SetTable(const std::string& text, const std::string& html);
+    // Table (its text and HTML) and Save Table (each form by the file's
+    // extension); empty forms where that comparison gave none.
+    void SetTable(const TableForms& table);
 
     // Controls, named as on the form.
     QMenuBar* MainMenu1 = nullptr;
@@ -63,6 +65,7 @@ public:
     QAction* mnuCompareOutputs = nullptr; // Ctrl+O
     QAction* mnuSameData = nullptr;       // checked: data files differ in name only
     QAction* mnuCopyTable = nullptr;      // the newest invariance table, as HTML and text
+    QAction* mnuSaveTable = nullptr;      // the same as HTML, Markdown, LaTeX or CSV
     QWidget* ClientArea = nullptr; // below the menu bar, 792 x 554 (scrolls on a small screen)
     QFrame* Panel1 = nullptr;
     QPlainTextEdit* memoResults = nullptr;
@@ -92,6 +95,7 @@ public slots:
     void mnuCompareOutputsClick();
     void mnuSameDataClick();
     void mnuCopyTableClick();
+    void mnuSaveTableClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -112,7 +116,8 @@ private:
     TextPrinter& printer_;
     std::function<void()> terminate_;
     std::string saveDialogFileName_ = "results.txt";
-    std::string tableText_, tableHtml_;
+    TableForms table_;
+    std::string tableFileName_ = "invariance-table.html";
     QScrollArea* scroller_ = nullptr;
 };
 

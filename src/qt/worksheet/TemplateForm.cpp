@@ -13,8 +13,6 @@
 #include "qt/results/TemplateResults.h"
 #include "runtime/TextFile.h"
 #include "tables/GivenOutputs.h"
-#include "tables/MakePaperTable.h"
-#include "tables/PaperFormats.h"
 #include "tables/ReadableReport.h"
 #include "tables/TableFormats.h"
 #include "text/DisplayWidth.h"
@@ -382,7 +380,7 @@ void TfrmTemplate::CompareOutputs(const std::vector<std::string>& files) {
         lastOutputFiles_ = files;
         std::string comparison;
         std::string summary;
-        std::string tableText, tableHtml;
+        TableForms table;
         {
             const WaitCursor reading;
             GivenOutputs given;
@@ -395,13 +393,9 @@ void TfrmTemplate::CompareOutputs(const std::vector<std::string>& files) {
             // under their own indent rather than at the memo's margin.
             comparison = WrappedToWidth(given.Report(outcomes), Results().MemoColumns());
             summary = ReadableSummary(outcomes);
-            if (const InvarianceTable table = given.Table(outcomes); HasTable(table)) {
-                const PaperTable paper = PaperTableOf(table);
-                tableText = PaperText(paper);
-                tableHtml = PaperHtml(paper);
-            }
+            table = TableFormsOf(given.Table(outcomes));
         }
-        Results().SetTable(tableText, tableHtml);
+        Results().SetTable(table);
         ReportOpening opening;
         opening.memoHasLines = Results().HasLines();
         opening.memoEndsInText = Results().EndsInText();
