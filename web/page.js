@@ -54,6 +54,8 @@ function makeCore(module) {
     clearOutputs: () => call("torquel_outputs_clear"),
     addOutput: (name, bytes, size) => call("torquel_outputs_add", [name, bytes], [size]),
     compareOutputs: (sameData) => call("torquel_outputs_compare", [], [sameData ? 1 : 0]),
+    setReferences: (pairs) =>
+      call("torquel_outputs_references", [pairs.map((pair) => pair.join("\t")).join("\n")]),
   };
 }
 
@@ -272,13 +274,15 @@ async function compareFiles(core, files, largest, focusOutcome) {
     const reply = cleared.error ? cleared : core.addOutput(file.name, contents[i], file.size);
     lines.push(reply.error || reply.read);
   });
-  const compared = core.compareOutputs(byId("same-data").checked);
+  const chosen = cleared.error ? cleared : core.setReferences(references.chosen);
+  const compared = chosen.error ? chosen : core.compareOutputs(byId("same-data").checked);
   read.textContent = lines.join("\n");
   outcome.textContent = compared.error || compared.text;
   comparisons.shown = outcome.textContent ? shownComparison() : "";
   unsaved.comparison = !compared.error || comparisons.earlier.length > 0;
   byId("compare-save").disabled = !comparisons.shown && !comparisons.earlier.length;
   showTable(compared.error ? {} : compared);
+  showReferences(compared.error ? {} : compared);
   announce(compared.error || "Newest comparison: " + compared.summary);
   if (focusOutcome) {
     outcome.focus();
@@ -334,6 +338,48 @@ function copyTable() {
     : "The browser did not let the page copy the table.";
 }
 
+// The model each model is tested against, as the person chose it in the
+// table's choices (none: each against the one before it); new files forget
+// them, comparing the same files again keeps them.
+const references = { chosen: [], models: "" };
+
+// A choice for each model but the first: the models above it, the one it
+// is tested against chosen. The choices stay while the models do, so that
+// the focus stays in the one just changed; its comparison's outcome is
+// read out by the outcome's live region.
+function showReferences(compared) {
+  const models = compared.models ? compared.models.split("\n").filter((name) => name) : [];
+  const against = compared.references ? compared.references.split("\n") : [];
+  const box = byId("references");
+  box.hidden = models.length < 3;
+  if (references.models !== models.join("\n")) {
+    references.models = models.join("\n");
+    const list = byId("reference-choices");
+    list.textContent = "";
+    models.slice(1).forEach((model, i) => {
+      const row = document.createElement("p");
+      row.className = "option";
+      const label = document.createElement("label");
+      label.htmlFor = "reference-" + (i + 2);
+      label.textContent = (i + 2) + ". " + model + " is tested against";
+      const select = document.createElement("select");
+      select.id = "reference-" + (i + 2);
+      select.dataset.model = model;
+      models.slice(0, i + 1).forEach((earlier, j) => {
+        select.append(new Option((j + 1) + ". " + earlier, earlier));
+      });
+      row.append(label, " ", select);
+      list.append(row);
+    });
+  }
+  models.slice(1).forEach((model, i) => {
+    const select = byId("reference-" + (i + 2));
+    if (select && against[i + 1]) {
+      select.value = against[i + 1];
+    }
+  });
+}
+
 function setUpTable() {
   byId("copy-table").addEventListener("click", copyTable);
   byId("download-csv").addEventListener("click", () =>
@@ -368,12 +414,23 @@ function setUpCompare(core, texts, showWorksheet, showCompare) {
       return;
     }
     last = files;
+    references.chosen = [];
     keepShownComparison();
     compareFiles(core, files, largest, true);
   };
   // Saying that the data files hold one data set compares the files again;
   // the focus stays on the box, and the outcome's live region is read out.
   byId("same-data").addEventListener("change", () => {
+    if (last.length) {
+      compareFiles(core, last, largest, false);
+    }
+  });
+  // Choosing a model's reference compares the same files again, as the
+  // same-data box does.
+  byId("reference-choices").addEventListener("change", (event) => {
+    const select = event.target;
+    references.chosen = references.chosen.filter(([more]) => more !== select.dataset.model);
+    references.chosen.push([select.dataset.model, select.value]);
     if (last.length) {
       compareFiles(core, last, largest, false);
     }

@@ -56,6 +56,11 @@ void GivenOutputs::AddFile(const std::string& path) {
 void GivenOutputs::Clear() {
     outputs_.clear();
     unread_.clear();
+    references_.clear();
+}
+
+void GivenOutputs::SetReferences(std::vector<std::pair<std::string, std::string>> references) {
+    references_ = std::move(references);
 }
 
 std::vector<ComparisonOutcome> GivenOutputs::Compare(bool sameData) const {
@@ -88,6 +93,14 @@ std::vector<ChainEntry> GivenOutputs::Entries() const {
         files.push_back(given.shown);
     }
     NameApart(entries, files);
+    for (const std::pair<std::string, std::string>& reference : references_) {
+        const auto found = std::find_if(entries.begin(), entries.end(), [&](const ChainEntry& e) {
+            return e.model.name == reference.first;
+        });
+        if (found != entries.end()) {
+            found->against = reference.second;
+        }
+    }
     NumberAsTableRows(entries, TestForm::Chosen);
     return entries;
 }

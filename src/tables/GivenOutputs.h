@@ -34,7 +34,14 @@ public:
     // Reads a file from disk (its path in UTF-8), named by the file's own name.
     void AddFile(const std::string& path);
 
+    // Forgets the outputs and the references chosen.
     void Clear();
+
+    // The model each model is tested against, as the person chose it: pairs
+    // of names (the more constrained model's, its reference's) as the table
+    // names the models; a model not named is tested against the one before
+    // it. A name that is no model's is refused by Compare, saying so.
+    void SetReferences(std::vector<std::pair<std::string, std::string>> references);
 
     // `sameData`: kSameDataChoice is chosen.
     std::vector<ComparisonOutcome> Compare(bool sameData) const;
@@ -57,6 +64,7 @@ private:
     };
     std::deque<GivenOutput> outputs_;
     std::vector<std::string> unread_;
+    std::vector<std::pair<std::string, std::string>> references_;
 };
 
 } // namespace torquel

@@ -209,6 +209,22 @@ const char* torquel_outputs_add(const char* name, std::size_t nameSize, const ch
     });
 }
 
+const char* torquel_outputs_references(const char* text, std::size_t textSize) {
+    return Replied([&] {
+        std::vector<std::pair<std::string, std::string>> references;
+        const std::string_view lines = Bytes(text, textSize);
+        for (std::size_t start = 0; start < lines.size();) {
+            const std::size_t end = std::min(lines.find('\n', start), lines.size());
+            const std::string_view line = lines.substr(start, end - start);
+            if (const std::size_t tab = line.find('\t'); tab != std::string_view::npos) {
+                references.emplace_back(line.substr(0, tab), line.substr(tab + 1));
+            }
+            start = end + 1;
+        }
+        givenOutputs.SetReferences(std::move(references));
+    });
+}
+
 const char* torquel_outputs_compare(int sameData) {
     return Replied([&] {
         const std::vector<ComparisonOutcome> outcomes = givenOutputs.Compare(sameData != 0);
@@ -226,6 +242,17 @@ const char* torquel_outputs_compare(int sameData) {
         AddField(reply, "table_markdown", forms.markdown);
         AddField(reply, "table_latex", forms.latex);
         AddField(reply, "table_csv", forms.csv);
+        std::string models;
+        std::string references;
+        for (const TableModel& model : table.models) {
+            models += model.name + "\n";
+            const auto step = std::find_if(outcomes.begin(), outcomes.end(), [&](const auto& o) {
+                return o.more && o.less && o.more->name == model.name;
+            });
+            references += (step == outcomes.end() ? "" : step->less->name) + "\n";
+        }
+        AddField(reply, "models", forms.text.empty() ? "" : models);
+        AddField(reply, "references", forms.text.empty() ? "" : references);
     });
 }
 

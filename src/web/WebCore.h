@@ -45,11 +45,17 @@ const char* torquel_compute(const char* entries, std::size_t entriesSize, const 
 // when a comparison failed, and the paper's invariance table as
 // "table_text", "table_html" (what Copy table puts on the clipboard),
 // "table_markdown", "table_latex" and "table_csv" (as torquel-cli chain
-// writes them), each empty where there is no table}.
+// writes them), each empty where there is no table, and "models": the
+// table's models in its order, one name a line, and "references": the
+// model each is tested against (its name, or empty for the first), one a
+// line}. torquel_outputs_references sets the model each model is tested
+// against for the comparisons that follow, one "MORE<tab>LESS" a line (none:
+// each against the one before it); the outputs' clearing forgets them.
 const char* torquel_outputs_clear();
 const char* torquel_outputs_add(const char* name, std::size_t nameSize, const char* text,
                                 std::size_t textSize, double fileSize);
 const char* torquel_outputs_compare(int sameData);
+const char* torquel_outputs_references(const char* text, std::size_t textSize);
 
 // The texts the page shows: its title, the results' title, the description,
 // the notes caption and the row captions, and the largest output file read

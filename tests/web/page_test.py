@@ -449,6 +449,40 @@ class Page(unittest.TestCase):
         self.compare_dropped([metric_and_configural()[0]])
         self.assertFalse(self.driver.find_element(By.ID, "copy-table").is_enabled())
 
+    def test_a_models_reference_is_chosen_by_keyboard_and_the_table_follows(self):
+        # State: four models of a chain dropped. Action: the scalar model's
+        # choice, by keyboard, set to the metric model. Expected: the same
+        # files compared again as torquel-cli chain --against gives them (the
+        # report and the downloads), the focus still on the choice; a new drop
+        # forgets the choice.
+        folder = OUTPUTS / "invariance"
+        names = ["school-MLR-configural.txt", "school-MLR-metric.txt",
+                 "school-MLR-partial.txt", "school-MLR-scalar.txt"]
+        files = [(name, (folder / name).read_bytes()) for name in names]
+        self.open_compare()
+        self.compare_dropped(files)
+        self.assertTrue(self.driver.find_element(By.ID, "references").is_displayed())
+        choice = self.driver.find_element(By.ID, "reference-4")
+        label = self.js("return document.querySelector('label[for=reference-4]').textContent")
+        self.assertEqual(label, "4. school-MLR-scalar is tested against")
+        self.assertEqual(choice.get_attribute("value"), "school-MLR-partial")
+        self.js("document.getElementById('reference-4').focus()")
+        self.js("document.getElementById('outputs-outcome').textContent = 'stale'")
+        self.keys(Keys.UP)  # 3. partial to 2. metric, the choice closed
+        self.wait(lambda: self.outcome() not in ("stale", "") and
+                  not self.outcome().startswith("Reading"))
+        self.assertEqual(self.focused_id(), "reference-4")
+        self.assertEqual(choice.get_attribute("value"), "school-MLR-metric")
+        against = [*names, "--against", "school-MLR-scalar=school-MLR-metric"]
+        expected, status, _ = cli("chain", *against, "--format", "report", cwd=folder)
+        self.assertEqual(status, 0)
+        self.assertEqual(self.outcome(), expected)
+        markdown, _, _ = cli("chain", *against, "--format", "markdown", cwd=folder)
+        self.assertEqual(self.js("return table.table_markdown"), markdown)
+        self.compare_dropped(files)
+        self.assertEqual(self.driver.find_element(By.ID, "reference-4").get_attribute("value"),
+                         "school-MLR-partial", "new files, no choice kept")
+
     def test_the_comparisons_table_keeps_its_columns_on_a_phone(self):
         for width in (320, 390):
             with self.subTest(width=width):
