@@ -327,6 +327,45 @@ TEST_F(OutputsInTheWindows, SaveTableWritesTheFormItsExtensionNamesAndRefusesAno
     EXPECT_FALSE(results->mnuSaveTable->isEnabled());
 }
 
+TEST_F(OutputsInTheWindows, TestAgainstComparesTheSameFilesWithTheReferencesChosen) {
+    // State: the results window, two outputs compared (no choice to make),
+    // then four. Action: Outputs > Test Against..., the scalar model set
+    // against the metric one. Expected: the dialog offers each model's
+    // reference as the table has it; the same files compared again, the new
+    // report's table and the copied one naming each step's reference (scalar
+    // against 2, metric: 40.84, as lavTestLRT's 40.8384); new files forget
+    // the choice.
+    const auto invariance = [](const char* level) {
+        return (OutputsFolder() / "invariance" / (std::string("school-MLR-") + level + ".txt"))
+            .string();
+    };
+    ChooseWithCtrlO(worksheet.get(), {invariance("configural"), invariance("metric")});
+    ASSERT_TRUE(WaitUntilActive(results.get()));
+    EXPECT_FALSE(results->mnuReferences->isEnabled()) << "two models: nothing to choose";
+    const std::vector<std::string> four = {invariance("configural"), invariance("metric"),
+                                           invariance("partial"), invariance("scalar")};
+    ChooseWithCtrlO(results.get(), four);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return results->mnuReferences->isEnabled(); }));
+    EXPECT_EQ(Memo().find("Ref."), std::string::npos) << "each step against the row above";
+    dialogs.referenceAnswers.push_back(std::vector<std::string>{
+        "", "school-MLR-configural", "school-MLR-metric", "school-MLR-metric"});
+    results->mnuReferences->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.Texts("references").empty(); }));
+    EXPECT_EQ(dialogs.Texts("references").front(),
+              "school-MLR-configural; school-MLR-metric against school-MLR-configural; "
+              "school-MLR-partial against school-MLR-metric; school-MLR-scalar against "
+              "school-MLR-partial; ");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Memo().find("Ref.") != std::string::npos; }));
+    results->mnuCopyTable->trigger();
+    const std::string text = QGuiApplication::clipboard()->mimeData()->text().toStdString();
+    EXPECT_NE(text.find("4. school-MLR-scalar       2      40.84 (6)"), std::string::npos) << text;
+    // New files: each model against the one before it again.
+    ChooseWithCtrlO(results.get(), four);
+    results->mnuCopyTable->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->text().toStdString().find("Ref."),
+              std::string::npos);
+}
+
 TEST_F(OutputsInTheWindows, FilesDroppedOnAnEntryFieldAreComparedAndTheFieldKeepsItsText) {
     QTest::keyClicks(worksheet->txtInput1, "40");
     ASSERT_TRUE(Drop(worksheet->txtInput1, {Output(kMore), Output(kLess)}));

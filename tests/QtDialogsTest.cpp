@@ -5,10 +5,14 @@
 #include "support/Files.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFontMetrics>
+#include <QFormLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStandardPaths>
 #include <QTest>
@@ -202,6 +206,37 @@ TEST(OutputsDialog, TakesSeveralExistingFilesWithTheOutputsFilterFirst) {
     EXPECT_EQ(dialog->directory().canonicalPath(),
               QDir(QString::fromStdString(folder)).canonicalPath());
     std::filesystem::remove_all(folder);
+}
+
+TEST(ReferencesDialog, OffersEachModelTheModelsAboveItByKeyboard) {
+    // State: four models, the fourth tested against the second. Action: the
+    // third's choice reached by Alt+3 and moved up by a key. Expected: each
+    // choice labelled with its model (a screen reader's name for it) and
+    // holding the models above it; the references chosen read back.
+    const ReferencesDialog made = MakeReferencesDialog(
+        {"configural", "metric", "partial", "scalar"}, {"", "configural", "metric", "metric"});
+    ASSERT_EQ(made.choices.size(), 3u);
+    EXPECT_EQ(made.dialog->windowTitle(), "Test Against");
+    for (std::size_t i = 0; i < made.choices.size(); ++i) {
+        EXPECT_EQ(made.choices[i]->count(), static_cast<int>(i) + 1);
+    }
+    const auto* label = qobject_cast<const QLabel*>(
+        static_cast<QFormLayout*>(made.dialog->layout()->itemAt(0)->layout())
+            ->labelForField(made.choices[1]));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), "&3. partial is tested against");
+    EXPECT_EQ(label->buddy(), made.choices[1]);
+    EXPECT_EQ(made.choices[2]->currentText(), "2. metric");
+    EXPECT_EQ(ChosenReferences(made),
+              (std::vector<std::string>{"", "configural", "metric", "metric"}));
+    made.dialog->show();
+    made.dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(made.dialog.get()));
+    QTest::keyClick(made.dialog.get(), Qt::Key_3, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), made.choices[1]);
+    QTest::keyClick(made.choices[1], Qt::Key_Up);
+    EXPECT_EQ(ChosenReferences(made),
+              (std::vector<std::string>{"", "configural", "configural", "metric"}));
 }
 
 } // namespace

@@ -16,7 +16,7 @@
 namespace torquel::test {
 
 struct Shown {
-    std::string kind; // "warning", "confirm", "error", "save", "save table"
+    std::string kind; // "warning", "confirm", "error", "save", "save table", "references"
     std::string text; // the box's text, or the path the save dialog proposed
     std::string caption;
 };
@@ -66,6 +66,23 @@ public:
         return answer;
     }
 
+    std::optional<std::vector<std::string>>
+    AskReferences(const std::vector<std::string>& models,
+                  const std::vector<std::string>& references) override {
+        std::string asked;
+        for (std::size_t i = 0; i < models.size(); ++i) {
+            asked += models[i] + (references[i].empty() ? "" : " against " + references[i]) + "; ";
+        }
+        shown.push_back({"references", asked, ""});
+        if (referenceAnswers.empty()) {
+            ADD_FAILURE() << "a choice of references nobody expected: " << asked;
+            return std::nullopt; // Cancel
+        }
+        const std::optional<std::vector<std::string>> answer = referenceAnswers.front();
+        referenceAnswers.pop_front();
+        return answer;
+    }
+
     std::vector<std::string> AskOutputFileNames() override {
         shown.push_back({"open", "", ""});
         if (openAnswers.empty()) {
@@ -92,6 +109,7 @@ public:
     std::deque<bool> confirmAnswers;
     std::deque<std::optional<std::string>> saveAnswers;
     std::deque<std::vector<std::string>> openAnswers;
+    std::deque<std::optional<std::vector<std::string>>> referenceAnswers;
     std::function<void()> whileWarningOpen;
 };
 

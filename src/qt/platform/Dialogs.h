@@ -29,6 +29,13 @@ public:
     // for outputs and logs (.out, .txt, .log, .md, .smcl) and all files.
     // Empty when the user cancels.
     virtual std::vector<std::string> AskOutputFileNames() = 0;
+    // "Test Against": for each model but the first (`models` in the table's
+    // order), a choice of the models above it, `references[i]` chosen (the
+    // one model i is tested against). The references chosen, one a model
+    // (the first's empty); empty when the user cancels.
+    virtual std::optional<std::vector<std::string>>
+    AskReferences(const std::vector<std::string>& models,
+                  const std::vector<std::string>& references) = 0;
 };
 
 } // namespace torquel

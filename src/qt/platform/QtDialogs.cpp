@@ -3,13 +3,18 @@
 #include "qt/platform/TopLevel.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFontMetrics>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeDatabase>
 #include <QSpacerItem>
@@ -17,6 +22,7 @@
 #include <QStandardPaths>
 #include <QToolTip>
 #include <QTreeView>
+#include <QVBoxLayout>
 
 #ifndef _WIN32
 #include <unistd.h>
@@ -28,6 +34,8 @@ namespace {
 
 // Room beside a caption for the title bar's icon and buttons.
 constexpr int kTitleBarExtras = 160;
+// The models of Test Against whose labels take a digit for Alt: 2 to 9.
+constexpr std::size_t kLabelledByDigit = 9;
 constexpr int kSmallestBoxWidth = 260;
 // The save dialog's size in average characters and lines of its font: room
 // for the places beside the files and for a file's name, size, type and date.
@@ -210,6 +218,16 @@ std::vector<std::string> QtDialogs::AskOutputFileNames() {
     return files;
 }
 
+std::optional<std::vector<std::string>>
+QtDialogs::AskReferences(const std::vector<std::string>& models,
+                         const std::vector<std::string>& references) {
+    const ReferencesDialog dialog = MakeReferencesDialog(models, references);
+    if (dialog.dialog->exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return ChosenReferences(dialog);
+}
+
 int MessageBoxMinimumWidth(const QString& caption) {
     return std::max(kSmallestBoxWidth,
                     QFontMetrics(QApplication::font()).horizontalAdvance(caption) +
@@ -263,6 +281,50 @@ std::unique_ptr<QFileDialog> MakeOutputsDialog(const QString& folder) {
     dialog->setDirectory(folder);
     FitSaveDialogToItsColumns(*dialog);
     return dialog;
+}
+
+ReferencesDialog MakeReferencesDialog(const std::vector<std::string>& models,
+                                      const std::vector<std::string>& references) {
+    ReferencesDialog made{std::make_unique<QDialog>(Owner()), {}};
+    QDialog& dialog = *made.dialog;
+    dialog.setWindowTitle(QStringLiteral("Test Against"));
+    auto* form = new QFormLayout;
+    for (std::size_t i = 1; i < models.size(); ++i) {
+        auto* choice = new QComboBox(&dialog);
+        for (std::size_t j = 0; j < i; ++j) {
+            choice->addItem(QString::number(j + 1) + QStringLiteral(". ") +
+                                QString::fromStdString(models[j]),
+                            QString::fromStdString(models[j]));
+        }
+        const int current =
+            i < references.size() ? choice->findData(QString::fromStdString(references[i])) : -1;
+        choice->setCurrentIndex(current >= 0 ? current : static_cast<int>(i) - 1);
+        // The label names the choice to a screen reader; Alt and its digit
+        // reach the first nine.
+        const QString number = QString::number(i + 1);
+        auto* label = new QLabel((i < kLabelledByDigit ? QStringLiteral("&") : QString()) + number +
+                                     QStringLiteral(". ") + QString::fromStdString(models[i]) +
+                                     QStringLiteral(" is tested against"),
+                                 &dialog);
+        label->setBuddy(choice);
+        form->addRow(label, choice);
+        made.choices.push_back(choice);
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+    return made;
+}
+
+std::vector<std::string> ChosenReferences(const ReferencesDialog& dialog) {
+    std::vector<std::string> chosen{std::string()};
+    for (const QComboBox* choice : dialog.choices) {
+        chosen.push_back(choice->currentData().toString().toStdString());
+    }
+    return chosen;
 }
 
 QString FirstSaveFolder() {

@@ -6,8 +6,12 @@
 #include <QMessageBox>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class QAbstractFileIconProvider;
+class QComboBox;
+class QDialog;
 class QFileDialog;
 
 namespace torquel {
@@ -21,6 +25,9 @@ public:
     std::optional<std::string> AskSaveFileName(const std::string& proposed) override;
     std::optional<std::string> AskTableFileName(const std::string& proposed) override;
     std::vector<std::string> AskOutputFileNames() override;
+    std::optional<std::vector<std::string>>
+    AskReferences(const std::vector<std::string>& models,
+                  const std::vector<std::string>& references) override;
 };
 
 // A message box as the dialogs show it: a carriage return in the text starts
@@ -41,6 +48,18 @@ std::unique_ptr<QFileDialog> MakeSaveDialog(const std::string& proposed);
 // The open dialog of AskOutputFileNames, in the folder last chosen from
 // (the first time, the user's Documents folder).
 std::unique_ptr<QFileDialog> MakeOutputsDialog(const QString& folder);
+
+// The Test Against dialog of AskReferences: for each model but the first a
+// choice of the models above it, labelled "N. name is tested against" (Alt
+// and N reach the first nine), `references[i]` chosen; OK and Cancel.
+struct ReferencesDialog {
+    std::unique_ptr<QDialog> dialog;
+    std::vector<QComboBox*> choices; // model 2's first
+};
+ReferencesDialog MakeReferencesDialog(const std::vector<std::string>& models,
+                                      const std::vector<std::string>& references);
+// The references chosen, one a model (the first's empty).
+std::vector<std::string> ChosenReferences(const ReferencesDialog& dialog);
 
 // Where the save dialog opens while the user has chosen no file: the user's
 // documents folder, or the home folder where there is none.

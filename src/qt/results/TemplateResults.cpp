@@ -162,6 +162,9 @@ void TfrmTemplateResults::CreateMenu() {
     mnuSaveTable = mnuOutputs->addAction(QStringLiteral("Save T&able..."));
     mnuSaveTable->setObjectName(QStringLiteral("mnuSaveTable"));
     mnuSaveTable->setEnabled(false);
+    mnuReferences = mnuOutputs->addAction(QStringLiteral("Test A&gainst..."));
+    mnuReferences->setObjectName(QStringLiteral("mnuReferences"));
+    mnuReferences->setEnabled(false);
     EnterMenuBarByKeyboard(*MainMenu1);
 }
 
@@ -213,6 +216,8 @@ void TfrmTemplateResults::ConnectHandlers() {
     connect(mnuSameData, &QAction::triggered, this, &TfrmTemplateResults::mnuSameDataClick);
     connect(mnuCopyTable, &QAction::triggered, this, &TfrmTemplateResults::mnuCopyTableClick);
     connect(mnuSaveTable, &QAction::triggered, this, &TfrmTemplateResults::mnuSaveTableClick,
+            Qt::QueuedConnection);
+    connect(mnuReferences, &QAction::triggered, this, &TfrmTemplateResults::referencesRequested,
             Qt::QueuedConnection);
 }
 
@@ -276,6 +281,10 @@ void TfrmTemplateResults::AnnounceReport(const std::string& summary) {
     setAccessibleDescription(described);
     QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&changed);
+}
+
+void TfrmTemplateResults::OfferReferences(bool offered) {
+    mnuReferences->setEnabled(offered);
 }
 
 void TfrmTemplateResults::SetTable(const TableForms& table) {
@@ -348,6 +357,7 @@ void TfrmTemplateResults::cmdSaveOutputClick() {
 void TfrmTemplateResults::cmdClearResultsClick() {
     memoResults->clear();
     SetTable({});
+    OfferReferences(false);
 }
 
 void TfrmTemplateResults::cmdReturnClick() {

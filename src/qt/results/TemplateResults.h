@@ -55,6 +55,8 @@ public:
     // Table (its text and HTML) and Save Table (each form by the file's
     // extension); empty forms where that comparison gave none.
     void SetTable(const TableForms& table);
+    // Test Against... is offered: the newest table has three models or more.
+    void OfferReferences(bool offered);
 
     // Controls, named as on the form.
     QMenuBar* MainMenu1 = nullptr;
@@ -66,6 +68,7 @@ public:
     QAction* mnuSameData = nullptr;       // checked: data files differ in name only
     QAction* mnuCopyTable = nullptr;      // the newest invariance table, as HTML and text
     QAction* mnuSaveTable = nullptr;      // the same as HTML, Markdown, LaTeX or CSV
+    QAction* mnuReferences = nullptr;     // each model's reference, in a table of three or more
     QWidget* ClientArea = nullptr; // below the menu bar, 792 x 554 (scrolls on a small screen)
     QFrame* Panel1 = nullptr;
     QPlainTextEdit* memoResults = nullptr;
@@ -84,6 +87,8 @@ signals:
     void outputFilesDropped(const std::vector<std::string>& files);
     // The same-data choice changed.
     void sameDataToggled();
+    // "Test Against..." was chosen: each model's reference is to be asked for.
+    void referencesRequested();
 
 public slots:
     void cmdSaveOutputClick();

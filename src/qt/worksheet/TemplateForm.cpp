@@ -222,6 +222,8 @@ TfrmTemplateResults& TfrmTemplate::Results() {
                 &TfrmTemplate::CompareOutputs);
         connect(results, &TfrmTemplateResults::sameDataToggled, this,
                 &TfrmTemplate::CompareOutputsAgain);
+        connect(results, &TfrmTemplateResults::referencesRequested, this,
+                &TfrmTemplate::ChooseReferences);
     }
     return *frmTemplateResults_;
 }
@@ -375,7 +377,13 @@ void TfrmTemplate::actCompareOutputsClick() {
     });
 }
 
+// New files: each model tested against the one before it.
 void TfrmTemplate::CompareOutputs(const std::vector<std::string>& files) {
+    references_.clear();
+    CompareWithReferences(files);
+}
+
+void TfrmTemplate::CompareWithReferences(const std::vector<std::string>& files) {
     RunGuarded(dialogs_, [&] {
         lastOutputFiles_ = files;
         std::string comparison;
@@ -387,15 +395,19 @@ void TfrmTemplate::CompareOutputs(const std::vector<std::string>& files) {
             for (const std::string& file : files) {
                 given.AddFile(file);
             }
+            given.SetReferences(references_);
             const std::vector<ComparisonOutcome> outcomes =
                 given.Compare(Results().SameDataChosen());
             // Laid out to the memo: its tables fit, its sentences go on
             // under their own indent rather than at the memo's margin.
             comparison = WrappedToWidth(given.Report(outcomes), Results().MemoColumns());
             summary = ReadableSummary(outcomes);
-            table = TableFormsOf(given.Table(outcomes));
+            const InvarianceTable compared = given.Table(outcomes);
+            table = TableFormsOf(compared);
+            KeepModels(compared);
         }
         Results().SetTable(table);
+        Results().OfferReferences(!table.text.empty() && lastModels_.size() >= 3);
         ReportOpening opening;
         opening.memoHasLines = Results().HasLines();
         opening.memoEndsInText = Results().EndsInText();
@@ -407,12 +419,46 @@ void TfrmTemplate::CompareOutputs(const std::vector<std::string>& files) {
     });
 }
 
+// The table's models in its order and the one each is tested against,
+// for Test Against.
+void TfrmTemplate::KeepModels(const InvarianceTable& table) {
+    lastModels_.clear();
+    lastReferences_.clear();
+    for (const TableModel& model : table.models) {
+        lastModels_.push_back(model.name);
+        const auto step = std::find_if(table.steps.begin(), table.steps.end(), [&](const auto& s) {
+            return s.more && s.less && s.more->name == model.name;
+        });
+        lastReferences_.push_back(step == table.steps.end() ? "" : step->less->name);
+    }
+}
+
 // The same files again, once the user says (or no longer says) that their
-// data files hold one data set.
+// data files hold one data set; the references chosen kept.
 void TfrmTemplate::CompareOutputsAgain() {
     if (!lastOutputFiles_.empty()) {
-        CompareOutputs(std::vector<std::string>(lastOutputFiles_));
+        CompareWithReferences(std::vector<std::string>(lastOutputFiles_));
     }
+}
+
+// Test Against...: each model's reference as the user chooses it, and the
+// same files compared again with them.
+void TfrmTemplate::ChooseReferences() {
+    RunGuarded(dialogs_, [this] {
+        if (lastModels_.size() < 3 || lastOutputFiles_.empty()) {
+            return;
+        }
+        const std::optional<std::vector<std::string>> chosen =
+            dialogs_.AskReferences(lastModels_, lastReferences_);
+        if (!chosen) {
+            return;
+        }
+        references_.clear();
+        for (std::size_t i = 1; i < lastModels_.size() && i < chosen->size(); ++i) {
+            references_.emplace_back(lastModels_[i], (*chosen)[i]);
+        }
+        CompareWithReferences(std::vector<std::string>(lastOutputFiles_));
+    });
 }
 
 // "Return to Worksheet": this window comes back in the results window's place.

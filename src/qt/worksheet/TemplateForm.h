@@ -28,6 +28,7 @@ class QScrollArea;
 namespace torquel {
 
 class Dialogs;
+struct InvarianceTable;
 class TfrmTemplateResults;
 
 class TfrmTemplate : public QWidget {
@@ -135,6 +136,9 @@ private:
     void ShowReport(const std::vector<std::string>& lines, const std::string& summary,
                     bool fromItsStart = false);
     void CompareOutputsAgain();
+    void CompareWithReferences(const std::vector<std::string>& files);
+    void KeepModels(const InvarianceTable& table);
+    void ChooseReferences();
 
     Dialogs& dialogs_;
     // The results window, made by makeResults_ and connected at its first use.
@@ -148,6 +152,10 @@ private:
     int notesChangeEnd_ = 0;
     QPointer<QWidget> focusBeforeResults_;     // given back on Return to Worksheet
     std::vector<std::string> lastOutputFiles_; // compared again when the same-data choice changes
+    // The references chosen (model, the one it is tested against), and the
+    // newest table's models and each one's reference.
+    std::vector<std::pair<std::string, std::string>> references_;
+    std::vector<std::string> lastModels_, lastReferences_;
     QScrollArea* scroller_ = nullptr;
 };
 
