@@ -1,6 +1,7 @@
 #include "tables/PaperFormats.h"
 
 #include "tables/GridText.h"
+#include "tables/PaperCells.h"
 #include "text/DisplayWidth.h"
 
 #include <algorithm>
@@ -10,45 +11,10 @@ namespace torquel {
 
 namespace {
 
-constexpr std::string_view kUnbroken = "\u00A0";
 constexpr std::size_t kPandocColumns = 72; // pandoc's --columns unless set
 constexpr std::size_t kRuleScale = 4;      // dashes for each character of a column's width
-constexpr std::size_t kCellSides = 6;
-constexpr std::size_t kShortestModel = 16; // a model's name shortened in the text form      // a
-                                           // cell's margins and a character to spare
-
-// The marks as a fixed-width font shows them: superscript letters (q has
-// none: "^q").
-std::string SuperscriptMark(const std::string& mark) {
-    constexpr std::array<std::string_view, 26> kRaised = {
-        "ᵃ", "ᵇ", "ᶜ", "ᵈ",  "ᵉ", "ᶠ", "ᵍ", "ʰ", "ⁱ", "ʲ", "ᵏ", "ˡ", "ᵐ",
-        "ⁿ", "ᵒ", "ᵖ", "^q", "ʳ", "ˢ", "ᵗ", "ᵘ", "ᵛ", "ʷ", "ˣ", "ʸ", "ᶻ"};
-    std::string text;
-    for (const char c : mark) {
-        text += c >= 'a' && c <= 'z' ? std::string(kRaised[static_cast<std::size_t>(c - 'a')])
-                                     : std::string(1, c);
-    }
-    return text;
-}
-
-// The text without its styles, a heading's line break as a blank.
-std::string Plain(const RichText& text) {
-    std::string plain;
-    for (const StyledText& piece : text) {
-        plain += piece.text;
-    }
-    std::replace(plain.begin(), plain.end(), '\n', ' ');
-    return plain;
-}
-
-// Every no-break space as a blank: for the text and LaTeX forms.
-std::string Unbroken(std::string text, std::string_view blank) {
-    for (std::size_t at = text.find(kUnbroken); at != std::string::npos;
-         at = text.find(kUnbroken, at + blank.size())) {
-        text.replace(at, kUnbroken.size(), blank);
-    }
-    return text;
-}
+constexpr std::size_t kCellSides = 6;      // a cell's margins and a character to spare
+constexpr std::size_t kShortestModel = 16; // a model's name shortened in the text form
 
 std::string HtmlRich(const RichText& text) {
     std::string html;
@@ -159,11 +125,6 @@ std::string HtmlNote(const PaperTable& table) {
         html += "<br><sup>" + mark.mark + "</sup> " + HtmlEscaped(mark.text);
     }
     return html + "</p>\n";
-}
-
-// A cell as the text form shows it: blanks for no-break spaces, its mark raised.
-std::string TextCell(const PaperCell& cell) {
-    return Unbroken(cell.text, " ") + SuperscriptMark(cell.mark);
 }
 
 // A cell padded with blanks to `width` columns as its column aligns it.
@@ -297,141 +258,6 @@ std::string MarkdownCellOf(const PaperCell& cell) {
     return MarkdownCell(cell.text) + (cell.mark.empty() ? "" : "^" + cell.mark + "^");
 }
 
-// LaTeX's special characters escaped and the table's symbols in math.
-std::string LatexEscaped(std::string_view text) {
-    constexpr std::array<std::pair<std::string_view, std::string_view>, 22> kAs = {
-        {{"\\", "\\textbackslash{}"},
-         {"&", "\\&"},
-         {"%", "\\%"},
-         {"$", "\\$"},
-         {"#", "\\#"},
-         {"_", "\\_"},
-         {"{", "\\{"},
-         {"}", "\\}"},
-         {"~", "\\textasciitilde{}"},
-         {"^", "\\textasciicircum{}"},
-         {"χ²", "$\\chi^2$"},
-         {"χ", "$\\chi$"},
-         {"²", "$^2$"},
-         {"Δ", "$\\Delta$"},
-         {"\u2212", "$-$"},
-         {"≤", "$\\leq$"},
-         {"≥", "$\\geq$"},
-         {"\u2014", "---"},
-         {"\u00A0", "~"},
-         {"<", "$<$"},
-         {">", "$>$"},
-         {"\n", " "}}};
-    std::string out;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto found = std::find_if(kAs.begin(), kAs.end(), [&](const auto& a) {
-            return text.substr(i).starts_with(a.first);
-        });
-        if (found == kAs.end()) {
-            out += text[i++];
-        } else {
-            out += found->second;
-            i += found->first.size();
-        }
-    }
-    return out;
-}
-
-std::string LatexRich(const RichText& text) {
-    std::string tex;
-    for (const StyledText& piece : text) {
-        const std::string escaped = LatexEscaped(piece.text);
-        tex += piece.style == TextStyle::Italic      ? "\\textit{" + escaped + "}"
-               : piece.style == TextStyle::Subscript ? "\\textsubscript{" + escaped + "}"
-                                                     : escaped;
-    }
-    return tex;
-}
-
-// The header's rows: where spanners stand over some columns, a row of
-// them, each ruled below its columns, over a row of every heading.
-std::string LatexHeader(const PaperTable& table) {
-    std::string spanners;
-    std::string rules;
-    std::string headings;
-    bool spanned = false;
-    for (std::size_t c = 0; c < table.columns.size();) {
-        const PaperColumn& column = table.columns[c];
-        std::size_t end = c + 1;
-        if (!column.spanner.empty()) {
-            while (end < table.columns.size() && table.columns[end].spanner == column.spanner) {
-                ++end;
-            }
-            spanned = true;
-            spanners += (c == 0 ? "" : " & ") + std::string("\\multicolumn{") +
-                        std::to_string(end - c) + "}{c}{" + LatexEscaped(column.spanner) + "}";
-            rules += "\\cmidrule(lr){" + std::to_string(c + 1) + "-" + std::to_string(end) + "}";
-        } else {
-            spanners += c == 0 ? "" : " &";
-        }
-        for (std::size_t i = c; i < end; ++i) {
-            const PaperColumn& each = table.columns[i];
-            headings +=
-                (i == 0 ? "" : " & ") + LatexRich(each.spanner.empty() ? each.heading : each.under);
-        }
-        c = end;
-    }
-    return (spanned ? spanners + " \\\\\n" + rules + "\n" : "") + headings + " \\\\\n";
-}
-
-std::string LatexCell(const PaperCell& cell) {
-    return LatexEscaped(cell.text) +
-           (cell.mark.empty() ? "" : "\\textsuperscript{" + cell.mark + "}");
-}
-
-// A text's width in a proportional serif font (Times' widths, rounded up),
-// in twentieths of an em: what a column of a word processor's table takes.
-std::size_t SerifWidth(std::string_view text) {
-    constexpr std::array<std::pair<std::string_view, std::size_t>, 9> kWide = {{{"\u2212", 12},
-                                                                                {"\u2014", 20},
-                                                                                {"\u00A0", 5},
-                                                                                {"Δ", 13},
-                                                                                {"χ", 10},
-                                                                                {"²", 6},
-                                                                                {"≤", 12},
-                                                                                {"≥", 12},
-                                                                                {"<", 12}}};
-    std::size_t width = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto wide = std::find_if(kWide.begin(), kWide.end(), [&](const auto& w) {
-            return text.substr(i).starts_with(w.first);
-        });
-        if (wide != kWide.end()) {
-            width += wide->second;
-            i += wide->first.size();
-            continue;
-        }
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        width += c >= '0' && c <= '9'                           ? 10
-                 : c == '.' || c == ',' || c == ' '             ? 5
-                 : c == '(' || c == ')' || c == '[' || c == ']' ? 7
-                 : c >= 'A' && c <= 'Z'                         ? 14
-                 : c >= 'a' && c <= 'z'                         ? 9
-                                                                : 10;
-        // A character of several bytes counts once.
-        i += c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-    }
-    return width;
-}
-
-// The widest word of a name, where a cell may break it (at blanks and
-// hyphens), as SerifWidth measures it.
-std::size_t WidestWord(std::string_view name) {
-    std::size_t widest = 0;
-    std::size_t start = 0;
-    while (start < name.size()) {
-        const std::size_t end = std::min(name.find_first_of(" -", start), name.size());
-        widest = std::max(widest, SerifWidth(name.substr(start, end + 1 - start)));
-        start = end + 1;
-    }
-    return widest;
-}
-
 // A pipe table of some of the table's columns, its rule giving each its
 // alignment and a share of the width as wide as its widest cell.
 std::string MarkdownBlock(const PaperTable& table, const std::vector<std::size_t>& columns) {
@@ -513,63 +339,6 @@ std::string PaperMarkdown(const PaperTable& table) {
         md += "\\\n^" + mark.mark + "^ " + MarkdownCell(mark.text);
     }
     return md + "\n";
-}
-
-std::string PaperLatex(const PaperTable& table) {
-    std::string spec;
-    for (const PaperColumn& column : table.columns) {
-        spec += column.align == CellAlign::Left     ? "l"
-                : column.align == CellAlign::Center ? "c"
-                                                    : "r";
-    }
-    std::string tex = "% booktabs: \\usepackage{booktabs}\n\\begin{table}[htbp]\n\\caption{" +
-                      LatexRich(table.title) + "}\n\\begin{tabular}{" + spec + "}\n\\toprule\n";
-    tex += LatexHeader(table) + "\\midrule\n";
-    for (const PaperRow& row : table.rows) {
-        for (std::size_t c = 0; c < row.cells.size(); ++c) {
-            tex += (c == 0 ? "" : " & ") + LatexCell(row.cells[c]);
-        }
-        tex += " \\\\\n";
-    }
-    tex += "\\bottomrule\n\\end{tabular}\n\n\\smallskip\n\\begin{minipage}{\\linewidth}"
-           "\\footnotesize\n"
-           "\\textit{Note.} " +
-           LatexRich(table.note);
-    for (const MarkNote& mark : table.marks) {
-        tex += "\\\\\n\\textsuperscript{" + mark.mark + "} " + LatexEscaped(mark.text);
-    }
-    return tex + "\n\\end{minipage}\n\\end{table}\n";
-}
-
-double PaperWidthPoints(const PaperTable& table) {
-    constexpr double kPointsPerTwentieth = 10.0 / 20.0; // at 10 pt
-    constexpr double kPadding = 3.0;                    // cellpadding 2 px each side
-    double total = 0.0;
-    for (std::size_t c = 0; c < table.columns.size(); ++c) {
-        const PaperColumn& column = table.columns[c];
-        // A heading's lines (a spanned column's, under its spanner).
-        std::string heading;
-        for (const StyledText& piece : column.spanner.empty() ? column.heading : column.under) {
-            heading += piece.text;
-        }
-        std::size_t widest = 0;
-        for (std::size_t start = 0; start <= heading.size();) {
-            const std::size_t end = std::min(heading.find('\n', start), heading.size());
-            widest =
-                std::max(widest, SerifWidth(std::string_view(heading).substr(start, end - start)));
-            start = end + 1;
-        }
-        for (const PaperRow& row : table.rows) {
-            widest = std::max(widest, column.names ? WidestWord(row.cells[c].text)
-                                                   : SerifWidth(TextCell(row.cells[c])));
-        }
-        total += static_cast<double>(widest) * kPointsPerTwentieth + kPadding;
-    }
-    return total;
-}
-
-bool FitsPortrait(const PaperTable& table) {
-    return PaperWidthPoints(table) <= kPortraitTextPoints;
 }
 
 } // namespace torquel

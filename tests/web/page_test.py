@@ -473,6 +473,8 @@ class Page(unittest.TestCase):
                   not self.outcome().startswith("Reading"))
         self.assertEqual(self.focused_id(), "reference-4")
         self.assertEqual(choice.get_attribute("value"), "school-MLR-metric")
+        self.driver.find_element(By.ID, "references").location_once_scrolled_into_view
+        self.shot("web-references.png")
         against = [*names, "--against", "school-MLR-scalar=school-MLR-metric"]
         expected, status, _ = cli("chain", *against, "--format", "report", cwd=folder)
         self.assertEqual(status, 0)
