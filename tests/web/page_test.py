@@ -484,6 +484,15 @@ class Page(unittest.TestCase):
         self.compare_dropped(files)
         self.assertEqual(self.driver.find_element(By.ID, "reference-4").get_attribute("value"),
                          "school-MLR-partial", "new files, no choice kept")
+        # On a phone's 320 CSS pixels the choices fit.
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": 320, "height": 700, "deviceScaleFactor": 2, "mobile": True})
+        try:
+            self.driver.find_element(By.ID, "references").location_once_scrolled_into_view
+            self.assertLessEqual(self.js("return document.documentElement.scrollWidth"), 320)
+            self.shot("web-references-phone.png")
+        finally:
+            self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
     def test_the_comparisons_table_keeps_its_columns_on_a_phone(self):
         for width in (320, 390):
