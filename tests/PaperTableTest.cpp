@@ -50,9 +50,19 @@ INSTANTIATE_TEST_SUITE_P(
         ShownCase{"many places, decided", "0.0991234567890123456", 3, true, ".099", "", ""}),
     test::CaseName());
 
-TEST(PrintedShown, IsNoneForATextThatIsNoNumber) {
+TEST(PrintedShown, IsNoneForATextThatIsNoNumberOrPastItsPlaces) {
     EXPECT_FALSE(PrintedAtDecimals("n/a", 3, true));
     EXPECT_FALSE(PrintedAtDecimals("", 2, false));
+    EXPECT_FALSE(PrintedAtDecimals("1e40", 2, false)); // 40 whole places past its digit
+    EXPECT_FALSE(PrintedAtDecimals("0.5", 40, true));
+    ASSERT_TRUE(PrintedAtDecimals("9999999999999999999e12", 2, false));
+}
+
+TEST(JournalNumbers, AHugeComputedValueKeepsItsRangeWithoutOverflow) {
+    const JournalNumber huge = ComputedAtDecimals(1e300, 1e300, 1.0000001e300, 2, false);
+    ASSERT_TRUE(huge.allowed);
+    EXPECT_EQ(huge.allowed->first.size(), huge.text.size());
+    EXPECT_TRUE(huge.text.ends_with(".00"));
 }
 
 TEST(JournalNumbers, ComputedStatisticsAndProbabilitiesKeepTheirDecimals) {

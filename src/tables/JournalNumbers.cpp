@@ -12,7 +12,15 @@ namespace {
 __extension__ using Units = unsigned __int128;
 
 constexpr std::string_view kMinus = "\u2212";
-constexpr int kMostDecimals = 30; // 10^30 x 2 x 10^19 stays below 2^128
+// The places a printed number may take, and those shown: its 19 digits
+// times 10^12 of whole places, doubled, times 10^6 shown stay below 2^127;
+// 30 decimal places are divided, never multiplied.
+constexpr int kMostDecimals = 30;
+constexpr int kMostWholePlaces = 12;
+constexpr int kMostShownDecimals = 6;
+// A computed value rounded outward only where its decimals' scale stays
+// exact and finite in double.
+constexpr double kLargestScaled = 1e15;
 constexpr double kSmallestShownP = 0.001;
 constexpr int kProbabilityDecimals = 3;
 
@@ -60,8 +68,8 @@ std::string JournalForm(std::string_view fixed, bool bounded) {
 std::optional<JournalNumber> PrintedAtDecimals(std::string_view printed, int decimals,
                                                bool bounded) {
     const std::optional<DecimalNumber> read = ReadDecimal(printed);
-    if (!read || read->place < -kMostDecimals || read->place > kMostDecimals ||
-        decimals > kMostDecimals) {
+    if (!read || read->place < -kMostDecimals || read->place > kMostWholePlaces || decimals < 0 ||
+        decimals > kMostShownDecimals) {
         return std::nullopt;
     }
     const int places = read->place < 0 ? static_cast<int>(-read->place) : 0;
@@ -109,8 +117,13 @@ JournalNumber ComputedAtDecimals(double value, double low, double high, int deci
     JournalNumber shown{fixed(value), std::nullopt};
     if (fixed(low) != fixed(high)) {
         const double scale = std::pow(10.0, decimals);
-        shown.allowed = {fixed(std::floor(low * scale) / scale),
-                         fixed(std::ceil(high * scale) / scale)};
+        const auto outward = [&](double x, bool up) {
+            const double scaled = x * scale;
+            return std::fabs(scaled) < kLargestScaled
+                       ? (up ? std::ceil(scaled) : std::floor(scaled)) / scale
+                       : x;
+        };
+        shown.allowed = {fixed(outward(low, false)), fixed(outward(high, true))};
     }
     return shown;
 }

@@ -23,7 +23,9 @@ struct JournalNumber {
 // half a unit of its last digit) rounds to the text shown, or the range
 // those values round to is given. `bounded`: a value that cannot exceed 1
 // in size (CFI, RMSEA, p), written without its leading zero. Domain: the
-// texts ReadDecimal reads with at most 30 decimals; none for another text.
+// texts ReadDecimal reads with at most 30 decimal places and at most 12
+// whole places past its digits (1e12 times them), shown with at most 6
+// decimals; none for another text.
 // Method: whole numbers of units in 128-bit integers. Accuracy: exact.
 std::optional<JournalNumber> PrintedAtDecimals(std::string_view printed, int decimals,
                                                bool bounded);
