@@ -7,6 +7,7 @@
 #include "text/Numbers.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace torquel {
 
@@ -18,25 +19,46 @@ constexpr std::string_view kNoEntry = "\u2014";  // em dash
 constexpr std::string_view kUnbroken = "\u00A0"; // a blank no line breaks at
 constexpr std::string_view kAlphabet = "abcdefghijklmnopqrstuvwxyz";
 
-// The step that tests a model: the one it is the more constrained model of.
-const ComparisonOutcome* StepOf(const InvarianceTable& table, const std::string& model) {
-    const auto found = std::find_if(table.steps.begin(), table.steps.end(), [&](const auto& s) {
-        return s.more && s.less && s.more->name == model;
-    });
-    return found == table.steps.end() ? nullptr : &*found;
-}
-
-// Some step tests its model against another than the row above it: the
-// table then names each step's reference.
-bool NamesReferences(const InvarianceTable& table) {
-    for (std::size_t i = 1; i < table.models.size(); ++i) {
-        const ComparisonOutcome* step = StepOf(table, table.models[i].name);
-        if (step && step->less->name != table.models[i - 1].name) {
-            return true;
+// The table's models by name, found once: each one's number (1 for the
+// first row, which its step's reference names) and the step that tests it
+// (the one it is the more constrained model of); and whether some step tests
+// its model against another than the row above it (the table then names
+// each step's reference).
+class ModelIndex {
+public:
+    explicit ModelIndex(const InvarianceTable& table) {
+        for (std::size_t i = 0; i < table.models.size(); ++i) {
+            numbers_.emplace(table.models[i].name, i + 1);
+        }
+        for (const ComparisonOutcome& step : table.steps) {
+            if (step.more && step.less) {
+                steps_.emplace(step.more->name, &step);
+            }
+        }
+        for (std::size_t i = 1; i < table.models.size(); ++i) {
+            const ComparisonOutcome* step = StepOf(table.models[i].name);
+            namesReferences_ =
+                namesReferences_ || (step && step->less->name != table.models[i - 1].name);
         }
     }
-    return false;
-}
+
+    std::string Number(const std::string& name) const {
+        const auto found = numbers_.find(name);
+        return found == numbers_.end() ? std::string() : std::to_string(found->second);
+    }
+
+    const ComparisonOutcome* StepOf(const std::string& name) const {
+        const auto found = steps_.find(name);
+        return found == steps_.end() ? nullptr : found->second;
+    }
+
+    bool NamesReferences() const { return namesReferences_; }
+
+private:
+    std::unordered_map<std::string, std::size_t> numbers_;
+    std::unordered_map<std::string, const ComparisonOutcome*> steps_;
+    bool namesReferences_ = false;
+};
 
 bool AllScaled(const InvarianceTable& table) {
     return !table.steps.empty() &&
@@ -46,12 +68,13 @@ bool AllScaled(const InvarianceTable& table) {
 
 class Builder {
 public:
-    explicit Builder(const InvarianceTable& table) : table_(table) {}
+    explicit Builder(const InvarianceTable& table) : table_(table), index_(table) {}
 
     PaperTable Build();
 
 private:
     const InvarianceTable& table_;
+    const ModelIndex index_;
     PaperTable paper_;
 
     void AddColumns();
@@ -102,7 +125,7 @@ void Builder::AddColumns() {
             c.push_back(Column({{name}}, CellAlign::Right, false));
         }
     }
-    if (NamesReferences(table_)) {
+    if (index_.NamesReferences()) {
         c.push_back(Column({{"Ref."}}, CellAlign::Center, true));
     }
     RichText test{{"Δχ²"}};
@@ -159,17 +182,9 @@ std::string Builder::IndexText(const TableModel& model, std::string_view index,
     return text;
 }
 
-// A model's number in the table (1 for the first row), which its step's
-// reference names.
-std::string NumberOf(const InvarianceTable& table, const std::string& name) {
-    const auto found = std::find_if(table.models.begin(), table.models.end(),
-                                    [&](const TableModel& m) { return m.name == name; });
-    return std::to_string(found - table.models.begin() + 1);
-}
-
 PaperRow Builder::RowOf(const TableModel& model) {
     PaperRow row;
-    row.cells.push_back({NumberOf(table_, model.name) + ". " + model.name, {}});
+    row.cells.push_back({index_.Number(model.name) + ". " + model.name, {}});
     const ModelOutput& o = *model.output;
     if (o.damaged) {
         // A damaged file's numbers are none of the model's: its row shows
@@ -198,7 +213,7 @@ PaperRow Builder::RowOf(const TableModel& model) {
                         : PaperCell{text, {}});
         }
     }
-    AddStepCells(row, StepOf(table_, model.name));
+    AddStepCells(row, index_.StepOf(model.name));
     return row;
 }
 
@@ -208,8 +223,8 @@ void Builder::AddStepCells(PaperRow& row, const ComparisonOutcome* step) {
         row.cells.resize(wanted, {std::string(kNoEntry), {}});
         return;
     }
-    if (NamesReferences(table_)) {
-        row.cells.push_back({NumberOf(table_, step->less->name), {}});
+    if (index_.NamesReferences()) {
+        row.cells.push_back({index_.Number(step->less->name), {}});
     }
     const std::string name = step->more->name;
     if (step->status == ComparisonStatus::Error || !step->scaledDifference || !step->df) {
@@ -360,11 +375,10 @@ std::string StatisticNote(const InvarianceTable& table) {
     return text + ". ";
 }
 
-RichText TestNote(const InvarianceTable& table) {
+RichText TestNote(const InvarianceTable& table, bool namesReferences) {
     const bool scaled = AllScaled(table);
-    RichText text{{NamesReferences(table)
-                       ? "Ref. = the number of the model a step is tested against; Δχ²"
-                       : "Each model is tested against the one above it; Δχ²"}};
+    RichText text{{namesReferences ? "Ref. = the number of the model a step is tested against; Δχ²"
+                                   : "Each model is tested against the one above it; Δχ²"}};
     if (scaled) {
         text.push_back({"SB", TextStyle::Subscript});
     }
@@ -411,7 +425,7 @@ std::string DecisionNote(const FitLimits& set) {
 void Builder::AddNote() {
     paper_.note = SampleNote(FirstOutput(table_));
     paper_.note.push_back({StatisticNote(table_)});
-    const RichText test = TestNote(table_);
+    const RichText test = TestNote(table_, index_.NamesReferences());
     paper_.note.insert(paper_.note.end(), test.begin(), test.end());
     if (ColumnFor(table_, "cfi")) {
         paper_.note.push_back({DecisionNote(table_.limits)});
