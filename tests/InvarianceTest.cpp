@@ -189,7 +189,7 @@ TEST_P(Verdicts, FollowTheWholeRange) {
     const JudgeCase& c = GetParam();
     const FitChange change{c.index, FitVariant::Robust, "0", c.low, c.high};
     const std::vector<FitLimit> limits =
-        LimitsOf(StepKind::Loadings, {std::nullopt, std::nullopt, std::string(c.limit)});
+        LimitsOf(StepKind::Loadings, {std::nullopt, std::nullopt, std::string(c.limit), {}});
     const auto limit = std::find_if(limits.begin(), limits.end(),
                                     [&](const FitLimit& l) { return l.index == c.index; });
     ASSERT_NE(limit, limits.end());
@@ -243,7 +243,8 @@ TEST(FitLimits, FollowTheStepsKindAndTheUsersChoice) {
     // Chen gives .010 for intercepts and residuals (2007, p. 501).
     EXPECT_EQ(srmr(StepKind::Intercepts, {}), "0.010 Chen, 2007, p. 501");
     EXPECT_EQ(srmr(StepKind::Unknown, {}), "none");
-    EXPECT_EQ(srmr(StepKind::Unknown, {std::nullopt, std::nullopt, "0.02"}), "0.02 the limit set");
+    EXPECT_EQ(srmr(StepKind::Unknown, {std::nullopt, std::nullopt, "0.02", {}}),
+              "0.02 the limit set");
     EXPECT_THROW(FitLimitOption("--cfi-limit", "-.01x"), Refusal);
     EXPECT_EQ(FitLimitOption("--cfi-limit", " -.02 "), "-.02");
 }
@@ -704,6 +705,39 @@ CliResult Cli(const std::vector<std::string>& args) {
 
 std::string Path(const char* model) {
     return (kSequences / (std::string(model) + ".txt")).string();
+}
+
+// Models whose names do not tell what their steps constrain ("m2", "m3"):
+// SRMR has no limit and the decision rests on CFI and RMSEA, until --level
+// says each step's kind; a --level naming no model, or no kind, is refused.
+TEST(PaperTable, ALevelSetForAStepWhoseNameDoesNotTellChoosesItsSrmrLimit) {
+    const auto path = [](const char* level) {
+        return (kSequences / (std::string("school-MLR-") + level + ".txt")).string();
+    };
+    const std::vector<std::string> chain = {"chain", "m1=" + path("configural"),
+                                            "m2=" + path("metric"), "m3=" + path("scalar")};
+    std::vector<std::string> args = chain;
+    args.insert(args.end(), {"--format", "report"});
+    CliResult run = Cli(args);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.out.find("ΔSRMR is held against no limit"), std::string::npos);
+    args = chain;
+    args.insert(args.end(),
+                {"--level", "m2=loadings", "--level", "m3=Intercepts", "--format", "report"});
+    run = Cli(args);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.out.find("ΔSRMR is held against no limit"), std::string::npos);
+    EXPECT_NE(run.out.find("ΔSRMR = .010 (from .009 to .011): the printed digits do not decide "
+                           "it against the limit of .010 (Chen, 2007, p. 501)."),
+              std::string::npos)
+        << run.out;
+    for (const char* level : {"m9=loadings", "m2=weights", "=loadings"}) {
+        args = chain;
+        args.insert(args.end(), {"--level", level});
+        run = Cli(args);
+        EXPECT_EQ(run.status, 2) << level;
+        EXPECT_NE(run.errors.find("--level "), std::string::npos) << run.errors;
+    }
 }
 
 TEST(ChainCommand, NamesModelsAndTestsThemAgainstTheirReferences) {

@@ -16,7 +16,7 @@ const char* const kBatchUsage =
 const char* const kChainUsage =
     "Usage: torquel-cli chain [NAME=]OUTPUT [NAME=]OUTPUT... [--against MORE=LESS]...\n"
     "                         [--loglikelihood] [--same-data] [--cfi-limit X]\n"
-    "                         [--rmsea-limit X] [--srmr-limit X]\n"
+    "                         [--rmsea-limit X] [--srmr-limit X] [--level NAME=KIND]...\n"
     "                         [--format text|csv|json|report|markdown|html|latex]\n"
     "                         [--digits N]\n";
 
@@ -95,6 +95,9 @@ const char* const kChainHelp =
     "                  held against in the report (-0.010: Cheung & Rensvold,\n"
     "                  2002; 0.015, and for SRMR 0.030 for loadings, 0.010 for\n"
     "                  intercepts: Chen, 2007, p. 501)\n"
+    "  --level NAME=loadings, --level NAME=intercepts  what the step that tests\n"
+    "                  NAME constrains, where its name does not say (residuals\n"
+    "                  and thresholds count as intercepts): it chooses SRMR's limit\n"
     "  --format        text (default), json (each step with its fit_changes), or\n"
     "                  the invariance table: csv (a row per model and per step),\n"
     "                  the paper's APA table (a row per model with its step and\n"

@@ -39,6 +39,8 @@ constexpr std::string_view kAgainst = "--against";
 constexpr std::string_view kCfiLimit = "--cfi-limit";
 constexpr std::string_view kRmseaLimit = "--rmsea-limit";
 constexpr std::string_view kSrmrLimit = "--srmr-limit";
+// What a step constrains where its model's name does not tell: --level NAME=loadings.
+constexpr std::string_view kLevel = "--level";
 
 const CommandRules kChain{"chain",
                           kChainUsage,
@@ -50,7 +52,7 @@ const CommandRules kChain{"chain",
                           {kLogLikelihood, kSameData},
                           false,
                           true,
-                          {kAgainst, kCfiLimit, kRmseaLimit, kSrmrLimit}};
+                          {kAgainst, kCfiLimit, kRmseaLimit, kSrmrLimit, kLevel}};
 const CommandRules kShow{"show", kShowUsage, kShowHelp, OutputFormat::Text, true, false, false, {}};
 const CommandRules kBatch{"batch", kBatchUsage, kBatchHelp, OutputFormat::Csv,
                           false,   true,        false,      {"--chain", kSameData}};
@@ -155,7 +157,25 @@ FitLimits LimitsOf(const CommandLine& line) {
     set(kCfiLimit, limits.cfi);
     set(kRmseaLimit, limits.rmsea);
     set(kSrmrLimit, limits.srmr);
+    for (const std::string& value : line.Values(kLevel)) {
+        limits.levels.push_back(FitLevelOption(kLevel, value));
+    }
     return limits;
+}
+
+// Each --level names a model of the chain.
+void CheckLevels(const FitLimits& limits, const std::vector<ChainEntry>& entries) {
+    for (const auto& level : limits.levels) {
+        if (std::none_of(entries.begin(), entries.end(),
+                         [&](const ChainEntry& e) { return e.model.name == level.first; })) {
+            std::string names;
+            for (const ChainEntry& e : entries) {
+                names.append(names.empty() ? "" : ", ").append(Quoted(e.model.name, kWholeText));
+            }
+            throw Refusal(std::string(kLevel) + " names " + Quoted(level.first, kWholeText) +
+                          ", which is no model of the chain (" + names + ")");
+        }
+    }
 }
 
 // The chain as an invariance table: CSV, Markdown, or the report's text
@@ -221,6 +241,7 @@ int RunChainCommand(const std::vector<std::string>& args, std::istream& standard
         SetReferences(entries, line.Values(kAgainst));
         NumberAsTableRows(entries, OptionsOf(line).form);
         const FitLimits limits = LimitsOf(line);
+        CheckLevels(limits, entries);
         if (line.format != OutputFormat::Text && line.format != OutputFormat::Json) {
             return WriteTable(line, entries, limits, out, err);
         }

@@ -142,6 +142,31 @@ StepKind StepKindOf(std::string_view moreName) {
     return StepKind::Unknown;
 }
 
+StepKind StepKindIn(const FitLimits& limits, std::string_view moreName) {
+    for (const auto& level : limits.levels) {
+        if (level.first == moreName) {
+            return level.second;
+        }
+    }
+    return StepKindOf(moreName);
+}
+
+std::pair<std::string, StepKind> FitLevelOption(std::string_view option, std::string_view text) {
+    const std::size_t equals = text.rfind('=');
+    const std::string kind =
+        equals == std::string_view::npos ? "" : AsciiLower(text.substr(equals + 1));
+    if (equals == 0 || equals == std::string_view::npos ||
+        (kind != "loadings" && kind != "intercepts" && kind != "residuals" &&
+         kind != "thresholds")) {
+        throw Refusal(std::string(option) +
+                      " takes NAME=loadings or NAME=intercepts (residuals and thresholds count "
+                      "as intercepts), not " +
+                      Quoted(text));
+    }
+    return {std::string(text.substr(0, equals)),
+            kind == "loadings" ? StepKind::Loadings : StepKind::Intercepts};
+}
+
 std::vector<FitLimit> LimitsOf(StepKind kind, const FitLimits& set) {
     std::vector<FitLimit> limits;
     limits.push_back({"cfi", set.cfi.value_or("-0.010"), LimitSide::AtMost,

@@ -56,7 +56,16 @@ StepKind StepKindOf(std::string_view moreName);
 // instead (a decimal text, checked by FitLimitOption).
 struct FitLimits {
     std::optional<std::string> cfi, rmsea, srmr;
+    // What a step constrains where the user says it (a model's name and the
+    // kind of the step that tests it), for names that do not tell.
+    std::vector<std::pair<std::string, StepKind>> levels;
 };
+// The kind of the step that tests `moreName`: the one set for it, else as
+// its name tells (StepKindOf).
+StepKind StepKindIn(const FitLimits& limits, std::string_view moreName);
+// A level as set by a user, NAME=loadings or NAME=intercepts (residuals and
+// thresholds are intercepts' kind); a Refusal names `option` and says why not.
+std::pair<std::string, StepKind> FitLevelOption(std::string_view option, std::string_view text);
 // The limits of one step: CFI, RMSEA and, where the step's kind or a set
 // limit says which, SRMR.
 std::vector<FitLimit> LimitsOf(StepKind kind, const FitLimits& set);

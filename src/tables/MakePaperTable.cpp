@@ -256,7 +256,7 @@ void Builder::AddStepCells(PaperRow& row, const ComparisonOutcome* step) {
 PaperCell Builder::Decision(const ComparisonOutcome& step) {
     std::optional<FitVerdict> verdicts[3];
     std::string open;
-    for (const FitLimit& limit : LimitsOf(StepKindOf(step.more->name), table_.limits)) {
+    for (const FitLimit& limit : LimitsOf(StepKindIn(table_.limits, step.more->name), table_.limits)) {
         const TableColumn* column = ColumnFor(table_, limit.index);
         const FitChange* change = column ? ChangeIn(step, column->index, column->variant) : nullptr;
         if (!change) {

@@ -143,7 +143,7 @@ std::vector<std::string> LimitSentences(const InvarianceTable& table,
     if (step.status == ComparisonStatus::Error || !step.more) {
         return sentences;
     }
-    const std::vector<FitLimit> limits = LimitsOf(StepKindOf(step.more->name), table.limits);
+    const std::vector<FitLimit> limits = LimitsOf(StepKindIn(table.limits, step.more->name), table.limits);
     for (const FitLimit& limit : limits) {
         const TableColumn* column = ColumnFor(table, limit.index);
         if (const FitChange* change =
