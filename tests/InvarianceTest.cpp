@@ -458,6 +458,7 @@ TEST(PaperTable, SaysWhenItIsTooWideForAPortraitPage) {
     PaperTable paper = PaperTableOf(chain.table);
     EXPECT_NEAR(PaperWidthPoints(paper), 477.0, 15.0);
     EXPECT_TRUE(FitsPortrait(paper));
+    EXPECT_TRUE(TableFormsOf(chain.table).portrait);
     paper.rows[1].cells[1].text = "1234567.89\u00A0(123456)";
     paper.columns[11].heading = {{"A heading far wider than its numbers"}};
     paper.columns[11].spanner.clear();

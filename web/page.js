@@ -334,7 +334,7 @@ function copyTable() {
   const copied = document.execCommand("copy");
   document.removeEventListener("copy", put);
   byId("table-status").textContent = copied
-    ? "The table was copied."
+    ? "The table was copied." + (table.table_advice ? " " + table.table_advice : "")
     : "The browser did not let the page copy the table.";
 }
 

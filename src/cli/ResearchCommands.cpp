@@ -201,8 +201,7 @@ int WriteTable(const CommandLine& line, const std::vector<ChainEntry>& entries,
                 : line.format == OutputFormat::Html   ? PaperHtml(paper)
                                                       : PaperLatex(paper));
         if (!FitsPortrait(paper)) {
-            err << "torquel-cli: the table is wider than a portrait page's text (A4 or US "
-                   "Letter at 10 pt): set the page where it goes to landscape\n";
+            err << "torquel-cli: " << kLandscapeAdvice << '\n';
         }
     } else {
         out << ChainReport(table);

@@ -212,8 +212,8 @@ TableForms TableFormsOf(const InvarianceTable& table) {
         return {};
     }
     const PaperTable paper = PaperTableOf(table);
-    return {PaperText(paper), PaperHtml(paper), PaperMarkdown(paper), PaperLatex(paper),
-            InvarianceCsv(table)};
+    return {PaperText(paper),  PaperHtml(paper),     PaperMarkdown(paper),
+            PaperLatex(paper), InvarianceCsv(table), FitsPortrait(paper)};
 }
 
 const std::string* TableFormFor(const TableForms& forms, std::string_view path) {

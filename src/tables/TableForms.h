@@ -10,6 +10,12 @@ namespace torquel {
 
 struct TableForms {
     std::string text, html, markdown, latex, csv;
+    bool portrait = true; // the pasted table fits a portrait page (FitsPortrait)
 };
+
+// What a front end says where the table is wider than a portrait page.
+inline constexpr const char* kLandscapeAdvice =
+    "The table is wider than a portrait page's text (A4 or US Letter at 10 pt): set the page "
+    "where it goes to landscape.";
 
 } // namespace torquel

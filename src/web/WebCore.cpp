@@ -242,6 +242,7 @@ const char* torquel_outputs_compare(int sameData) {
         AddField(reply, "table_markdown", forms.markdown);
         AddField(reply, "table_latex", forms.latex);
         AddField(reply, "table_csv", forms.csv);
+        AddField(reply, "table_advice", forms.portrait ? "" : kLandscapeAdvice);
         std::string models;
         std::string references;
         for (const TableModel& model : table.models) {

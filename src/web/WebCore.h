@@ -45,7 +45,8 @@ const char* torquel_compute(const char* entries, std::size_t entriesSize, const 
 // when a comparison failed, and the paper's invariance table as
 // "table_text", "table_html" (what Copy table puts on the clipboard),
 // "table_markdown", "table_latex" and "table_csv" (as torquel-cli chain
-// writes them), each empty where there is no table, and "models": the
+// writes them), each empty where there is no table, "table_advice" (empty,
+// or what to do with a table wider than a portrait page), and "models": the
 // table's models in its order, one name a line, and "references": the
 // model each is tested against (its name, or empty for the first), one a
 // line}. torquel_outputs_references sets the model each model is tested

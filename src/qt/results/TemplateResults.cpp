@@ -303,6 +303,9 @@ void TfrmTemplateResults::mnuCopyTableClick() {
     data->setHtml(QString::fromStdString(table_.html));
     data->setText(QString::fromStdString(table_.text));
     QGuiApplication::clipboard()->setMimeData(data);
+    if (!table_.portrait) {
+        dialogs_.Warning(std::string("The table was copied. ") + kLandscapeAdvice);
+    }
 }
 
 // The table in the form its file's extension names (.html, .md, .tex,
