@@ -37,8 +37,11 @@ inline constexpr double kPortraitTextPoints = 481.9;
 double PaperWidthPoints(const PaperTable& table);
 bool FitsPortrait(const PaperTable& table);
 
-// A table environment with booktabs rules, its caption the number and the
-// title, its note in a minipage under the tabular.
+// A table environment with booktabs rules, its caption the title, at
+// \small with 2 pt between columns (so that it fits A4 and US Letter at
+// 10 pt with 2 cm margins, as tests/check-latex-table.sh compiles it where a
+// TeX is at hand), two-line headings stacked, its note in a minipage under
+// the tabular.
 std::string PaperLatex(const PaperTable& table);
 
 } // namespace torquel

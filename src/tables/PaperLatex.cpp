@@ -34,7 +34,7 @@ std::string LatexEscaped(std::string_view text) {
          {"\u00A0", "~"},
          {"<", "$<$"},
          {">", "$>$"},
-         {"\n", " "}}};
+         {"\n", "\\\\{}"}}};
     std::string out;
     for (std::size_t i = 0; i < text.size();) {
         const auto found = std::find_if(kAs.begin(), kAs.end(), [&](const auto& a) {
@@ -61,6 +61,14 @@ std::string LatexRich(const RichText& text) {
     return tex;
 }
 
+// A heading, its lines stacked where it has two ("RMSEA" over "[90% CI]").
+std::string LatexHeading(const RichText& heading) {
+    const bool lines = std::any_of(heading.begin(), heading.end(), [](const StyledText& piece) {
+        return piece.text.find('\n') != std::string::npos;
+    });
+    return lines ? "\\shortstack{" + LatexRich(heading) + "}" : LatexRich(heading);
+}
+
 // The header's rows: where spanners stand over some columns, a row of
 // them, each ruled below its columns, over a row of every heading.
 std::string LatexHeader(const PaperTable& table) {
@@ -85,7 +93,7 @@ std::string LatexHeader(const PaperTable& table) {
         for (std::size_t i = c; i < end; ++i) {
             const PaperColumn& each = table.columns[i];
             headings +=
-                (i == 0 ? "" : " & ") + LatexRich(each.spanner.empty() ? each.heading : each.under);
+                (i == 0 ? "" : " & ") + LatexHeading(each.spanner.empty() ? each.heading : each.under);
         }
         c = end;
     }
@@ -107,7 +115,7 @@ std::string PaperLatex(const PaperTable& table) {
                                                     : "r";
     }
     std::string tex = "% booktabs: \\usepackage{booktabs}\n\\begin{table}[htbp]\n\\caption{" +
-                      LatexRich(table.title) + "}\n\\begin{tabular}{" + spec + "}\n\\toprule\n";
+                      LatexRich(table.title) + "}\n\\small\n\\setlength{\\tabcolsep}{2pt}\n\\begin{tabular}{" + spec + "}\n\\toprule\n";
     tex += LatexHeader(table) + "\\midrule\n";
     for (const PaperRow& row : table.rows) {
         for (std::size_t c = 0; c < row.cells.size(); ++c) {
