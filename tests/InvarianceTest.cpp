@@ -741,6 +741,29 @@ TEST(PaperTable, ALevelSetForAStepWhoseNameDoesNotTellChoosesItsSrmrLimit) {
     }
 }
 
+// chain's JSON gives each step the decision the table shows, with each
+// limit, its source and its verdict; compare's JSON gives none.
+TEST(ChainCommand, JsonGivesEachStepTheTablesDecisionAndItsLimits) {
+    const CliResult run = Cli({"chain", Path("school-MLR-configural"), Path("school-MLR-metric"),
+                               Path("school-MLR-scalar"), "--format", "json"});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.out.find("\"decision\": {\"value\": \"accept\", \"limits\": [{\"index\": "
+                           "\"cfi\", \"variant\": \"robust\", \"limit\": -0.01, \"side\": "
+                           "\"at_most\", \"source\": \"Cheung & Rensvold, 2002\", \"verdict\": "
+                           "\"within\"}"),
+              std::string::npos)
+        << run.out;
+    // Scalar: CFI past its limit, RMSEA and SRMR on theirs: open, as the table's cell.
+    EXPECT_NE(run.out.find("\"decision\": {\"value\": \"open\""), std::string::npos);
+    EXPECT_NE(run.out.find("{\"index\": \"srmr\", \"variant\": \"standard\", \"limit\": 0.01, "
+                           "\"side\": \"at_least\", \"source\": \"Chen, 2007, p. 501\", "
+                           "\"verdict\": \"open\"}]}"),
+              std::string::npos);
+    const CliResult pair = Cli({"compare", "out=" + Path("school-MLR-metric"),
+                                "out=" + Path("school-MLR-configural"), "--format", "json"});
+    EXPECT_EQ(pair.out.find("\"decision\""), std::string::npos);
+}
+
 TEST(ChainCommand, NamesModelsAndTestsThemAgainstTheirReferences) {
     const CliResult run =
         Cli({"chain", Path("school-MLR-configural"), "metric=" + Path("school-MLR-metric"),

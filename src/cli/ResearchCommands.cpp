@@ -13,6 +13,7 @@
 #include "tables/MakePaperTable.h"
 #include "tables/OutcomeWriter.h"
 #include "tables/PaperFormats.h"
+#include "tables/StepDecision.h"
 #include "tables/TableFormats.h"
 #include "text/Refusal.h"
 #include "text/ShownText.h"
@@ -245,8 +246,23 @@ int RunChainCommand(const std::vector<std::string>& args, std::istream& standard
             return WriteTable(line, entries, limits, out, err);
         }
         OutcomeSink sink(line, out, err);
-        CompareChain(entries, OptionsOf(line),
-                     [&](const ComparisonOutcome& outcome) { return sink.Take(outcome); });
+        if (line.format != OutputFormat::Json) {
+            CompareChain(entries, OptionsOf(line),
+                         [&](const ComparisonOutcome& outcome) { return sink.Take(outcome); });
+            return sink.Finish();
+        }
+        // JSON gives each step's decision as the table judges it: the
+        // table's variants come from its models alone.
+        const InvarianceTable columns = TableOf(entries, {}, OptionsOf(line).form, limits);
+        CompareChain(entries, OptionsOf(line), [&](const ComparisonOutcome& outcome) {
+            ComparisonOutcome judged = outcome;
+            StepJudgement judgement = JudgementOf(columns, judged);
+            if (!judgement.judged.empty()) {
+                judged.decision = judgement.decision;
+                judged.judged = std::move(judgement.judged);
+            }
+            return sink.Take(judged);
+        });
         return sink.Finish();
     });
 }

@@ -85,6 +85,15 @@ FitVerdict Judge(const FitChange& change, const FitLimit& limit);
 // supplements nothing. Open where the printed digits leave the rule's answer
 // open; none without a change in CFI, or without one in RMSEA or SRMR.
 enum class StepDecision { Supported, NotSupported, Open, None };
+
+// A limit a step's change was judged against: the change's variant and
+// range, and the verdict.
+struct JudgedLimit {
+    FitLimit limit;
+    FitVariant variant = FitVariant::Standard;
+    std::string low, high; // the change's range
+    FitVerdict verdict = FitVerdict::Open;
+};
 StepDecision DecisionOf(std::optional<FitVerdict> cfi, std::optional<FitVerdict> rmsea,
                         std::optional<FitVerdict> srmr);
 

@@ -53,6 +53,10 @@ struct ComparisonOutcome {
     // The ordinary test of ML outputs: the chi squares' difference itself,
     // no scaling.
     bool unscaled = false;
+    // The step's decision by the combined rule, where a chain's table judged
+    // it (torquel-cli chain's JSON), with each limit it was judged against.
+    std::optional<StepDecision> decision;
+    std::vector<JudgedLimit> judged;
 
     // The notes and the reads as one text each, "; " between them.
     std::string Note() const;

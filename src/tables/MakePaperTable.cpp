@@ -3,6 +3,7 @@
 #include "runtime/Characters.h"
 #include "tables/JournalNumbers.h"
 #include "tables/ReadableReport.h"
+#include "tables/StepDecision.h"
 #include "tables/StepSentences.h"
 #include "text/Numbers.h"
 
@@ -254,24 +255,16 @@ void Builder::AddStepCells(PaperRow& row, const ComparisonOutcome* step) {
 }
 
 PaperCell Builder::Decision(const ComparisonOutcome& step) {
-    std::optional<FitVerdict> verdicts[3];
+    const StepJudgement judgement = JudgementOf(table_, step);
     std::string open;
-    for (const FitLimit& limit : LimitsOf(StepKindIn(table_.limits, step.more->name), table_.limits)) {
-        const TableColumn* column = ColumnFor(table_, limit.index);
-        const FitChange* change = column ? ChangeIn(step, column->index, column->variant) : nullptr;
-        if (!change) {
-            continue;
-        }
-        const FitVerdict verdict = Judge(*change, limit);
-        const auto at = std::find(kSentenceIndices.begin(), kSentenceIndices.end(), limit.index);
-        verdicts[at - kSentenceIndices.begin()] = verdict;
-        if (verdict == FitVerdict::Open) {
-            open += (open.empty() ? "" : "; ") + std::string("Δ") + AsciiUpper(limit.index) + " " +
-                    JournalForm(change->low, true) + " to " + JournalForm(change->high, true) +
-                    " against " + JournalForm(limit.limit, true);
+    for (const JudgedLimit& judged : judgement.judged) {
+        if (judged.verdict == FitVerdict::Open) {
+            open += (open.empty() ? "" : "; ") + std::string("Δ") + AsciiUpper(judged.limit.index) +
+                    " " + JournalForm(judged.low, true) + " to " + JournalForm(judged.high, true) +
+                    " against " + JournalForm(judged.limit.limit, true);
         }
     }
-    switch (DecisionOf(verdicts[0], verdicts[1], verdicts[2])) {
+    switch (judgement.decision) {
     case StepDecision::Supported:
         return {"Accept", {}};
     case StepDecision::NotSupported:

@@ -291,6 +291,58 @@ void AppendJsonRmseaD(RowText& line, const std::optional<RmseaInterval>& rmsea, 
     line.Append('}');
 }
 
+std::string_view DecisionWord(StepDecision decision) {
+    switch (decision) {
+    case StepDecision::Supported:
+        return "accept";
+    case StepDecision::NotSupported:
+        return "reject";
+    case StepDecision::Open:
+        return "open";
+    case StepDecision::None:
+        break;
+    }
+    return "none";
+}
+
+std::string_view VerdictWord(FitVerdict verdict) {
+    switch (verdict) {
+    case FitVerdict::Within:
+        return "within";
+    case FitVerdict::Beyond:
+        return "beyond";
+    case FitVerdict::Open:
+        break;
+    }
+    return "open";
+}
+
+// {"value": "accept", "limits": [{"index": "cfi", "variant": "robust",
+// "limit": -0.010, "side": "at_most", "source": "...", "verdict": "within"}]}
+void AppendJsonDecision(RowText& line, StepDecision decision,
+                        const std::vector<JudgedLimit>& judged) {
+    line.Append("{\"value\": \"");
+    line.Append(DecisionWord(decision));
+    line.Append("\", \"limits\": [");
+    for (std::size_t i = 0; i < judged.size(); ++i) {
+        const JudgedLimit& j = judged[i];
+        line.Append(i ? ", {\"index\": \"" : "{\"index\": \"");
+        line.Append(j.limit.index);
+        line.Append("\", \"variant\": \"");
+        line.Append(FitVariantName(j.variant));
+        line.Append("\", \"limit\": ");
+        // As JSON writes a number ("-.02" as set is -0.02).
+        line.Append(WriteNumber(ReadNumber(j.limit.limit).value_or(0.0)));
+        line.Append(j.limit.side == LimitSide::AtMost ? ", \"side\": \"at_most\", \"source\": "
+                                                      : ", \"side\": \"at_least\", \"source\": ");
+        AppendJsonText(line, j.limit.source);
+        line.Append(", \"verdict\": \"");
+        line.Append(VerdictWord(j.verdict));
+        line.Append("\"}");
+    }
+    line.Append("]}");
+}
+
 // One JSON object: every column, an absent number as null; then the two
 // models' names, the changes in their fit indices and the difference's RMSEA.
 void AppendJsonObject(RowText& line, const ComparisonOutcome& outcome, int digits) {
@@ -314,6 +366,10 @@ void AppendJsonObject(RowText& line, const ComparisonOutcome& outcome, int digit
     AppendJsonFitChanges(line, outcome.fitChanges);
     line.Append(", \"rmsea_d\": ");
     AppendJsonRmseaD(line, outcome.rmseaD, digits);
+    if (outcome.decision) {
+        line.Append(", \"decision\": ");
+        AppendJsonDecision(line, *outcome.decision, outcome.judged);
+    }
     line.Append('}');
 }
 
