@@ -31,7 +31,11 @@ std::optional<JournalNumber> PrintedAtDecimals(std::string_view printed, int dec
                                                bool bounded);
 
 // A computed statistic and the range the printed digits allow it, at
-// `decimals` decimals: decided where both ends round alike.
+// `decimals` decimals: decided where both ends round alike. Domain: finite
+// values, at most 6 decimals. Method: FormatFixed's rounding of each double
+// (half away from zero); the open range's ends outward by floor and ceil of
+// the value times 10^decimals where that is below 1e15 (exact there), else
+// as they round.
 JournalNumber ComputedAtDecimals(double value, double low, double high, int decimals, bool bounded);
 
 // A p value and its range: "< .001" where the whole range lies below .001,
