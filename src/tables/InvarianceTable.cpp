@@ -53,6 +53,25 @@ std::optional<TableColumn> ColumnOf(const std::vector<TableModel>& models, std::
 
 } // namespace
 
+std::vector<ModelReference> ReferencesOf(const InvarianceTable& table) {
+    std::vector<ModelReference> references;
+    for (const TableModel& model : table.models) {
+        references.push_back({model.name, {}});
+    }
+    for (const ComparisonOutcome& step : table.steps) {
+        if (!step.more || !step.less) {
+            continue;
+        }
+        const auto found =
+            std::find_if(references.begin(), references.end(),
+                         [&](const ModelReference& r) { return r.model == step.more->name; });
+        if (found != references.end()) {
+            found->against = step.less->name;
+        }
+    }
+    return references;
+}
+
 std::string StepName(const ComparisonOutcome& step) {
     return step.more && step.less ? step.more->name + " vs " + step.less->name : step.label;
 }

@@ -63,6 +63,14 @@ const TableColumn* ColumnFor(const InvarianceTable& table, std::string_view inde
 const FitChange* ChangeIn(const ComparisonOutcome& step, std::string_view index,
                           FitVariant variant);
 
+// Each model's name in the table's order and the name of the model it is
+// tested against (empty for one no step tests): what a front end offers to
+// choose from.
+struct ModelReference {
+    std::string model, against;
+};
+std::vector<ModelReference> ReferencesOf(const InvarianceTable& table);
+
 // A step as a table's row names it: "metric vs configural", or its label.
 std::string StepName(const ComparisonOutcome& step);
 

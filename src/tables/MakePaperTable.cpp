@@ -304,18 +304,6 @@ void Builder::AddTitle() {
     paper_.title = {{title}};
 }
 
-std::string_view VariantWord(FitVariant variant) {
-    switch (variant) {
-    case FitVariant::Robust:
-        return "robust";
-    case FitVariant::Scaled:
-        return "scaled";
-    case FitVariant::Standard:
-        break;
-    }
-    return "standard";
-}
-
 // "N = 301 (Pasteur: 156, Grant-White: 145). "
 RichText SampleNote(const ModelOutput* o) {
     if (!o || !o->observations) {
@@ -362,7 +350,7 @@ std::string StatisticNote(const InvarianceTable& table) {
             }
         }
         if (!names.empty()) {
-            text += "; " + Listed(names) + ": " + std::string(VariantWord(variant));
+            text += "; " + Listed(names) + ": " + std::string(FitVariantName(variant));
         }
     }
     return text + ". ";

@@ -92,8 +92,8 @@ std::string LatexHeader(const PaperTable& table) {
         }
         for (std::size_t i = c; i < end; ++i) {
             const PaperColumn& each = table.columns[i];
-            headings +=
-                (i == 0 ? "" : " & ") + LatexHeading(each.spanner.empty() ? each.heading : each.under);
+            headings += (i == 0 ? "" : " & ") +
+                        LatexHeading(each.spanner.empty() ? each.heading : each.under);
         }
         c = end;
     }
@@ -108,14 +108,16 @@ std::string LatexCell(const PaperCell& cell) {
 } // namespace
 
 std::string PaperLatex(const PaperTable& table) {
-    std::string spec;
+    std::string alignments;
     for (const PaperColumn& column : table.columns) {
-        spec += column.align == CellAlign::Left     ? "l"
-                : column.align == CellAlign::Center ? "c"
-                                                    : "r";
+        alignments += column.align == CellAlign::Left     ? "l"
+                      : column.align == CellAlign::Center ? "c"
+                                                          : "r";
     }
     std::string tex = "% booktabs: \\usepackage{booktabs}\n\\begin{table}[htbp]\n\\caption{" +
-                      LatexRich(table.title) + "}\n\\small\n\\setlength{\\tabcolsep}{2pt}\n\\begin{tabular}{" + spec + "}\n\\toprule\n";
+                      LatexRich(table.title) +
+                      "}\n\\small\n\\setlength{\\tabcolsep}{2pt}\n\\begin{tabular}{" + alignments +
+                      "}\n\\toprule\n";
     tex += LatexHeader(table) + "\\midrule\n";
     for (const PaperRow& row : table.rows) {
         for (std::size_t c = 0; c < row.cells.size(); ++c) {

@@ -245,12 +245,9 @@ const char* torquel_outputs_compare(int sameData) {
         AddField(reply, "table_advice", forms.portrait ? "" : kLandscapeAdvice);
         std::string models;
         std::string references;
-        for (const TableModel& model : table.models) {
-            models += model.name + "\n";
-            const auto step = std::find_if(outcomes.begin(), outcomes.end(), [&](const auto& o) {
-                return o.more && o.less && o.more->name == model.name;
-            });
-            references += (step == outcomes.end() ? "" : step->less->name) + "\n";
+        for (const ModelReference& reference : ReferencesOf(table)) {
+            models += reference.model + "\n";
+            references += reference.against + "\n";
         }
         AddField(reply, "models", forms.text.empty() ? "" : models);
         AddField(reply, "references", forms.text.empty() ? "" : references);

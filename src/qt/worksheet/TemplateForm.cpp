@@ -424,12 +424,9 @@ void TfrmTemplate::CompareWithReferences(const std::vector<std::string>& files) 
 void TfrmTemplate::KeepModels(const InvarianceTable& table) {
     lastModels_.clear();
     lastReferences_.clear();
-    for (const TableModel& model : table.models) {
-        lastModels_.push_back(model.name);
-        const auto step = std::find_if(table.steps.begin(), table.steps.end(), [&](const auto& s) {
-            return s.more && s.less && s.more->name == model.name;
-        });
-        lastReferences_.push_back(step == table.steps.end() ? "" : step->less->name);
+    for (const ModelReference& reference : ReferencesOf(table)) {
+        lastModels_.push_back(reference.model);
+        lastReferences_.push_back(reference.against);
     }
 }
 
